@@ -1,0 +1,12 @@
+# Third-party libraries, all from Debian packages (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+if(POSEDROP_TESTS)
+    find_package(GTest CONFIG REQUIRED)
+endif()
+if(POSEDROP_BENCH)
+    find_package(benchmark CONFIG REQUIRED)
+endif()

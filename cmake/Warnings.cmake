@@ -1,0 +1,19 @@
+# Every target of ours compiles with these; third-party headers come in as system headers.
+add_library(posedrop_options INTERFACE)
+target_compile_options(posedrop_options INTERFACE
+    -Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Woverloaded-virtual
+    # Float results must match documented tables bit for bit: no fused multiply-add.
+    -ffp-contract=off)
+if(POSEDROP_SANITIZE)
+    target_compile_options(posedrop_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(posedrop_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# posedrop_library(name SOURCES ... DEPS ...): a static library of one module.
+function(posedrop_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC posedrop_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and running posedrop need; packages already there are
+# skipped, so a machine that has them all touches nothing. Usage: install-deps.sh play|test
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build pkg-config g++
+    libfmt-dev libglm-dev libsqlite3-dev libcli11-dev libpugixml-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libbullet-dev
+    fonts-dejavu-core
+)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+
+case "${1:-}" in
+    play) wanted=("${build_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
