@@ -22,9 +22,15 @@ Sinks& sinks() {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(line); }
-void Log::Warning(std::string_view line) { Write(fmt::format("warning: {}", line)); }
-void Log::Error(std::string_view line) { Write(fmt::format("error: {}", line)); }
+void Log::Info(std::string_view line) {
+    Write(line);
+}
+void Log::Warning(std::string_view line) {
+    Write(fmt::format("warning: {}", line));
+}
+void Log::Error(std::string_view line) {
+    Write(fmt::format("error: {}", line));
+}
 
 void Log::Write(std::string_view line) {
     Sinks& s = sinks();

@@ -19,18 +19,15 @@ public:
     static void Error(std::string_view line);
 
     template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
     template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Warning(fmt::format_string<Args...> format, Args&&... args) {
         Warning(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
     template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Error(fmt::format_string<Args...> format, Args&&... args) {
         Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
 

@@ -1,0 +1,113 @@
+#pragma once
+// Component: a behaviour attached to a GameObject. The scene calls its lifecycle steps with exactly
+// the meaning written in docs/architecture.md ("The lifecycle"):
+//   Awake      once, when its object is first active in the hierarchy (at load, or first activation);
+//   OnEnable   each time it becomes enabled on an active object (right after Awake the first time);
+//   Start      once, at the beginning of the first frame after it was first enabled;
+//   Update, LateUpdate   every frame while enabled on an active object;
+//   OnDisable  on the way back; OnDestroy  once, at the end of the frame Destroy was called in.
+// Named delayed calls (Invoke) run on scaled game time and keep running while the component is
+// disabled or its object inactive; they are dropped when it is destroyed.
+// An exception out of any step is caught by the engine at that step, logged, and the frame goes on.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class CloneMap;
+class GameObject;
+class Random;
+class Scene;
+class Time;
+class Transform;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] Scene& scene() const;
+    [[nodiscard]] Time& time() const;
+    [[nodiscard]] Random& random() const;
+    /// The owning object's name.
+    [[nodiscard]] const std::string& name() const;
+    /// The class name without namespaces, e.g. "DragToMove".
+    [[nodiscard]] std::string TypeName() const;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    template <typename T>
+    [[nodiscard]] T* GetComponent() const;
+
+    /// Runs the declared method `method` once, `delay` seconds of game time from now.
+    void Invoke(std::string_view method, float delay);
+    /// Runs `method` after `time` seconds, then every `repeatRate` seconds.
+    void InvokeRepeating(std::string_view method, float time, float repeatRate);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    [[nodiscard]] bool IsInvoking(std::string_view method) const;
+    [[nodiscard]] bool IsInvoking() const;
+    /// Calls a declared method now; false (and an error line) when none has that name.
+    bool CallMethod(std::string_view method);
+    [[nodiscard]] bool HasMethod(std::string_view method) const;
+
+    [[nodiscard]] const LifeToken& lifeToken() const { return life_; }
+    [[nodiscard]] bool isDestroyed() const { return destroyRequested_; }
+
+protected:
+    Component() = default;
+    /// A copy (for Instantiate) takes the fields and the declared methods; it belongs to no object
+    /// and has run no lifecycle step yet.
+    Component(const Component& other);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// After Instantiate: point references into the copied tree at the copies (Ref::Remap).
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+    /// Makes `method` callable by name (Invoke, InvokeRepeating, CallMethod).
+    template <typename T>
+    void DeclareMethod(std::string name, void (T::*method)()) {
+        methods_.push_back(
+            {std::move(name), [method](Component& self) { (static_cast<T&>(self).*method)(); }});
+    }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    friend void ReportStepFailure(const Component*, std::string_view, std::string_view);
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    struct NamedMethod {
+        std::string name;
+        std::function<void(Component&)> call;
+    };
+    [[nodiscard]] const NamedMethod* FindMethod(std::string_view name) const;
+
+    GameObject* owner_ = nullptr;
+    Cloner cloner_ = nullptr;
+    std::vector<NamedMethod> methods_;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool on_ = false;  // OnEnable delivered without its OnDisable yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
