@@ -1,0 +1,1 @@
+posedrop_bench(event_center_bench SOURCES event_center_bench.cpp DEPS game_core)

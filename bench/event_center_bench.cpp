@@ -1,0 +1,92 @@
+// The cost of a broadcast with an int payload to 1, 4 and 16 handlers, against the same number of
+// direct calls that the compiler cannot inline (through a pointer to member it cannot see). The
+// "allocs" counter is the number of heap allocations per broadcast: zero while the handlers stay put.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "game/core/event_center.h"
+
+namespace {
+
+int64_t allocations = 0;
+
+}  // namespace
+
+// Counts every allocation of the program. Kept out of line: once inlined into a caller, GCC pairs
+// the malloc and free underneath with the new and delete expressions and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+using game::CallBack;
+using game::EventCenter;
+using game::MyEventType;
+
+class Camera {
+public:
+    void MoveCam(int order) { total_ += order; }
+    [[nodiscard]] int64_t total() const { return total_; }
+
+private:
+    int64_t total_ = 0;
+};
+
+void BM_Broadcast(benchmark::State& state) {
+    EventCenter::ResetForTests();
+    std::vector<Camera> cameras(static_cast<size_t>(state.range(0)));
+    for (Camera& camera : cameras) {
+        EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(&camera, &Camera::MoveCam));
+    }
+    int order = 1;
+    const int64_t allocationsBefore = allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(order);
+        EventCenter::Broadcast(MyEventType::MoveCamera, order);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - allocationsBefore),
+                                                  benchmark::Counter::kAvgIterations);
+    for (const Camera& camera : cameras) benchmark::DoNotOptimize(camera.total());
+    EventCenter::ResetForTests();
+}
+BENCHMARK(BM_Broadcast)->Arg(1)->Arg(4)->Arg(16);
+
+void BM_DirectCall(benchmark::State& state) {
+    std::vector<Camera> cameras(static_cast<size_t>(state.range(0)));
+    void (Camera::*operation)(int) = &Camera::MoveCam;
+    int order = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(order);
+        for (Camera& camera : cameras) {
+            benchmark::DoNotOptimize(operation);  // an operation the compiler cannot see: no inlining
+            (camera.*operation)(order);
+        }
+    }
+    for (const Camera& camera : cameras) benchmark::DoNotOptimize(camera.total());
+}
+BENCHMARK(BM_DirectCall)->Arg(1)->Arg(4)->Arg(16);
+
+// An event without listeners (StartGame, DoneBtn): the lookup alone.
+void BM_BroadcastWithoutListeners(benchmark::State& state) {
+    EventCenter::ResetForTests();
+    Camera camera;
+    EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(&camera, &Camera::MoveCam));
+    for (auto _ : state) EventCenter::Broadcast(MyEventType::StartGame);
+    EventCenter::ResetForTests();
+}
+BENCHMARK(BM_BroadcastWithoutListeners);
+
+}  // namespace
