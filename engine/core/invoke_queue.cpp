@@ -33,6 +33,9 @@ bool InvokeQueue::IsScheduled(const Component& owner) const {
 }
 
 void InvokeQueue::RunDue(double now) {
+    // Frame times are sums of float steps: a call due within a microsecond of now is due now, so that
+    // 0.3 s after 0.1 s is reached at the fourth frame of 0.1 s and not the fifth.
+    now += 1e-6;
     const uint64_t firstLate = nextSequence_;
     dueNow_.clear();
     for (const Entry& e : entries_)
