@@ -1,0 +1,425 @@
+#include "engine/store/sqlite_settings_store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/store/memory_settings_store.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTableName = "settings";
+
+// Kept exactly as SQLite records it in its schema (it drops "IF NOT EXISTS"), so that a file is
+// recognised as ours by comparing the recorded text.
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL, "
+    "value ANY NOT NULL, "
+    "CHECK((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) "
+    "OR (type = 'float' AND typeof(value) = 'real') "
+    "OR (type = 'text' AND typeof(value) = 'text'))"
+    ") STRICT, WITHOUT ROWID";
+
+std::string RecordedCreateTable() {
+    std::string text(kCreateTable);
+    constexpr std::string_view ifNotExists = "IF NOT EXISTS ";
+    text.erase(text.find(ifNotExists), ifNotExists.size());
+    return text;
+}
+
+constexpr std::string_view kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr std::string_view kUpsert =
+    "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr std::string_view kList = "SELECT key, type, value FROM settings ORDER BY key";
+
+// SQLite's verdict that the bytes are not a (sound) database, as opposed to trouble reaching them.
+bool IsNotADatabase(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+    if (db != nullptr && sqlite3_errcode(db) == code) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // SQLITE_STATIC: every statement is stepped and reset before the bound text goes away.
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Leaves a kept statement ready for its next use, whatever way the use ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// Runs one statement that needs no parameters, handing each row to `onRow`. Returns the SQLite code
+// of the end (SQLITE_DONE when every row was read).
+template <typename OnRow>
+int Run(sqlite3* db, std::string_view sql, OnRow&& onRow) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) onRow(raw);
+    sqlite3_finalize(raw);
+    return code;
+}
+
+int Run(sqlite3* db, std::string_view sql) {
+    return Run(db, sql, [](sqlite3_stmt*) {});
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// True for an empty file (SQLite makes a fresh database of it) and for one that starts with SQLite's
+// header.
+bool HasDatabaseHeader(const fs::path& path) {
+    constexpr std::string_view header{"SQLite format 3\0", 16};
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, header.size()> start{};
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    const auto count = static_cast<size_t>(in.gcount());
+    return count == 0 || std::string_view(start.data(), count) == header;
+}
+
+constexpr std::array<std::string_view, 3> kFileSuffixes = {"", "-wal", "-shm"};
+
+// A name beside `path` that neither the file nor its companions use yet.
+fs::path AsideName(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
+    const fs::path base = WithSuffix(path, std::string(".corrupt-") + stamp.data());
+    for (int counter = 1;; ++counter) {
+        const fs::path candidate = counter == 1 ? base : WithSuffix(base, "-" + std::to_string(counter));
+        bool taken = false;
+        for (std::string_view suffix : kFileSuffixes) taken = taken || Exists(WithSuffix(candidate, suffix));
+        if (!taken) return candidate;
+    }
+}
+
+// Moves the file and its -wal and -shm companions to a fresh name beside it. On failure puts back
+// what was moved and returns the reason; the new name otherwise.
+std::variant<fs::path, std::string> MoveAside(const fs::path& path) {
+    const fs::path target = AsideName(path);
+    std::vector<std::string_view> moved;
+    for (std::string_view suffix : kFileSuffixes) {
+        const fs::path from = WithSuffix(path, suffix);
+        if (!suffix.empty() && !Exists(from)) continue;
+        std::error_code error;
+        fs::rename(from, WithSuffix(target, suffix), error);
+        if (error) {
+            for (std::string_view done : moved) {
+                std::error_code ignored;
+                fs::rename(WithSuffix(target, done), WithSuffix(path, done), ignored);
+            }
+            return fmt::format("cannot rename {}: {}", from.string(), error.message());
+        }
+        moved.push_back(suffix);
+    }
+    return target;
+}
+
+}  // namespace
+
+void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+void SqliteSettingsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+struct SqliteSettingsStore::Attempt {
+    std::unique_ptr<SqliteSettingsStore> store;
+    bool notAStore = false;  // the file is there but is no valid store: move it aside
+    std::string reason;
+
+    static Attempt Invalid(std::string reason) { return {nullptr, true, std::move(reason)}; }
+    static Attempt Failed(std::string reason) { return {nullptr, false, std::move(reason)}; }
+    static Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
+        return {nullptr, IsNotADatabase(code), fmt::format("{}: {}", doing, ErrorText(db, code))};
+    }
+};
+
+SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
+                                                          const SqliteStoreOptions& options) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) return Attempt::Invalid("it is not a regular file");
+        if (access(path.c_str(), R_OK | W_OK) != 0) {
+            return Attempt::Invalid(
+                fmt::format("it cannot be read and written: {}", std::generic_category().message(errno)));
+        }
+    }
+
+    // A non-empty file without SQLite's header is not handed to SQLite at all, so that nothing of it
+    // (nor of a log file beside it) is touched before it is moved aside.
+    if (fs::exists(status) && !HasDatabaseHeader(path)) {
+        return Attempt::Invalid("it is not a SQLite database");
+    }
+
+    sqlite3* raw = nullptr;
+    const int openCode =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (openCode != SQLITE_OK) {
+        return Attempt::Failed(fmt::format("cannot open: {}", ErrorText(raw, openCode)));
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), static_cast<int>(options.busyTimeout.count()));
+
+    // Look before writing anything: a file we move aside must keep its bytes. Until the file is known
+    // to be ours, closing must not fold a write-ahead log into it either.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int objects = 0;
+    std::optional<std::string> tableSql;
+    int code = Run(db.get(), "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
+        ++objects;
+        if (ColumnText(row, 0) == "table" && ColumnText(row, 1) == kTableName) {
+            tableSql = std::string(ColumnText(row, 2));
+        }
+    });
+    if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot read its schema");
+    if (objects > 0) {
+        if (!tableSql) return Attempt::Invalid("it is a database with other tables");
+        if (*tableSql != RecordedCreateTable()) {
+            return Attempt::Invalid("its settings table has another shape");
+        }
+        std::string verdict;
+        code = Run(db.get(), "PRAGMA quick_check(1)",
+                   [&](sqlite3_stmt* row) { verdict = std::string(ColumnText(row, 0)); });
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot check it");
+        if (verdict != "ok") return Attempt::Invalid(fmt::format("it is damaged: {}", verdict));
+    }
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    std::string journalMode;
+    code = Run(db.get(), "PRAGMA journal_mode=WAL",
+               [&](sqlite3_stmt* row) { journalMode = std::string(ColumnText(row, 0)); });
+    if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its journal mode");
+    if (journalMode != "wal") {
+        Log::Warning("the settings store {} cannot use a write-ahead log (journal mode {})", path.string(),
+                     journalMode);
+    }
+    code = Run(db.get(), "PRAGMA synchronous=NORMAL");
+    if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its synchronous mode");
+    if (objects == 0) {
+        code = Run(db.get(), kCreateTable);
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot create its table");
+    }
+
+    std::array<Statement, 3> statements;
+    const std::array<std::string_view, 3> sql = {kSelect, kUpsert, kList};
+    for (size_t i = 0; i < sql.size(); ++i) {
+        sqlite3_stmt* prepared = nullptr;
+        code = sqlite3_prepare_v3(db.get(), sql[i].data(), static_cast<int>(sql[i].size()),
+                                  SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statements[i].reset(prepared);
+        if (code != SQLITE_OK) return Attempt::FromCode(db.get(), code, "cannot prepare its statements");
+    }
+    return {std::unique_ptr<SqliteSettingsStore>(
+                new SqliteSettingsStore(path, std::move(db), std::move(statements[0]),
+                                        std::move(statements[1]), std::move(statements[2]))),
+            false,
+            {}};
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& path,
+                                                               const SqliteStoreOptions& options) {
+    Attempt first = TryOpen(path, options);
+    if (first.store) return std::move(first.store);
+    if (!first.notAStore) {
+        Log::Error("cannot open the settings store {}: {}", path.string(), first.reason);
+        return nullptr;
+    }
+    auto aside = MoveAside(path);
+    if (const auto* failure = std::get_if<std::string>(&aside)) {
+        Log::Error("the settings store {} is not a valid store ({}) and cannot be moved aside: {}",
+                   path.string(), first.reason, *failure);
+        return nullptr;
+    }
+    Log::Warning("the settings store {} is not a valid store ({}); moved it to {} and started a fresh store",
+                 path.string(), first.reason, std::get<fs::path>(aside).string());
+    Attempt fresh = TryOpen(path, options);
+    if (!fresh.store) {
+        Log::Error("cannot create a fresh settings store {}: {}", path.string(), fresh.reason);
+        return nullptr;
+    }
+    return std::move(fresh.store);
+}
+
+SqliteSettingsStore::SqliteSettingsStore(fs::path path, Database db, Statement select, Statement upsert,
+                                         Statement list)
+    : path_(std::move(path)),
+      db_(std::move(db)),
+      select_(std::move(select)),
+      upsert_(std::move(upsert)),
+      list_(std::move(list)) {}
+
+// The statements go before the connection (member order), and closing the last connection folds the
+// write-ahead log back into the file.
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+std::optional<SettingValue> SqliteSettingsStore::DecodeRow(sqlite3_stmt* row, int typeColumn,
+                                                           std::string_view key) const {
+    // The table's checks keep every row decodable; this guards against a file edited by hand.
+    const int valueColumn = typeColumn + 1;
+    const std::optional<SettingType> type = ParseSettingType(ColumnText(row, typeColumn));
+    const int storage = sqlite3_column_type(row, valueColumn);
+    if (type == SettingType::Int && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, valueColumn);
+        if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+            return static_cast<int32_t>(value);
+        }
+    } else if (type == SettingType::Float && storage == SQLITE_FLOAT) {
+        return static_cast<float>(sqlite3_column_double(row, valueColumn));
+    } else if (type == SettingType::Text && storage == SQLITE_TEXT) {
+        return std::string(ColumnText(row, valueColumn));
+    }
+    Log::Warning("the settings store {} holds an unreadable value for {}; ignoring it", path_.string(), key);
+    return std::nullopt;
+}
+
+std::optional<SettingValue> SqliteSettingsStore::Lookup(std::string_view key) const {
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+    sqlite3_stmt* select = select_.get();
+    StatementUse use(select);
+    int code = BindText(select, 1, key);
+    if (code == SQLITE_OK) code = sqlite3_step(select);
+    if (code == SQLITE_ROW) return DecodeRow(select, 0, key);
+    if (code != SQLITE_DONE) {
+        Log::Error("cannot read {} from the settings store {}: {}", key, path_.string(),
+                   ErrorText(db_.get(), code));
+    }
+    return std::nullopt;
+}
+
+void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
+    std::string failure;
+    if (const float* number = std::get_if<float>(&value); number != nullptr && std::isnan(*number)) {
+        failure = "a NaN cannot be stored";
+    } else {
+        sqlite3_stmt* upsert = upsert_.get();
+        StatementUse use(upsert);
+        int code = BindText(upsert, 1, key);
+        if (code == SQLITE_OK) code = BindText(upsert, 2, SettingTypeName(TypeOf(value)));
+        if (code == SQLITE_OK) {
+            if (const auto* integer = std::get_if<int32_t>(&value)) {
+                code = sqlite3_bind_int64(upsert, 3, *integer);
+            } else if (const auto* real = std::get_if<float>(&value)) {
+                code = sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+            } else {
+                code = BindText(upsert, 3, std::get<std::string>(value));
+            }
+        }
+        if (code == SQLITE_OK) code = sqlite3_step(upsert);
+        if (code == SQLITE_DONE) {
+            if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+            return;
+        }
+        failure = ErrorText(db_.get(), code);
+    }
+    Log::Error("cannot save {} in the settings store {}: {}; keeping it for this run only", key,
+               path_.string(), failure);
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
+        it->second = std::move(value);
+    } else {
+        unsaved_.emplace(std::string(key), std::move(value));
+    }
+}
+
+int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const std::optional<SettingValue> value = Lookup(key);
+    const auto* typed = value ? std::get_if<int32_t>(&*value) : nullptr;
+    return typed != nullptr ? *typed : defaultValue;
+}
+
+float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const std::optional<SettingValue> value = Lookup(key);
+    const auto* typed = value ? std::get_if<float>(&*value) : nullptr;
+    return typed != nullptr ? *typed : defaultValue;
+}
+
+std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::optional<SettingValue> value = Lookup(key);
+    auto* typed = value ? std::get_if<std::string>(&*value) : nullptr;
+    return typed != nullptr ? std::move(*typed) : std::string(defaultValue);
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
+    Write(key, value);
+}
+void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+
+bool SqliteSettingsStore::HasKey(std::string_view key) const {
+    return Lookup(key).has_value();
+}
+
+std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
+    MemorySettingsStore merged;
+    sqlite3_stmt* list = list_.get();
+    {
+        StatementUse use(list);
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(list)) == SQLITE_ROW) {
+            const std::string_view key = ColumnText(list, 0);
+            if (std::optional<SettingValue> value = DecodeRow(list, 1, key)) {
+                merged.Set(key, std::move(*value));
+            }
+        }
+        if (code != SQLITE_DONE) {
+            Log::Error("cannot list the settings store {}: {}", path_.string(), ErrorText(db_.get(), code));
+        }
+    }
+    for (const auto& [key, value] : unsaved_) merged.Set(key, value);
+    return merged.Entries();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The settings store in a SQLite file (the game keeps it at <data dir>/progress.db).
+//
+// Durability: the file is in write-ahead-log mode with synchronous=NORMAL and every write is its own
+// transaction, so a value is in the file once its Set call returns: a process that crashes or is
+// killed (even with SIGKILL) right afterwards loses nothing. Only a power loss or an operating-system
+// crash can roll back the last few writes (they reach the disk at the next checkpoint); the file stays
+// consistent either way.
+//
+// Layout: one table, `settings(key, type, value)`, one row per key, `type` being "int", "float" or
+// "text" and `value` stored as an integer, a real or a text to match (the table's checks refuse any
+// other pairing). A float is stored as the double of the same value, which is exact both ways.
+//
+// Opening a file that is not a valid store (not a SQLite database, a damaged one, a database with
+// other tables or another shape of our table, an unreadable file) moves it aside under a new name
+// beside it, `<name>.corrupt-YYYYMMDD-HHMMSS` (with "-2", "-3" ... when taken), together with its -wal
+// and -shm files, starts a fresh store and logs a warning with both paths. Nothing is deleted.
+//
+// Run-time failures (disk full, a lock held too long by another process, a value SQLite cannot hold
+// such as a NaN) log an error line; the value is then kept in memory for the rest of the run, so reads
+// still see it, and the next successful write of the key saves it. Reads that fail log an error and
+// give the default.
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "engine/store/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct SqliteStoreOptions {
+    /// How long a read or a write waits for a lock held by another process before it fails.
+    std::chrono::milliseconds busyTimeout{2000};
+};
+
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    /// Opens the store at `path`, creating the file when absent (not its folder). Returns null, with
+    /// an error line, when no store can be had there: the folder is missing or unwritable, the file is
+    /// locked, or an invalid file cannot be moved aside.
+    [[nodiscard]] static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& path,
+                                                                   const SqliteStoreOptions& options = {});
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    [[nodiscard]] std::string GetString(std::string_view key,
+                                        std::string_view defaultValue = "") const override;
+
+    void SetInt(std::string_view key, int32_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    [[nodiscard]] bool HasKey(std::string_view key) const override;
+    [[nodiscard]] std::vector<SettingEntry> Entries() const override;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    /// True while some write of this run could not be saved (its value lives in memory only).
+    [[nodiscard]] bool HasUnsavedValues() const { return !unsaved_.empty(); }
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    struct Attempt;
+    static Attempt TryOpen(const std::filesystem::path& path, const SqliteStoreOptions& options);
+
+    SqliteSettingsStore(std::filesystem::path path, Database db, Statement select, Statement upsert,
+                        Statement list);
+
+    [[nodiscard]] std::optional<SettingValue> Lookup(std::string_view key) const;
+    /// The value of a row whose columns `typeColumn` and the next hold the type and the value.
+    [[nodiscard]] std::optional<SettingValue> DecodeRow(sqlite3_stmt* row, int typeColumn,
+                                                        std::string_view key) const;
+    void Write(std::string_view key, SettingValue value);
+
+    std::filesystem::path path_;
+    Database db_;
+    Statement select_;  // type, value of one key
+    Statement upsert_;  // key, type, value: insert or replace the key's row
+    Statement list_;    // every key, type, value, by key
+    // Writes that could not be saved, newest value per key; they win over the file until saved.
+    std::map<std::string, SettingValue, std::less<>> unsaved_;
+};
+
+}  // namespace engine

@@ -1,0 +1,386 @@
+// The SQLite store's own promises: durability, what happens to invalid files, and the fallbacks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <functional>
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/store/sqlite_settings_store.h"
+#include "tests/engine/store/store_test_support.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using storetest::ReadBytes;
+using storetest::WriteBytes;
+
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// Runs SQL on a file through a connection of its own (not the store's).
+void Exec(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string JournalMode(const fs::path& path) {
+    sqlite3* db = nullptr;
+    std::string mode;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA journal_mode",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &mode, nullptr);
+    }
+    sqlite3_close(db);
+    return mode;
+}
+
+class SqliteStore : public ::testing::Test {
+protected:
+    std::unique_ptr<SqliteSettingsStore> Open(const SqliteStoreOptions& options = {}) {
+        return SqliteSettingsStore::Open(path, options);
+    }
+
+    // The files beside the store that were moved aside (progress.db.corrupt-YYYYMMDD-HHMMSS[-N]), by name.
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static bool IsAsideName(std::string_view name) {
+        constexpr std::string_view prefix = "progress.db.corrupt-";
+        if (!name.starts_with(prefix)) return false;
+        name.remove_prefix(prefix.size());
+        const auto digits = [&](size_t count) {
+            if (name.size() < count) return false;
+            for (size_t i = 0; i < count; ++i) {
+                if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+            }
+            name.remove_prefix(count);
+            return true;
+        };
+        if (!digits(8) || !name.starts_with('-')) return false;
+        name.remove_prefix(1);
+        if (!digits(6)) return false;
+        if (name.empty()) return true;
+        if (!name.starts_with('-')) return false;
+        name.remove_prefix(1);
+        return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+    }
+
+    storetest::TempDir dir;
+    fs::path path = dir.path() / "progress.db";
+    Log::Capture log;
+};
+
+TEST_F(SqliteStore, ValuesSurviveReopeningBitForBit) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", -2147483647 - 1);
+        store->SetFloat("PropPriceRatio", 0.1f);
+        store->SetFloat("Tiny", std::numeric_limits<float>::denorm_min());
+        store->SetFloat("NegativeZero", -0.0f);
+        store->SetString("TheLastRunTime", "1/2/2024 03:04:05");
+        store->SetInt("Replaced", 1);
+        store->SetString("Replaced", "now text");
+    }
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("TotalMoney"), -2147483647 - 1);
+    EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("PropPriceRatio")), std::bit_cast<uint32_t>(0.1f));
+    EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("Tiny")),
+              std::bit_cast<uint32_t>(std::numeric_limits<float>::denorm_min()));
+    EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("NegativeZero", 1.0f)), std::bit_cast<uint32_t>(-0.0f));
+    EXPECT_EQ(store->GetString("TheLastRunTime"), "1/2/2024 03:04:05");
+    EXPECT_EQ(store->GetInt("Replaced", -1), -1);
+    EXPECT_EQ(store->GetString("Replaced"), "now text");
+    EXPECT_EQ(JournalMode(path), "wal");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SqliteStore, AnotherStoreOnTheSameFileSeesEachWriteAtOnce) {
+    auto game = Open();
+    auto tool = Open();
+    ASSERT_TRUE(game && tool);
+    tool->SetInt("TotalMoney", 900);
+    EXPECT_EQ(game->GetInt("TotalMoney"), 900);
+    game->SetString("TheLastRunTime", "later");
+    EXPECT_EQ(tool->GetString("TheLastRunTime"), "later");
+}
+
+TEST_F(SqliteStore, AValueWrittenJustBeforeTheProcessIsKilledIsKept) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(ready[0]);
+        auto store = SqliteSettingsStore::Open(path);
+        if (!store) _exit(1);
+        for (int32_t money = 1; money <= 50; ++money) store->SetInt("TotalMoney", money * 10);
+        store->SetFloat("PropPriceRatio", 1.1f);
+        store->SetString("TheLastRunTime", "5/6/2024 07:08:09");
+        store->SetInt("NowLevel", 12);  // the last write before the kill
+        const char done = 'w';
+        if (write(ready[1], &done, 1) != 1) _exit(1);
+        for (;;) pause();  // never closes the store: the kill is the end
+    }
+    close(ready[1]);
+    char signal = 0;
+    const bool childWrote = read(ready[0], &signal, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(childWrote);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // The writes are still in the log, not folded into the file: reopening has to recover them.
+    ASSERT_TRUE(fs::exists(dir.path() / "progress.db-wal"));
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("NowLevel"), 12);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+    EXPECT_EQ(store->GetFloat("PropPriceRatio"), 1.1f);
+    EXPECT_EQ(store->GetString("TheLastRunTime"), "5/6/2024 07:08:09");
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+struct InvalidFile {
+    std::string name;
+    std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const InvalidFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class SqliteStoreOnInvalidFile : public SqliteStore, public ::testing::WithParamInterface<InvalidFile> {};
+
+TEST_P(SqliteStoreOnInvalidFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
+    GetParam().make(path);
+    const std::string original = ReadBytes(path);
+    ASSERT_FALSE(original.empty());
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    EXPECT_TRUE(log.Contains("warning: the settings store " + path.string() + " is not a valid store"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains(aside[0].string())) << ::testing::PrintToString(log.lines());
+
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("TotalMoney", 77);
+    store.reset();
+    log.Clear();
+    store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 77);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SqliteStoreOnInvalidFile,
+    ::testing::Values(
+        InvalidFile{"RandomBytes", [](const fs::path& path) { WriteBytes(path, RandomBytes(8192, 7)); }},
+        InvalidFile{"TextFile",
+                    [](const fs::path& path) { WriteBytes(path, "TotalMoney=500\nNowLevel=3\n"); }},
+        InvalidFile{"ForeignDatabase",
+                    [](const fs::path& path) {
+                        Exec(path,
+                             "CREATE TABLE scores(player TEXT, points INTEGER);"
+                             "INSERT INTO scores VALUES('ann', 10);");
+                    }},
+        InvalidFile{"SettingsTableOfAnotherShape",
+                    [](const fs::path& path) {
+                        Exec(path,
+                             "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT);"
+                             "INSERT INTO settings VALUES('TotalMoney', '500');");
+                    }},
+        InvalidFile{"DamagedStore",
+                    [](const fs::path& path) {
+                        {
+                            auto store = SqliteSettingsStore::Open(path);
+                            store->SetInt("TotalMoney", 500);
+                        }
+                        // The settings table's page is overwritten; the schema page stays intact.
+                        std::string bytes = ReadBytes(path);
+                        ASSERT_GE(bytes.size(), 8192u);
+                        bytes.replace(4096, 4096, RandomBytes(4096, 11));
+                        WriteBytes(path, bytes);
+                    }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SqliteStore, AnInvalidFileTakesItsLogFilesAlongWhenMovedAside) {
+    const std::string main = RandomBytes(4096, 3);
+    const std::string wal = RandomBytes(1000, 4);
+    const std::string shm = RandomBytes(500, 5);
+    WriteBytes(path, main);
+    WriteBytes(dir.path() / "progress.db-wal", wal);
+    WriteBytes(dir.path() / "progress.db-shm", shm);
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), main);
+    EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), wal);
+    EXPECT_EQ(ReadBytes(aside[0].string() + "-shm"), shm);
+    // The fresh store did not inherit the old log.
+    EXPECT_TRUE(store->Entries().empty());
+}
+
+TEST_F(SqliteStore, AsideNamesNeverOverwriteEarlierOnes) {
+    const std::string first = RandomBytes(2000, 1);
+    const std::string second = "not a store either";
+    WriteBytes(path, first);
+    ASSERT_TRUE(Open());
+    WriteBytes(path, second);
+    ASSERT_TRUE(Open());
+
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> kept = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+    EXPECT_THAT(kept, ::testing::UnorderedElementsAre(first, second));
+}
+
+TEST_F(SqliteStore, AnUnreadableFileIsMovedAsideToo) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", 500);
+    }
+    const std::string original = ReadBytes(path);
+    fs::permissions(path, fs::perms::none);
+    if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("TotalMoney"));
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log.Contains(aside[0].string())) << ::testing::PrintToString(log.lines());
+    fs::permissions(aside[0], fs::perms::owner_read);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+}
+
+TEST_F(SqliteStore, AnEmptyFileIsAFreshStoreNotAnInvalidOne) {
+    WriteBytes(path, "");  // what a crash during the very first open can leave
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("NowLevel", 2);
+    EXPECT_EQ(store->GetInt("NowLevel"), 2);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+}
+
+TEST_F(SqliteStore, AStoreThatCannotBeCreatedFallsBackToMemory) {
+    // A regular file where a folder should be: no one, not even root, can create the store below it.
+    const fs::path notAFolder = dir.path() / "not-a-folder";
+    WriteBytes(notAFolder, "just a file");
+    const fs::path unreachable = notAFolder / "progress.db";
+
+    EXPECT_EQ(SqliteSettingsStore::Open(unreachable), nullptr);
+    EXPECT_TRUE(log.Contains("error: cannot open the settings store " + unreachable.string()))
+        << ::testing::PrintToString(log.lines());
+
+    log.Clear();
+    const std::unique_ptr<SettingsStore> store = OpenSettingsStore(unreachable);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Contains("error: the settings are kept in memory for this run"))
+        << ::testing::PrintToString(log.lines());
+    store->SetInt("TotalMoney", 300);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 300);
+    EXPECT_EQ(ReadBytes(notAFolder), "just a file");
+}
+
+TEST_F(SqliteStore, AFolderWithoutWritePermissionFallsBackToMemory) {
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
+
+    const std::unique_ptr<SettingsStore> store = OpenSettingsStore(locked / "progress.db");
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Contains("error: the settings are kept in memory for this run"));
+    store->SetInt("TotalMoney", 300);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 300);
+}
+
+TEST_F(SqliteStore, AWriteThatFailsIsKeptForThisRunAndSavedByTheNextWrite) {
+    auto store = Open(SqliteStoreOptions{.busyTimeout = std::chrono::milliseconds(0)});
+    ASSERT_TRUE(store);
+    store->SetInt("TotalMoney", 100);
+
+    // Another process holds the write lock, so the store's writes fail at once.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("TotalMoney", 500);
+    store->SetString("TheLastRunTime", "never saved");
+    EXPECT_TRUE(log.Contains("error: cannot save TotalMoney in the settings store " + path.string()))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(store->HasUnsavedValues());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+    EXPECT_EQ(store->GetString("TheLastRunTime"), "never saved");
+    EXPECT_EQ(store->Entries(),
+              (std::vector<SettingEntry>{{"TheLastRunTime", SettingType::Text, "never saved"},
+                                         {"TotalMoney", SettingType::Int, "500"}}));
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store->SetInt("TotalMoney", 600);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 600);
+    store.reset();
+    store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 600);
+    EXPECT_FALSE(store->HasKey("TheLastRunTime"));  // its only write failed
+}
+
+TEST_F(SqliteStore, ANaNIsRefusedWithAnErrorLineAndTheSavedValueStays) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetFloat("PropPriceRatio", 1.5f);
+        store->SetFloat("PropPriceRatio", std::numeric_limits<float>::quiet_NaN());
+        EXPECT_TRUE(log.Contains("error: cannot save PropPriceRatio"))
+            << ::testing::PrintToString(log.lines());
+    }
+    EXPECT_EQ(Open()->GetFloat("PropPriceRatio"), 1.5f);
+}
+
+}  // namespace
+}  // namespace engine
