@@ -1,0 +1,130 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+/// Reads exactly `digits` decimal digits at `text[at]`.
+std::optional<int> Digits(const std::string& text, size_t at, size_t digits) {
+    if (at + digits > text.size()) return std::nullopt;
+    int value = 0;
+    for (size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || x > 5 || text.size() - x - 1 > 5)
+        return false;
+    const std::optional<int> w = Digits(text, 0, x), h = Digits(text, x + 1, text.size() - x - 1);
+    if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::tm> ParseClock(const std::string& text) {
+    // YYYY-MM-DD HH:MM:SS, every field its fixed width.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    const auto hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    std::tm t{};
+    t.tm_year = *year - 1900;
+    t.tm_mon = *month - 1;
+    t.tm_mday = *day;
+    t.tm_hour = *hour;
+    t.tm_min = *minute;
+    t.tm_sec = *second;
+    // Normalising through timegm shows whether the fields named a real moment (no 31 February).
+    std::tm check = t;
+    if (timegm(&check) == static_cast<time_t>(-1) || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
+        check.tm_hour != t.tm_hour || check.tm_min != t.tm_min || check.tm_sec != t.tm_sec)
+        return std::nullopt;
+    check.tm_isdst = -1;
+    return check;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+    CLI::App cli{
+        "posedrop: pose the character, ride the car, drop onto the props, catch them.\n"
+        "Without --headless the game opens a window.",
+        "posedrop"};
+    cli.set_help_flag("-h,--help", "Print this help and exit");
+    cli.footer(
+        "Input script (--input): one action a line, '#' starts a comment, times in seconds:\n"
+        "  0.5 press X Y | move X Y | release | touches N | key P | click NAME | press-on NAME\n"
+        "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
+        "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
+
+    std::string screen, clock, dataDir, logFile, input, capture;
+    cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
+    cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
+    cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
+    auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+                        ->check(CLI::PositiveNumber);
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    seconds->excludes(frames);
+    cli.add_option("--dt", o.dt, "Seconds per frame of a headless run (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)");
+    cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x1200)");
+    cli.add_option("--log-file", logFile, "Also write every log line to FILE");
+    cli.add_option("--clock", clock, "The local time at the start, \"YYYY-MM-DD HH:MM:SS\"");
+    cli.add_option("--input", input, "Play scripted input from FILE (format below)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--capture", capture, "Window runs: write the last frame to FILE as PNG on exit");
+
+    auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
+    prefs->prefix_command();
+    prefs->set_help_flag();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.kind = ParsedCommandLine::Kind::Exit;
+        result.message = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.kind = ParsedCommandLine::Kind::Exit;
+        result.exitCode = 2;
+        result.message = std::string("posedrop: ") + e.what() + "\nRun 'posedrop --help' for the options.";
+        return result;
+    }
+    auto fail = [&](const std::string& message) {
+        result.kind = ParsedCommandLine::Kind::Exit;
+        result.exitCode = 2;
+        result.message = "posedrop: " + message + "\nRun 'posedrop --help' for the options.";
+        return result;
+    };
+    if (*prefs) {
+        result.kind = ParsedCommandLine::Kind::Prefs;
+        result.prefsArgs = prefs->remaining();
+        return result;
+    }
+    if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight))
+        return fail("--screen takes WxH in pixels, e.g. 540x1200; got '" + screen + "'");
+    if (!clock.empty()) {
+        o.clock = ParseClock(clock);
+        if (!o.clock) return fail("--clock takes \"YYYY-MM-DD HH:MM:SS\"; got '" + clock + "'");
+    }
+    if (!dataDir.empty()) o.dataDir = dataDir;
+    if (!logFile.empty()) o.logFile = logFile;
+    if (!input.empty()) o.input = input;
+    if (!capture.empty()) o.capture = capture;
+    return result;
+}
+
+}  // namespace app

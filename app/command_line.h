@@ -1,0 +1,45 @@
+#pragma once
+// The command line of posedrop (a contract: tests and tools use it; `posedrop --help` lists it all).
+//   posedrop [options]               the game in a window
+//   posedrop --headless [options]    no window, no audio device, fixed time step
+//   posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<double> seconds;
+    std::optional<int64_t> frames;
+    float dt = 1.0f / 60.0f;
+    uint32_t seed = 1;
+    int screenWidth = 540;
+    int screenHeight = 1200;
+    std::optional<std::filesystem::path> logFile;
+    /// The local time at the start of the run, instead of the machine's clock.
+    std::optional<std::tm> clock;
+    std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> capture;
+};
+
+struct ParsedCommandLine {
+    enum class Kind { Run, Prefs, Exit } kind = Kind::Run;
+    Options options;
+    std::vector<std::string> prefsArgs;  // the words after "prefs"
+    int exitCode = 0;                    // for Exit: 0 after --help, 2 after an error
+    std::string message;                 // for Exit: the help text or the error
+};
+
+[[nodiscard]] ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// "YYYY-MM-DD HH:MM:SS" as a local time; nullopt when malformed or not a real date.
+[[nodiscard]] std::optional<std::tm> ParseClock(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/game_app.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/host/frame_loop.h"
+#include "engine/host/headless_host.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/platform/app_paths.h"
+#include "engine/platform/clock.h"
+#include "engine/render/screen.h"
+#include "engine/store/settings_service.h"
+#include "game/scene/game_scene.h"
+
+namespace app {
+namespace {
+
+using engine::Log;
+
+std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    if (!file) {
+        std::cerr << "posedrop: cannot read the input script " << path.string() << "\n";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::ParsedInputScript parsed = engine::ParseInputScript(text.str());
+    if (parsed.error) {
+        std::cerr << "posedrop: " << path.string() << ":" << parsed.error->line << ": "
+                  << parsed.error->message << "\n";
+        return std::nullopt;
+    }
+    return std::move(parsed.actions);
+}
+
+/// The store in the data folder; an in-memory one (with an error line) when the folder cannot be made.
+std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& dataDir) {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) {
+        Log::Error("cannot create the data folder {}: {}; progress will not be saved", dataDir.string(),
+                   error.message());
+        return std::make_unique<engine::MemorySettingsStore>();
+    }
+    return engine::OpenSettingsStore(dataDir / "progress.db");
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    std::optional<std::vector<engine::InputAction>> script;
+    if (options.input) {
+        script = LoadInputScript(*options.input);
+        if (!script) return 2;
+    }
+    const std::filesystem::path dataDir = engine::DataDirectory(options.dataDir);
+    std::error_code ignored;
+    std::filesystem::create_directories(dataDir, ignored);
+    Log::OpenFile(options.logFile ? *options.logFile : dataDir / "posedrop.log");
+
+    int exitCode = 0;
+    {
+        engine::Scene scene(options.seed);
+        scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
+        scene.AddService<engine::Settings>(OpenStore(dataDir));
+        scene.AddService<engine::Clock>(scene, options.clock);
+        scene.AddService<engine::Input>(scene);
+        engine::InputScriptPlayer* player = nullptr;
+        if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
+
+        game::BuildGameScene(scene);
+        scene.Load();
+
+        engine::RunLimits limits{options.seconds, options.frames};
+        engine::RunHeadless(scene, {options.dt, limits});
+        if (player && player->failures() > 0) exitCode = 3;
+        scene.Shutdown();
+    }
+    Log::CloseFile();
+    return exitCode;
+}
+
+}  // namespace app

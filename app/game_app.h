@@ -1,0 +1,13 @@
+#pragma once
+// Runs posedrop with parsed options: sets up the log, the data folder and the store, builds the
+// scene with the engine's services, plays the input script, and runs the window or headless host.
+#include "app/command_line.h"
+
+namespace app {
+
+/// The process exit code: 0 on a normal end, 1 when the run could not start (no display, say),
+/// 2 for bad input (a malformed input script), 3 when the input script named objects that were not
+/// on the screen.
+int RunGame(const Options& options);
+
+}  // namespace app
