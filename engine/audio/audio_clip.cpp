@@ -1,0 +1,71 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// What is wrong with the shape of the data, or empty when it is fine.
+std::string Fault(int channels, int sampleRate, size_t sampleCount) {
+    if (channels != 1 && channels != 2) return fmt::format("{} channels (1 or 2 are supported)", channels);
+    if (sampleRate <= 0) return fmt::format("a sample rate of {}", sampleRate);
+    if (sampleCount == 0) return "no samples";
+    if (sampleCount % static_cast<size_t>(channels) != 0)
+        return fmt::format("{} samples, not whole frames of {} channels", sampleCount, channels);
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int sampleRate,
+                                                      std::vector<float> samples) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->format_ = SampleFormat::Float32;
+    if (const std::string fault = Fault(channels, sampleRate, samples.size()); !fault.empty()) {
+        Log::Warning("audio clip '{}' has {}; it stays silent", name, fault);
+        clip->name_ = std::move(name);
+        return clip;
+    }
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->sampleRate_ = sampleRate;
+    clip->floats_ = std::move(samples);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int channels, int sampleRate,
+                                                      std::vector<int16_t> samples) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->format_ = SampleFormat::Int16;
+    if (const std::string fault = Fault(channels, sampleRate, samples.size()); !fault.empty()) {
+        Log::Warning("audio clip '{}' has {}; it stays silent", name, fault);
+        clip->name_ = std::move(name);
+        return clip;
+    }
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->sampleRate_ = sampleRate;
+    clip->ints_ = std::move(samples);
+    return clip;
+}
+
+size_t AudioClip::frames() const {
+    if (channels_ <= 0) return 0;
+    const size_t count = format_ == SampleFormat::Float32 ? floats_.size() : ints_.size();
+    return count / static_cast<size_t>(channels_);
+}
+
+double AudioClip::length() const {
+    return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0.0;
+}
+
+float AudioClip::Sample(size_t frame, int channel) const {
+    if (channel < 0 || channel >= channels_ || frame >= frames()) return 0.0f;
+    const size_t index = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
+    if (format_ == SampleFormat::Float32) return floats_[index];
+    return static_cast<float>(ints_[index]) / 32768.0f;
+}
+
+}  // namespace engine

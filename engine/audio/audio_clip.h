@@ -1,0 +1,59 @@
+#pragma once
+// AudioClip: a sound held in memory as PCM, shared by the sources that play it
+// (std::shared_ptr<const AudioClip>). Samples are interleaved frames of 1 (mono) or 2 (stereo)
+// channels, either 32-bit floats in [-1, 1] or signed 16-bit integers; the rate is in frames a second.
+// A clip never changes once made. Bad data (no channels, a rate of zero, a partial last frame) gives
+// an empty clip and a log line, never a crash: check valid().
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class SampleFormat { Float32, Int16 };
+
+class AudioClip {
+public:
+    /// A clip of interleaved float samples; values beyond [-1, 1] are played clamped.
+    [[nodiscard]] static std::shared_ptr<const AudioClip> FromFloat(std::string name, int channels,
+                                                                    int sampleRate,
+                                                                    std::vector<float> samples);
+    /// A clip of interleaved signed 16-bit samples.
+    [[nodiscard]] static std::shared_ptr<const AudioClip> FromInt16(std::string name, int channels,
+                                                                    int sampleRate,
+                                                                    std::vector<int16_t> samples);
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] SampleFormat format() const { return format_; }
+    /// 1 or 2; 0 for an empty clip.
+    [[nodiscard]] int channels() const { return channels_; }
+    /// Frames a second; 0 for an empty clip.
+    [[nodiscard]] int sampleRate() const { return sampleRate_; }
+    /// Number of frames (one sample per channel each).
+    [[nodiscard]] size_t frames() const;
+    /// Seconds.
+    [[nodiscard]] double length() const;
+    /// False for the empty clip that bad data gives.
+    [[nodiscard]] bool valid() const { return channels_ > 0 && sampleRate_ > 0 && frames() > 0; }
+
+    /// The samples of a Float32 clip (empty for an Int16 one).
+    [[nodiscard]] std::span<const float> floatSamples() const { return floats_; }
+    /// The samples of an Int16 clip (empty for a Float32 one).
+    [[nodiscard]] std::span<const int16_t> int16Samples() const { return ints_; }
+    /// Sample `channel` of frame `frame` as a float in [-1, 1] (Int16 scaled by 1/32768); 0 out of range.
+    [[nodiscard]] float Sample(size_t frame, int channel) const;
+
+private:
+    AudioClip() = default;
+
+    std::string name_;
+    SampleFormat format_ = SampleFormat::Float32;
+    int channels_ = 0;
+    int sampleRate_ = 0;
+    std::vector<float> floats_;
+    std::vector<int16_t> ints_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// MixerAudioBackend: plays clips on the sound device through SDL_mixer. The device is opened at
+// 44 100 Hz stereo with float samples; SDL converts to whatever the hardware takes, and clips of
+// another rate or channel count are converted once, when first played, and kept while a source holds
+// them. Looping voices (the music) go on channels of their own, so that a burst of one-shots never
+// takes the music's channel; when every one-shot channel is busy, the oldest one-shot gives way.
+// Only one mixer backend can be open at a time in a process.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_backend.h"
+
+namespace engine {
+
+class MixerAudioBackend final : public AudioBackend {
+public:
+    MixerAudioBackend();
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    /// Opens the sound device that SDL picks (SDL_AUDIODRIVER chooses the driver). When that fails
+    /// it retries with SDL's dummy driver, which plays into nothing at the pace of a device. False,
+    /// with a log line, when neither opens: the caller falls back to another backend.
+    bool Open();
+    /// Stops every voice and closes the device; the destructor does it too.
+    void Close();
+    [[nodiscard]] bool isOpen() const;
+    /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", "disk", ...); empty when closed.
+    [[nodiscard]] std::string driver() const;
+
+    [[nodiscard]] std::string_view name() const override { return "mixer"; }
+    /// Also lets go of converted clips that nothing holds or plays any more.
+    void Advance(double now) override;
+    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void SetPaused(VoiceId voice, bool paused) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    [[nodiscard]] bool IsActive(VoiceId voice) const override;
+    void SetMuted(bool muted) override;
+    [[nodiscard]] bool muted() const override { return muted_; }
+
+private:
+    struct State;
+    [[nodiscard]] int ChannelOf(VoiceId voice) const;
+    void ApplyVolume(int channel) const;
+
+    std::unique_ptr<State> state_;
+    VoiceId nextVoice_ = 1;
+    bool muted_ = false;
+};
+
+}  // namespace engine

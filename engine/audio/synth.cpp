@@ -1,0 +1,202 @@
+#include "engine/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+constexpr int kSampleRate = 44100;
+
+// A well-mixed 32-bit hash (the finaliser of MurmurHash3).
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x85ebca6bu;
+    x ^= x >> 13;
+    x *= 0xc2b2ae35u;
+    x ^= x >> 16;
+    return x;
+}
+
+// Cycles done `t` seconds into a note whose frequency glides linearly over its held part.
+double PhaseAt(const Note& note, double t) {
+    const double f0 = note.frequency;
+    const double f1 = note.endFrequency > 0.0 ? note.endFrequency : f0;
+    if (note.held <= 0.0 || f1 == f0) return f0 * t;
+    if (t < note.held) return f0 * t + (f1 - f0) * t * t / (2.0 * note.held);
+    return (f0 + f1) * note.held / 2.0 + f1 * (t - note.held);
+}
+
+}  // namespace
+
+float Oscillator(Waveform wave, double phase, uint32_t noiseIndex) {
+    const double p = phase - std::floor(phase);
+    switch (wave) {
+        case Waveform::Sine:
+            return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+        case Waveform::Triangle:
+            return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Waveform::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Waveform::Saw:
+            return static_cast<float>(2.0 * p - 1.0);
+        case Waveform::Noise:
+            return static_cast<float>(Hash(noiseIndex)) / 2147483648.0f - 1.0f;
+    }
+    return 0.0f;
+}
+
+double NoteFrequency(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+float Envelope::Level(double t, double held) const {
+    if (t < 0.0) return 0.0f;
+    // The level while held, at time `u`.
+    const auto heldLevel = [this](double u) -> double {
+        if (u < attack) return u / attack;
+        if (u < attack + decay) return 1.0 - (1.0 - sustain) * (u - attack) / decay;
+        return sustain;
+    };
+    if (t < held) return static_cast<float>(heldLevel(t));
+    const double from = heldLevel(held);
+    if (t >= held + release) return 0.0f;
+    return static_cast<float>(from * (1.0 - (t - held) / release));
+}
+
+SynthBuffer::SynthBuffer(int sampleRate, int channels, double seconds, bool wrap)
+    : sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
+      channels_(channels == 2 ? 2 : 1),
+      frames_(seconds > 0.0 ? static_cast<size_t>(std::llround(seconds * sampleRate_)) : 0),
+      wrap_(wrap),
+      samples_(frames_ * static_cast<size_t>(channels_), 0.0f) {}
+
+void SynthBuffer::Add(const Note& note) {
+    const uint32_t seed = Hash(++notesAdded_ * 0x9e3779b9u);
+    if (frames_ == 0 || note.start < 0.0) return;
+    const auto first = static_cast<size_t>(std::llround(note.start * sampleRate_));
+    const auto count = static_cast<size_t>(std::ceil(note.envelope.Duration(note.held) * sampleRate_));
+    const double angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
+    const auto left = static_cast<float>(std::cos(angle));
+    const auto right = static_cast<float>(std::sin(angle));
+    for (size_t i = 0; i < count; ++i) {
+        size_t frame = first + i;
+        if (frame >= frames_) {
+            if (!wrap_) break;
+            frame %= frames_;
+        }
+        const double t = static_cast<double>(i) / sampleRate_;
+        const float level = note.envelope.Level(t, note.held);
+        if (level == 0.0f) continue;
+        const float value =
+            Oscillator(note.wave, PhaseAt(note, t), seed + static_cast<uint32_t>(i)) * level * note.gain;
+        if (channels_ == 1) {
+            samples_[frame] += value;
+        } else {
+            samples_[2 * frame] += value * left;
+            samples_[2 * frame + 1] += value * right;
+        }
+    }
+}
+
+void SynthBuffer::Normalize(float peak) {
+    float loudest = 0.0f;
+    for (const float s : samples_) loudest = std::max(loudest, std::fabs(s));
+    if (loudest == 0.0f) return;
+    const float scale = peak / loudest;
+    for (float& s : samples_) s *= scale;
+}
+
+std::shared_ptr<const AudioClip> SynthBuffer::ToClip(std::string name) const {
+    return AudioClip::FromFloat(std::move(name), channels_, sampleRate_, samples_);
+}
+
+namespace {
+
+constexpr double kBeat = 0.5;  // 120 beats a minute
+constexpr double kEighth = kBeat / 2.0;
+constexpr double kBar = 4.0 * kBeat;
+
+struct Chord {
+    int root;        // bass note
+    int voicing[3];  // the triad in the middle register
+};
+// C, G, Am, F: the roots in the bass's octave, the triads voiced close together around middle C.
+constexpr Chord kChords[4] = {{36, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}};
+
+struct MelodyNote {
+    int eighth;  // start, in eighths from the loop's start
+    int eighths;
+    int note;
+};
+constexpr MelodyNote kMelody[] = {
+    {0, 1, 76},  {1, 1, 79},  {2, 2, 81},  {4, 1, 79},  {5, 1, 76},  {6, 2, 72},   // C
+    {8, 1, 74},  {9, 1, 79},  {10, 2, 83}, {12, 1, 81}, {13, 1, 79}, {14, 2, 74},  // G
+    {16, 1, 76}, {17, 1, 81}, {18, 2, 84}, {20, 1, 83}, {21, 1, 81}, {22, 2, 76},  // Am
+    {24, 1, 77}, {25, 1, 81}, {26, 2, 84}, {28, 1, 81}, {29, 1, 79}, {30, 2, 74},  // F
+};
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> MakeMusicLoop() {
+    SynthBuffer music(kSampleRate, 2, kMusicLoopSeconds, /*wrap=*/true);
+    const Envelope pluck{0.008, 0.18, 0.25, 0.12};
+    const Envelope bassShape{0.006, 0.12, 0.6, 0.06};
+    const Envelope lead{0.01, 0.1, 0.55, 0.09};
+    const Envelope kick{0.002, 0.14, 0.0, 0.02};
+    const Envelope tick{0.001, 0.03, 0.0, 0.01};
+    const Envelope snap{0.001, 0.09, 0.0, 0.02};
+
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& chord = kChords[bar];
+        const double barStart = bar * kBar;
+        // Chord stabs on the off-beats.
+        for (int beat = 0; beat < 4; ++beat) {
+            for (const int n : chord.voicing) {
+                music.Add({barStart + beat * kBeat + kEighth, 0.16, NoteFrequency(n), 0.0, Waveform::Triangle,
+                           pluck, 0.11f, -0.35f});
+            }
+        }
+        // Bass: root, root, fifth, octave, fifth.
+        constexpr struct {
+            int eighth;
+            int interval;
+        } kBassLine[] = {{0, 0}, {2, 0}, {3, 7}, {4, 12}, {6, 7}};
+        for (const auto& step : kBassLine) {
+            music.Add({barStart + step.eighth * kEighth, 0.2, NoteFrequency(chord.root + step.interval), 0.0,
+                       Waveform::Triangle, bassShape, 0.42f, 0.0f});
+        }
+        // Drums: kick on 1 and 3, a snap on 2 and 4, a tick on every off-beat.
+        for (int beat = 0; beat < 4; ++beat) {
+            const double at = barStart + beat * kBeat;
+            if (beat % 2 == 0) music.Add({at, 0.12, 150.0, 45.0, Waveform::Sine, kick, 0.6f, 0.0f});
+            if (beat % 2 == 1) {
+                music.Add({at, 0.08, 0.0, 0.0, Waveform::Noise, snap, 0.16f, 0.1f});
+                music.Add({at, 0.05, 220.0, 180.0, Waveform::Sine, snap, 0.2f, 0.1f});
+            }
+            music.Add({at + kEighth, 0.02, 0.0, 0.0, Waveform::Noise, tick, 0.07f, 0.45f});
+        }
+    }
+    // The melody, with a quiet sine an octave up for sparkle.
+    for (const MelodyNote& m : kMelody) {
+        const double start = m.eighth * kEighth;
+        const double held = m.eighths * kEighth - 0.04;
+        music.Add({start, held, NoteFrequency(m.note), 0.0, Waveform::Triangle, lead, 0.12f, 0.25f});
+        music.Add({start, held, NoteFrequency(m.note + 12), 0.0, Waveform::Sine, lead, 0.06f, 0.25f});
+    }
+    music.Normalize(0.8f);
+    return music.ToClip("MusicLoop");
+}
+
+std::shared_ptr<const AudioClip> MakeClickSound() {
+    SynthBuffer click(kSampleRate, 1, kClickSoundSeconds, /*wrap=*/false);
+    // A quick downward blip with a tiny burst of noise at its front: a soft "pop".
+    click.Add({0.0, 0.025, 1400.0, 650.0, Waveform::Sine, {0.001, 0.035, 0.0, 0.02}, 0.8f, 0.0f});
+    click.Add({0.0, 0.015, 2800.0, 1300.0, Waveform::Sine, {0.001, 0.02, 0.0, 0.01}, 0.15f, 0.0f});
+    click.Add({0.0, 0.004, 0.0, 0.0, Waveform::Noise, {0.0005, 0.005, 0.0, 0.002}, 0.25f, 0.0f});
+    click.Normalize(0.9f);
+    return click.ToClip("Click");
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/audio/mixer_audio_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <ostream>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/synth.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test's lifetime and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The mixer on SDL's disk driver, which writes the mix (44 100 Hz stereo floats) to a file at the pace
+// of a real device. Tests skip when this machine's SDL cannot open it.
+class MixerOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = fs::temp_directory_path() /
+               ("posedrop_audio_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        fs::remove(file);
+        driver.emplace("SDL_AUDIODRIVER", "disk");
+        output.emplace("SDL_DISKAUDIOFILE", file.string());
+        if (!mixer.Open()) GTEST_SKIP() << "SDL_mixer cannot open an audio device here";
+        if (mixer.driver() != "disk")
+            GTEST_SKIP() << "SDL opened '" << mixer.driver() << "', not the disk driver";
+    }
+    void TearDown() override {
+        mixer.Close();
+        fs::remove(file);
+    }
+
+    // Waits (at most a few seconds, so that a broken mixer fails instead of hanging) for the voice to end.
+    void WaitUntilOver(VoiceId voice) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (mixer.IsActive(voice) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(mixer.IsActive(voice)) << "the one-shot never ended";
+    }
+
+    // The loudest sample written to the file, after the device has been closed.
+    float LoudestWritten() {
+        mixer.Close();
+        std::ifstream in(file, std::ios::binary);
+        std::vector<float> samples;
+        float sample = 0.0f;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+        EXPECT_FALSE(samples.empty()) << "nothing was written to " << file;
+        float loudest = 0.0f;
+        for (const float s : samples) loudest = std::max(loudest, std::fabs(s));
+        return loudest;
+    }
+
+    fs::path file;
+    std::optional<ScopedEnv> driver;
+    std::optional<ScopedEnv> output;
+    MixerAudioBackend mixer;
+};
+
+TEST_F(MixerOnDisk, ClickIsHeard) {
+    const VoiceId voice = mixer.Play(MakeClickSound(), 1.0f, false);
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(mixer.IsActive(voice));
+    WaitUntilOver(voice);
+    // The click peaks at 0.9; SDL's mixing of one channel at full volume keeps it near that.
+    EXPECT_GT(LoudestWritten(), 0.5f);
+}
+
+TEST_F(MixerOnDisk, MutedAndSilentPlaysWriteSilence) {
+    const auto click = MakeClickSound();
+    const VoiceId quiet = mixer.Play(click, 0.0f, false);
+    mixer.SetMuted(true);
+    const VoiceId muted = mixer.Play(click, 1.0f, false);
+    ASSERT_NE(quiet, 0u);
+    ASSERT_NE(muted, 0u);
+    WaitUntilOver(quiet);
+    WaitUntilOver(muted);
+    EXPECT_EQ(LoudestWritten(), 0.0f);
+}
+
+TEST_F(MixerOnDisk, LoopPlaysUntilStoppedAndTheClipIsConverted) {
+    // A mono 22 050 Hz clip of 50 ms: the device takes 44 100 Hz stereo, so it is converted first.
+    std::vector<int16_t> samples(1102);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 50 < 25 ? 8000 : -8000);
+    const auto clip = AudioClip::FromInt16("Buzz", 1, 22050, std::move(samples));
+    const VoiceId voice = mixer.Play(clip, 1.0f, true);
+    ASSERT_NE(voice, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // four times the clip's length
+    EXPECT_TRUE(mixer.IsActive(voice));
+    mixer.Stop(voice);
+    EXPECT_FALSE(mixer.IsActive(voice));
+    EXPECT_GT(LoudestWritten(), 0.2f);
+}
+
+TEST(MixerAudioBackend, ClosedBackendPlaysNothing) {
+    MixerAudioBackend mixer;
+    EXPECT_FALSE(mixer.isOpen());
+    EXPECT_EQ(mixer.driver(), "");
+    EXPECT_EQ(mixer.Play(MakeClickSound(), 1.0f, false), 0u);
+}
+
+}  // namespace
+}  // namespace engine

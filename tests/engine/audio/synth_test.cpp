@@ -1,0 +1,140 @@
+#include "engine/audio/synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <ostream>
+
+namespace engine {
+namespace {
+
+struct GameSound {
+    const char* name;
+    std::function<std::shared_ptr<const AudioClip>()> make;
+    double seconds;
+    int channels;
+    float peak;
+};
+void PrintTo(const GameSound& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SynthesisedSound : public ::testing::TestWithParam<GameSound> {
+protected:
+    static double Rms(const AudioClip& clip) {
+        double sum = 0.0;
+        for (const float s : clip.floatSamples()) sum += static_cast<double>(s) * s;
+        return std::sqrt(sum / static_cast<double>(clip.floatSamples().size()));
+    }
+};
+
+TEST_P(SynthesisedSound, HasItsLengthIsAudibleAndNeverClips) {
+    const GameSound& sound = GetParam();
+    const auto clip = sound.make();
+    ASSERT_TRUE(clip->valid());
+    EXPECT_EQ(clip->format(), SampleFormat::Float32);
+    EXPECT_EQ(clip->channels(), sound.channels);
+    EXPECT_EQ(clip->sampleRate(), 44100);
+    EXPECT_EQ(clip->frames(), static_cast<size_t>(std::llround(sound.seconds * 44100)));
+    EXPECT_DOUBLE_EQ(clip->length(), sound.seconds);
+
+    EXPECT_GT(Rms(*clip), 0.05);
+    float loudest = 0.0f;
+    for (const float s : clip->floatSamples()) {
+        ASSERT_TRUE(std::isfinite(s));
+        loudest = std::max(loudest, std::fabs(s));
+    }
+    EXPECT_NEAR(loudest, sound.peak, 1e-5f);
+    EXPECT_LE(loudest, 1.0f);
+}
+
+TEST_P(SynthesisedSound, IsTheSameEveryTime) {
+    const auto first = GetParam().make();
+    const auto second = GetParam().make();
+    EXPECT_TRUE(std::equal(first->floatSamples().begin(), first->floatSamples().end(),
+                           second->floatSamples().begin(), second->floatSamples().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSounds, SynthesisedSound,
+                         ::testing::Values(GameSound{"MusicLoop", MakeMusicLoop, kMusicLoopSeconds, 2, 0.8f},
+                                           GameSound{"Click", MakeClickSound, kClickSoundSeconds, 1, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MusicLoop, LoopsSeamlessly) {
+    const auto clip = MakeMusicLoop();
+    const size_t last = clip->frames() - 1;
+    for (int channel = 0; channel < clip->channels(); ++channel) {
+        SCOPED_TRACE(channel);
+        const auto at = [&](size_t frame) { return clip->Sample(frame, channel); };
+        // From the last frame back to the first is a step like those just before and after it, not
+        // a jump: the notes ringing at the end go on at the start.
+        float nearbyStep = 0.0f;
+        for (size_t i = 0; i < 20; ++i) {
+            nearbyStep = std::max(nearbyStep, std::fabs(at(i + 1) - at(i)));
+            nearbyStep = std::max(nearbyStep, std::fabs(at(last - i) - at(last - i - 1)));
+        }
+        const float seam = std::fabs(at(0) - at(last));
+        EXPECT_LT(seam, 0.02f);
+        EXPECT_LE(seam, 1.5f * nearbyStep);
+    }
+}
+
+TEST(ClickSound, StartsAndEndsInSilence) {
+    const auto clip = MakeClickSound();
+    EXPECT_EQ(clip->Sample(0, 0), 0.0f);
+    const size_t lastMillisecond = clip->frames() - 44;
+    for (size_t i = lastMillisecond; i < clip->frames(); ++i)
+        ASSERT_LT(std::fabs(clip->Sample(i, 0)), 1e-3f) << i;
+}
+
+TEST(SynthBuffer, SoundPastTheEndWrapsOnlyInALoop) {
+    const Note late{0.9, 0.2, 10.0, 0.0, Waveform::Sine, {0.0, 0.0, 1.0f, 0.0}, 0.5f, 0.0f};
+    SynthBuffer loop(1000, 1, 1.0, /*wrap=*/true);
+    SynthBuffer cut(1000, 1, 1.0, /*wrap=*/false);
+    loop.Add(late);
+    cut.Add(late);
+    // Frame 25 of the loop is 0.125 s into the note, which began at frame 900.
+    EXPECT_NEAR(loop.samples()[25], 0.5f * std::sin(2.0 * std::numbers::pi * 10.0 * 0.125), 1e-5);
+    EXPECT_EQ(cut.samples()[25], 0.0f);
+    EXPECT_EQ(loop.samples()[950], cut.samples()[950]);
+    EXPECT_EQ(loop.samples()[150], 0.0f);  // the note is over by then
+}
+
+struct EnvelopePoint {
+    Envelope envelope;
+    double t;
+    double held;
+    float level;
+};
+void PrintTo(const EnvelopePoint& p, std::ostream* out) {
+    *out << "t=" << p.t << " held=" << p.held;
+}
+
+class EnvelopeLevel : public ::testing::TestWithParam<EnvelopePoint> {};
+
+TEST_P(EnvelopeLevel, FollowsAttackDecaySustainRelease) {
+    const EnvelopePoint& p = GetParam();
+    EXPECT_NEAR(p.envelope.Level(p.t, p.held), p.level, 1e-6f);
+}
+
+constexpr Envelope kAdsr{0.1, 0.1, 0.5f, 0.2};
+constexpr Envelope kSteps{0.0, 0.0, 0.6f, 0.0};
+
+INSTANTIATE_TEST_SUITE_P(Synth, EnvelopeLevel,
+                         ::testing::Values(EnvelopePoint{kAdsr, -0.01, 1.0, 0.0f},  // before the note
+                                           EnvelopePoint{kAdsr, 0.05, 1.0, 0.5f},   // attack
+                                           EnvelopePoint{kAdsr, 0.15, 1.0, 0.75f},  // decay
+                                           EnvelopePoint{kAdsr, 0.5, 1.0, 0.5f},    // sustain
+                                           EnvelopePoint{kAdsr, 1.1, 1.0, 0.25f},   // release
+                                           EnvelopePoint{kAdsr, 1.2, 1.0, 0.0f},    // over
+                                           // Let go during the attack: released from where it got to.
+                                           EnvelopePoint{kAdsr, 0.15, 0.05, 0.25f},
+                                           // Ramps of no time are steps.
+                                           EnvelopePoint{kSteps, 0.0, 1.0, 0.6f},
+                                           EnvelopePoint{kSteps, 1.0, 1.0, 0.0f}));
+
+}  // namespace
+}  // namespace engine
