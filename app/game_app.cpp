@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
@@ -70,6 +72,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
+        // Until the window host exists every run is headless: no audio device either.
+        scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(/*headless=*/true));
         engine::InputScriptPlayer* player = nullptr;
         if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
 
