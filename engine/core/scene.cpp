@@ -286,7 +286,8 @@ void Scene::TurnOff(Component& c) {
 void Scene::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase != phase) continue;
-        const Hook& hook = hooks_[i];
+        // Copy: a hook may add hooks (a service made on first use) and move the list.
+        const Hook hook = hooks_[i];
         Guard(nullptr, hook.name, hook.run);
     }
 }
