@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -72,6 +73,7 @@ int RunGame(const Options& options) {
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
+        scene.AddService<engine::AnimationSystem>(scene);
         // Until the window host exists every run is headless: no audio device either.
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(/*headless=*/true));
         engine::InputScriptPlayer* player = nullptr;
