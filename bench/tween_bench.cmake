@@ -1,0 +1,1 @@
+posedrop_bench(tween_bench SOURCES tween_bench.cpp DEPS engine_tween)
