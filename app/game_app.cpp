@@ -17,6 +17,7 @@
 #include "engine/platform/clock.h"
 #include "engine/render/screen.h"
 #include "engine/store/settings_service.h"
+#include "engine/tween/tween_service.h"
 #include "game/scene/game_scene.h"
 
 namespace app {
@@ -73,6 +74,7 @@ int RunGame(const Options& options) {
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
+        scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
         // Until the window host exists every run is headless: no audio device either.
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(/*headless=*/true));
