@@ -41,8 +41,8 @@ void Input::InjectKeyUp(Key key) {
     queue_.push_back({Kind::KeyUp, {}, static_cast<int>(key)});
 }
 void Input::InjectKeyPress(Key key) {
-    InjectKeyDown(key);
-    releaseNextFrame_.push_back(key);
+    // The release is planned when the press is applied, so that it comes the frame after that one.
+    queue_.push_back({Kind::KeyPress, {}, static_cast<int>(key)});
 }
 
 void Input::AddConsumer(PointerConsumer& consumer, PointerPriority priority) {
@@ -124,10 +124,12 @@ void Input::Apply(const Event& event) {
         case Kind::Touches:
             injectedTouches_ = event.value;
             break;
-        case Kind::KeyDown: {
+        case Kind::KeyDown:
+        case Kind::KeyPress: {
             const auto k = static_cast<size_t>(event.value);
             if (!keys_[k]) keysDown_[k] = true;
             keys_[k] = true;
+            if (event.kind == Kind::KeyPress) releaseNextFrame_.push_back(static_cast<Key>(event.value));
             break;
         }
         case Kind::KeyUp: {

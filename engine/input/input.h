@@ -78,7 +78,7 @@ public:
     [[nodiscard]] std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
 
 private:
-    enum class Kind { Down, Move, Up, Touches, KeyDown, KeyUp };
+    enum class Kind { Down, Move, Up, Touches, KeyDown, KeyUp, KeyPress };
     struct Event {
         Kind kind;
         Vector2 position;

@@ -74,8 +74,9 @@ std::string ParseLine(std::string_view rest, InputAction& action) {
     }
     if (verb == "key") {
         const std::string_view name = NextWord(rest);
+        if (name.empty() || !rest.empty()) return "key takes one key name, e.g. 'space'";
         const std::optional<Key> key = KeyFromName(name);
-        if (!key || !rest.empty()) return "unknown key '" + std::string(name) + "'";
+        if (!key) return "unknown key '" + std::string(name) + "'";
         action.kind = Kind::Key;
         action.key = *key;
         return {};

@@ -57,6 +57,8 @@ void PickColliders::Register(PickCollider& collider) {
 
 void PickColliders::Unregister(PickCollider& collider) {
     std::erase(colliders_, &collider);
+    // Switched off while pressed: that press is over for it, even if it comes back before the release.
+    if (pressed_ == &collider) pressed_ = nullptr;
 }
 
 PickCollider* PickColliders::Pick(const Camera& camera, const Vector2& screen) const {

@@ -1,0 +1,262 @@
+// The posedrop program as scripts and tools see it: its command line, its exit codes, what it
+// prints and the files it leaves in the data folder. Every test runs the real binary in a scratch
+// data folder of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class PosedropBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("POSEDROP_BINARY");
+        if (!binary || !*binary) GTEST_SKIP() << "POSEDROP_BINARY is not set: run these through ctest";
+        binary_ = binary;
+        std::string pattern = (fs::temp_directory_path() / "posedrop-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        scratch_ = pattern;
+        dataDir = scratch_ / "data";
+    }
+    void TearDown() override {
+        if (scratch_.empty()) return;
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    /// Runs the program with `args`; standard output and error are collected through files.
+    /// XDG_DATA_HOME points into the scratch folder, so that a run that ignored --data-dir would
+    /// still not touch the developer's own progress.
+    Outcome Run(const std::vector<std::string>& args) const {
+        const fs::path outPath = scratch_ / "stdout.txt", errPath = scratch_ / "stderr.txt";
+        std::vector<std::string> words{binary_};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+
+        std::vector<std::string> envWords{"XDG_DATA_HOME=" + (scratch_ / "xdg").string()};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) envWords.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& w : envWords) envp.push_back(w.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome outcome;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << binary_ << ": " << std::strerror(spawned);
+            return outcome;
+        }
+        // A watchdog, not a measurement: a run that never ends is stopped and reported.
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "posedrop did not finish; killed";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = ReadFile(outPath);
+        outcome.err = ReadFile(errPath);
+        return outcome;
+    }
+    /// A headless run in the scratch data folder.
+    Outcome RunHeadless(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--headless", "--data-dir", dataDir.string()});
+        return Run(args);
+    }
+    Outcome Prefs(std::vector<std::string> words) const {
+        words.insert(words.begin(), {"prefs", "--data-dir", dataDir.string()});
+        return Run(words);
+    }
+    [[nodiscard]] fs::path Scratch(const std::string& name) const { return scratch_ / name; }
+
+    fs::path dataDir;
+
+private:
+    std::string binary_;
+    fs::path scratch_;
+};
+
+TEST_F(PosedropBinary, AHeadlessRunLeavesTheStoreAndTheLogInTheDataFolder) {
+    const Outcome run = RunHeadless({"--frames", "30"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(dataDir / "progress.db"));
+    ASSERT_TRUE(fs::is_regular_file(dataDir / "posedrop.log"));
+    EXPECT_EQ(ReadFile(dataDir / "posedrop.log"), run.out) << "standard output holds the log lines only";
+    EXPECT_EQ(Prefs({"dump"}).code, 0) << "the store the run left is one the prefs command can read";
+}
+
+TEST_F(PosedropBinary, GoodRunsExitZero) {
+    WriteFile(Scratch("taps.txt"),
+              "# a press, a drag and a key\n"
+              "0 press 270 600\n"
+              "0.05 move 300 650\n"
+              "0.1 release\n"
+              "0.1 touches 2\n"
+              "0.2 key space\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string leaves;  // a file the run must leave behind, if any
+    };
+    const Case cases[] = {
+        {"seconds of game time at a coarse dt", {"--seconds", "1", "--dt", "0.1"}, "data/posedrop.log"},
+        {"a log file of its own",
+         {"--frames", "5", "--log-file", Scratch("logs/run.log").string()},
+         "logs/run.log"},
+        {"seed, screen and clock",
+         {"--frames", "5", "--seed", "7", "--screen", "1080x1920", "--clock", "2026-01-15 08:30:00"},
+         ""},
+        {"scripted input", {"--seconds", "0.5", "--input", Scratch("taps.txt").string()}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunHeadless(c.args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        if (!c.leaves.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(Scratch(c.leaves))) << c.leaves;
+        }
+    }
+}
+
+TEST_F(PosedropBinary, AScriptedClickOnAMissingObjectIsReportedWithItsLine) {
+    WriteFile(Scratch("click.txt"), "# the object is not in the game\n0 click No Such Object\n");
+    const Outcome run = RunHeadless({"--frames", "3", "--input", Scratch("click.txt").string()});
+    EXPECT_NE(run.code, 0) << "a script that could not be played is a failed run";
+    EXPECT_NE(run.out.find("input script line 2: no object 'No Such Object'"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(dataDir / "posedrop.log"), run.out) << "every log line goes to both, as written";
+}
+
+TEST_F(PosedropBinary, PrefsSetThenGetRoundTripsEachType) {
+    struct Case {
+        const char* key;
+        const char* type;
+        const char* value;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Money", "int", "-1250", "-1250"},
+        {"Volume", "float", "0.1", "0.1"},
+        {"PlayerName", "text", "two words", "two words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const Outcome set = Prefs({"set", c.key, c.type, c.value});
+        ASSERT_EQ(set.code, 0) << set.err;
+        const Outcome get = Prefs({"get", c.key});
+        EXPECT_EQ(get.code, 0) << get.err;
+        EXPECT_EQ(get.out, std::string(c.printed) + "\n");
+    }
+    const Outcome dump = Prefs({"dump"});
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(dump.out,
+              "Money int -1250\n"
+              "PlayerName text two words\n"
+              "Volume float 0.1\n");
+}
+
+TEST_F(PosedropBinary, PrefsGetOfAnAbsentKeyExitsOnePrintingNothing) {
+    const Outcome noStore = Prefs({"get", "Money"});
+    EXPECT_EQ(noStore.code, 1);
+    EXPECT_EQ(noStore.out, "");
+    EXPECT_FALSE(fs::exists(dataDir / "progress.db")) << "reading creates nothing";
+
+    ASSERT_EQ(Prefs({"set", "Level", "int", "3"}).code, 0);
+    const Outcome absent = Prefs({"get", "Money"});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.out, "");
+}
+
+TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
+    WriteFile(Scratch("bad.txt"),
+              "0 press 10 10\n"
+              "# the next line is wrong\n"
+              "0.5 jump 3\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> says;  // fragments the message on standard error holds
+    };
+    const Case cases[] = {
+        {"unknown option", {"--frobnicate"}, {"--frobnicate"}},
+        {"zero frames", {"--frames", "0"}, {"--frames"}},
+        {"zero dt", {"--frames", "5", "--dt", "0"}, {"--dt"}},
+        {"screen without a height", {"--frames", "5", "--screen", "12"}, {"--screen", "12"}},
+        {"a day February does not have", {"--frames", "5", "--clock", "2026-02-31 10:00:00"}, {"--clock"}},
+        {"both seconds and frames", {"--seconds", "1", "--frames", "5"}, {"--seconds", "--frames"}},
+        {"a missing input script", {"--frames", "5", "--input", Scratch("none.txt").string()}, {"none.txt"}},
+        {"a malformed input script line",
+         {"--frames", "5", "--input", Scratch("bad.txt").string()},
+         {"bad.txt:3:", "unknown action 'jump'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunHeadless(c.args);
+        EXPECT_EQ(run.code, 2);
+        for (const std::string& fragment : c.says)
+            EXPECT_NE(run.err.find(fragment), std::string::npos)
+                << "missing '" << fragment << "' in: " << run.err;
+        EXPECT_FALSE(fs::exists(dataDir / "progress.db")) << "a refused command line starts nothing";
+    }
+}
+
+TEST_F(PosedropBinary, HelpListsEveryOption) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option :
+         {"--headless", "--data-dir", "--seconds", "--frames", "--dt", "--seed", "--screen", "--log-file",
+          "--clock", "--input", "--capture", "prefs", "dump", "get KEY", "set KEY int|float|text VALUE"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
+    }
+}
+
+}  // namespace
