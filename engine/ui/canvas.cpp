@@ -1,0 +1,73 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    UiSystem::Of(scene()).Register(*this);
+    // Place the canvas at once: code that puts objects at screen points converts through it.
+    if (const RectTransform* rect = GetComponent<RectTransform>()) rect->Sync();
+}
+
+void Canvas::OnDisable() {
+    UiSystem::Of(scene()).Unregister(*this);
+}
+
+const std::vector<Canvas::Element>& Canvas::Collect() {
+    elements_.clear();
+    buttons_.clear();
+    if (isActiveAndEnabled()) Visit(gameObject(), 1.0f, true);
+    // Tints after the walk: a button may target a graphic met before the button itself.
+    for (Button* button : buttons_) button->RefreshTint();
+    return elements_;
+}
+
+void Canvas::Visit(GameObject& object, float alpha, bool raycast) {
+    if (!object.activeInHierarchy()) return;
+    if (&object != &gameObject()) {
+        const Canvas* nested = object.GetComponent<Canvas>();
+        if (nested && !nested->enabled()) return;
+    }
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) rect->Sync();
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+            alpha *= group->alpha < 0.0f ? 0.0f : (group->alpha > 1.0f ? 1.0f : group->alpha);
+            raycast = raycast && group->blocksRaycasts;
+        }
+    }
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            if (graphic->rectTransform())
+                elements_.push_back({graphic, alpha, raycast && graphic->raycastTarget});
+        } else if (auto* button = dynamic_cast<Button*>(c)) {
+            buttons_.push_back(button);
+        }
+    }
+    for (Transform* child : object.transform().children()) Visit(child->gameObject(), alpha, raycast);
+}
+
+void Canvas::Draw(QuadSink& sink) {
+    for (const Element& element : Collect()) element.graphic->Draw(sink, element.alpha);
+}
+
+}  // namespace engine
