@@ -22,6 +22,10 @@ public:
     Vector4 backgroundColor{0.62f, 0.80f, 0.95f, 1.0f};
     /// Draw order among cameras; higher draws later.
     float depth = 0.0f;
+    /// What the camera clears before it draws: colour and depth, depth only (it draws over the cameras
+    /// before it), or nothing. The first camera of a frame always clears everything.
+    enum class Clear { ColorAndDepth, DepthOnly, Nothing };
+    Clear clearFlags = Clear::ColorAndDepth;
 
     /// The enabled camera on an active object tagged "MainCamera" (hierarchy order), else the first
     /// enabled camera; nullptr when the scene has none.

@@ -1,0 +1,5 @@
+# The window host: SDL2 window, OpenGL ES 3.0 context, real-time frame loop, SDL input.
+find_package(SDL2 CONFIG REQUIRED)
+posedrop_library(engine_window
+    SOURCES window_host.cpp
+    DEPS engine_host engine_render engine_input SDL2::SDL2)

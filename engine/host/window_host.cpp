@@ -1,0 +1,290 @@
+#include "engine/host/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyFromSdl(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return std::nullopt;
+    }
+}
+
+// SDL falls back to drivers that show nothing when there is no display; only a driver asked for by
+// name counts then.
+bool AskedFor(std::string_view driver) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && driver == wanted;
+}
+
+constexpr std::string_view kNoDisplayHint =
+    "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !AskedFor(driver)) {
+        error = "no display was found";
+        return nullptr;  // the destructor quits the video subsystem
+    }
+    window->offscreen_ = driver == "offscreen";
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    // A phone-shaped window taller than the display is made smaller, keeping its shape.
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    SDL_Rect usable;
+    if (!window->offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        height > usable.h) {
+        width = std::max(1, width * usable.h / height);
+        height = usable.h;
+    }
+    window->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+    window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::pair<int, int> Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+std::pair<int, int> Window::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+Vector2 Window::ToScreen(float windowX, float windowY) const {
+    const auto [pixelsW, pixelsH] = drawableSize();
+    const auto [pointsW, pointsH] = windowSize();
+    const float sx = pointsW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(pointsW) : 1.0f;
+    const float sy = pointsH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(pointsH) : 1.0f;
+    // The centre of the pixel under the mouse, counted from the bottom left.
+    return {windowX * sx, (static_cast<float>(pointsH) - windowY) * sy};
+}
+
+bool Window::PumpEvents(Input* input, Screen* screen) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            closed_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (screen) {
+                const auto [w, h] = drawableSize();
+                screen->SetSize(w, h);
+            }
+        } else if (input) {
+            Translate(event, *input);
+        }
+    }
+    return !closed_;
+}
+
+void Window::Translate(const SDL_Event& event, Input& input) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            input.InjectPointerDown(ToScreen(static_cast<float>(event.button.x) + 0.5f,
+                                             static_cast<float>(event.button.y) + 0.5f));
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            input.InjectPointerMove(ToScreen(static_cast<float>(event.motion.x) + 0.5f,
+                                             static_cast<float>(event.motion.y) + 0.5f));
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            input.InjectPointerUp();
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window; the first finger down drives the pointer.
+            const auto [w, h] = drawableSize();
+            const Vector2 at(event.tfinger.x * static_cast<float>(w),
+                             (1.0f - event.tfinger.y) * static_cast<float>(h));
+            const int64_t finger = event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN) {
+                if (std::find(fingers_.begin(), fingers_.end(), finger) == fingers_.end())
+                    fingers_.push_back(finger);
+                if (!pointerFinger_) {
+                    pointerFinger_ = finger;
+                    input.InjectPointerDown(at);
+                }
+                input.InjectTouchCount(static_cast<int>(fingers_.size()));
+            } else if (event.type == SDL_FINGERMOTION) {
+                if (pointerFinger_ == finger) input.InjectPointerMove(at);
+            } else {
+                std::erase(fingers_, finger);
+                if (pointerFinger_ == finger) {
+                    input.InjectPointerMove(at);
+                    input.InjectPointerUp();
+                    pointerFinger_.reset();
+                }
+                // With no finger left, the mouse's rule applies again.
+                input.InjectTouchCount(fingers_.empty() ? -1 : static_cast<int>(fingers_.size()));
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) return;
+            const std::optional<Key> key = KeyFromSdl(event.key.keysym.sym);
+            if (!key) return;
+            if (event.type == SDL_KEYDOWN)
+                input.InjectKeyDown(*key);
+            else
+                input.InjectKeyUp(*key);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+int RunWindow(Scene& scene, const WindowOptions& options) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window) {
+        Log::Error("cannot open a window: {}; {}", error, kNoDisplayHint);
+        return kWindowNoDisplay;
+    }
+    Screen* screen = scene.GetService<Screen>();
+    if (!screen) screen = &scene.AddService<Screen>();
+    {
+        const auto [w, h] = window->drawableSize();
+        screen->SetSize(w, h);
+    }
+    Input* input = Input::Of(scene);
+    if (!input) input = &scene.AddService<Input>(scene);
+    Renderer& renderer = Renderer::Of(scene);
+    if (!renderer.AttachGpu()) {
+        Log::Error("cannot draw in the window; {}", kNoDisplayHint);
+        return kWindowFailed;
+    }
+    renderer.SetKeepLastFrame(!options.capturePath.empty());
+    if (!scene.loaded()) scene.Load();
+
+    FrameLoop* loop = FrameLoop::Of(scene);
+    if (!loop) loop = &scene.AddService<FrameLoop>(scene, options.limits);
+    if (options.dt && *options.dt > scene.time().maximumDeltaTime())
+        scene.time().SetMaximumDeltaTime(*options.dt);
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool firstFrame = true;
+    while (!loop->finished()) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        if (!window->PumpEvents(input, screen)) break;
+        float dt = 1.0f / 60.0f;
+        if (options.dt)
+            dt = *options.dt;
+        else if (!firstFrame)
+            dt = static_cast<float>(static_cast<double>(start - last) / frequency);
+        last = start;
+        firstFrame = false;
+        loop->Step(dt);
+        window->Swap();
+
+        // Pacing: the target frame rate when the game sets one; a window on a display without vsync
+        // is held to 60 so that it does not spin.
+        int fps = scene.time().targetFrameRate();
+        if (fps <= 0 && !window->vsync() && !window->offscreen()) fps = 60;
+        if (fps > 0) {
+            const double due = static_cast<double>(start) + frequency / fps;
+            for (;;) {
+                const double now = static_cast<double>(SDL_GetPerformanceCounter());
+                if (now >= due) break;
+                const double remainingMs = (due - now) * 1000.0 / frequency;
+                SDL_Delay(remainingMs > 2.0 ? static_cast<Uint32>(remainingMs - 1.0) : 0);
+            }
+        }
+    }
+
+    int result = 0;
+    if (!options.capturePath.empty()) {
+        if (renderer.WriteLastFrame(options.capturePath))
+            Log::Info("capture written to {}", options.capturePath.string());
+        else
+            result = kWindowFailed;
+    }
+    renderer.SetKeepLastFrame(false);
+    renderer.DetachGpu();
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The window host: the game in an SDL2 window with an OpenGL ES 3.0 context, in real time.
+// The window is resizable, portrait by default (540 x 1200 points, made smaller to fit a smaller
+// display) and high-DPI aware: the scene's Screen is the drawable size in pixels, kept up to date on
+// resize. Frames run through the same FrameLoop and RunLimits as the headless host, with the time
+// the clock says between frames (or a fixed dt), paced by vsync and Time::targetFrameRate. Mouse,
+// touch and keys go into engine::Input (screen pixels, origin bottom left); closing the window ends
+// the run. The caller shuts the scene down afterwards (which flushes the store).
+//
+// Without a display (no video device, or no OpenGL ES 3.0 context) RunWindow says so and returns
+// kWindowNoDisplay. SDL's offscreen driver renders without any display when it is asked for by
+// name (SDL_VIDEODRIVER=offscreen); tests and benchmarks use it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/host/frame_loop.h"
+#include "engine/math/math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Input;
+class Screen;
+
+struct WindowOptions {
+    std::string title = "posedrop";
+    /// Window size in screen points; the drawable may have more pixels on a high-DPI display.
+    int width = 540;
+    int height = 1200;
+    bool vsync = true;
+    RunLimits limits;
+    /// Seconds of game time per frame instead of the clock's (repeatable window runs); unset: real time.
+    std::optional<float> dt;
+    /// Where the last rendered frame is written as a PNG when the run ends; empty: nowhere.
+    std::filesystem::path capturePath;
+};
+
+/// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).
+inline constexpr int kWindowNoDisplay = 3;  // no display or no OpenGL ES 3.0: use --headless
+inline constexpr int kWindowFailed = 4;     // the renderer could not start, or the capture failed
+
+/// Loads the scene (when not yet loaded) with the Screen set to the drawable size, runs frames until
+/// the limits are reached, Quit is asked for or the window is closed, writes the capture, and closes
+/// the window. The scene gets a Screen, an Input and a Renderer if it has none.
+int RunWindow(Scene& scene, const WindowOptions& options);
+
+/// The SDL window and its GL context, open while the object lives. RunWindow is built on it;
+/// benchmarks use it directly.
+class Window {
+public:
+    /// Opens a window with a current OpenGL ES 3.0 context; nothing, with `error` saying why, when
+    /// there is no display. An offscreen or dummy video driver that SDL fell back to by itself counts
+    /// as no display.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Drawable size in pixels.
+    [[nodiscard]] std::pair<int, int> drawableSize() const;
+    /// Window size in points (mouse coordinates).
+    [[nodiscard]] std::pair<int, int> windowSize() const;
+    [[nodiscard]] bool vsync() const { return vsync_; }
+    /// True for the offscreen driver: frames are drawn but shown nowhere.
+    [[nodiscard]] bool offscreen() const { return offscreen_; }
+
+    /// Takes the pending SDL events: pointer, touches and keys into `input` (when given), the
+    /// drawable size into `screen` on resize. False once the window has been closed.
+    bool PumpEvents(Input* input, Screen* screen);
+    void Swap();
+
+private:
+    Window() = default;
+    void Translate(const SDL_Event& event, Input& input);
+    [[nodiscard]] Vector2 ToScreen(float windowX, float windowY) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    bool offscreen_ = false;
+    bool closed_ = false;
+    std::vector<int64_t> fingers_;          // on the screen now, in the order they came down
+    std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
+};
+
+}  // namespace engine

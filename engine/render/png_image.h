@@ -1,0 +1,27 @@
+#pragma once
+// Image: RGBA pixels, 8 bits a channel, row 0 at the top, as a PNG file stores them; and the PNG
+// reading and writing (stb underneath) that screen capture and the window tests use.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
+
+    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at (x, y) counted from the top left; zero outside the image.
+    [[nodiscard]] std::array<uint8_t, 4> At(int x, int y) const;
+};
+
+/// Writes `image` as a PNG at `path` (making its folder). False, with an error line, when it fails.
+bool WritePng(const std::filesystem::path& path, const Image& image);
+/// Reads a PNG (or any image stb reads) as RGBA; nothing, with an error line, when it cannot.
+[[nodiscard]] std::optional<Image> ReadPng(const std::filesystem::path& path);
+
+}  // namespace engine

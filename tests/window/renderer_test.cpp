@@ -1,0 +1,336 @@
+// The renderer on a real OpenGL ES 3.0 context (SDL's offscreen driver on Mesa's software renderer):
+// what ends up in the pixels. Skipped where no such context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/host/window_host.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+// Mesa's software renderer keeps a few small allocations to the end of the process; LeakSanitizer
+// would count them against these tests.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 64;
+
+class GlContext {
+public:
+    static Window* Get() {
+        static GlContext context;
+        return context.window_.get();
+    }
+
+private:
+    GlContext() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.width = kSize;
+        options.height = kSize;
+        options.vsync = false;
+        std::string error;
+        window_ = Window::Open(options, error);
+        if (!window_) std::cerr << "no OpenGL ES context: " << error << "\n";
+    }
+    std::unique_ptr<Window> window_;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct RendererFixture : ::testing::Test {
+    std::unique_ptr<Scene> scene;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        if (!GlContext::Get()) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+        scene = std::make_unique<Scene>();
+        scene->AddService<Screen>(kSize, kSize);
+        renderer = &Renderer::Of(*scene);
+        ASSERT_TRUE(renderer->AttachGpu());
+        GameObject& eye = scene->CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        camera = &eye.AddComponent<Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        camera->fieldOfView = 60.0f;
+        eye.transform().SetPosition({0, 0, 5});
+    }
+    void TearDown() override {
+        if (renderer) renderer->DetachGpu();
+        scene.reset();
+    }
+
+    MeshRenderer& Add(const char* name, std::shared_ptr<Mesh> mesh, const Vector4& color, const Vector3& at,
+                      bool unlit = true) {
+        GameObject& object = scene->CreateObject(name);
+        object.transform().SetPosition(at);
+        auto& renderer = object.AddComponent<MeshRenderer>(std::move(mesh), Material(color));
+        renderer.material.unlit = unlit;
+        return renderer;
+    }
+    Image Draw() {
+        if (!scene->loaded()) scene->Load();
+        scene->Frame(1.0f / 60.0f);
+        std::optional<Image> image = renderer->ReadFrame();
+        EXPECT_TRUE(image);
+        return image ? *image : Image{};
+    }
+    // The pixel under a world point, as the main camera sees it.
+    static Rgb At(const Image& image, int x, int yFromBottom) {
+        const auto p = image.At(x, image.height - 1 - yFromBottom);
+        return {p[0], p[1], p[2]};
+    }
+    Rgb AtWorld(const Image& image, const Vector3& world) const {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return At(image, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+};
+
+void ExpectColor(const Rgb& got, const Rgb& want, const char* what, int tolerance = 3) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(RendererFixture, DrawsIdenticalMeshesInOneInstancedCallEachInItsOwnColour) {
+    const std::shared_ptr<Mesh> box = MakeBox(Vector3(0.8f));
+    Add("Red", box, {1, 0, 0, 1}, {-1.5f, 0, 0});
+    Add("Green", box, {0, 1, 0, 1}, {0, 0, 0});
+    Add("Blue", box, {0, 0, 1, 1}, {1.5f, 0, 0});
+    const Image image = Draw();
+    ExpectColor(AtWorld(image, {-1.5f, 0, 0.4f}), {255, 0, 0}, "red box");
+    ExpectColor(AtWorld(image, {0, 0, 0.4f}), {0, 255, 0}, "green box");
+    ExpectColor(AtWorld(image, {1.5f, 0, 0.4f}), {0, 0, 255}, "blue box");
+    ExpectColor(AtWorld(image, {0, 1.5f, 0}), {0, 0, 0}, "background");
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 3);
+}
+
+TEST_F(RendererFixture, LeavesOutWhatTheCameraCannotSee) {
+    const std::shared_ptr<Mesh> box = MakeBox();
+    Add("InView", box, {1, 1, 1, 1}, {0, 0, 0});
+    Add("Behind", box, {1, 0, 0, 1}, {0, 0, 10});
+    Add("FarLeft", box, {1, 0, 0, 1}, {-40, 0, 0});
+    Draw();
+    EXPECT_EQ(renderer->stats().instances, 1);
+    EXPECT_EQ(renderer->stats().culled, 2);
+}
+
+TEST_F(RendererFixture, BlendsTransparentSurfacesOverOpaqueOnes) {
+    Add("Wall", MakeBox({4, 4, 0.1f}), {1, 0, 0, 1}, {0, 0, -1});
+    Add("Glass", MakeBox({1, 1, 0.1f}), {0, 0, 1, 0.5f}, {0, 0, 1});
+    const Image image = Draw();
+    ExpectColor(AtWorld(image, {0, 0, 1}), {128, 0, 128}, "half blue over red", 4);
+    ExpectColor(AtWorld(image, {1.5f, 1.5f, -1}), {255, 0, 0}, "the wall beside the glass");
+}
+
+TEST_F(RendererFixture, LightsTheSideThatFacesTheSunBrighter) {
+    GameObject& sun = scene->CreateObject("Sun");
+    sun.transform().SetEulerAngles({0, -90, 0});  // shining along +x
+    sun.AddComponent<DirectionalLight>().intensity = 1.0f;
+    Add("Ball", MakeSphere(1.5f, 24, 16), {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0}, /*unlit=*/false);
+    const Image image = Draw();
+    const Rgb lit = AtWorld(image, {-1.3f, 0, 0.5f});
+    const Rgb shade = AtWorld(image, {1.3f, 0, 0.5f});
+    EXPECT_GT(lit.r, shade.r + 60);
+    EXPECT_GT(shade.r, 40) << "the ambient light keeps the shaded side from going black";
+}
+
+TEST_F(RendererFixture, MirroredObjectsKeepTheirFrontFaces) {
+    MeshRenderer& box = Add("Mirrored", MakeBox(), {1, 1, 0, 1}, {0, 0, 0});
+    box.transform().SetLocalScale({-1.5f, 1.5f, 1.5f});
+    const Image image = Draw();
+    ExpectColor(AtWorld(image, {0, 0, 0.75f}), {255, 255, 0}, "mirrored box");
+}
+
+TEST_F(RendererFixture, DrawsMeshesBuiltAtRunTimeAndTheirChanges) {
+    // Six points and eight triangles, no normals: drawn flat-shaded.
+    auto shape = std::make_shared<Mesh>();
+    shape->positions = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+    shape->indices = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 5, 1, 2, 5, 2, 3, 5, 3, 4, 5, 4, 1};
+    Add("Octahedron", shape, {0, 1, 1, 1}, {0, 0, 0});
+    Image image = Draw();
+    ExpectColor(AtWorld(image, {0, 0, 1}), {0, 255, 255}, "built mesh");
+    for (Vector3& p : shape->positions) p.x += 2.0f;
+    shape->MarkChanged();
+    image = Draw();
+    ExpectColor(AtWorld(image, {0, 0, 1}), {0, 0, 0}, "where it was");
+    ExpectColor(AtWorld(image, {2, 0, 1}), {0, 255, 255}, "where it is now");
+
+    Log::Capture log;
+    shape->indices.push_back(99);  // names no position
+    shape->MarkChanged();
+    image = Draw();
+    Draw();
+    ExpectColor(AtWorld(image, {2, 0, 1}), {0, 0, 0}, "a broken mesh draws nothing");
+    int warnings = 0;
+    for (const std::string& line : log.lines()) warnings += line.find("is not drawn") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "reported once, not every frame";
+}
+
+TEST_F(RendererFixture, PutsSoftShadowsUnderObjectsAboveTheGround) {
+    camera->transform().SetPosition({0, 8, 0});
+    camera->transform().SetEulerAngles({-90, 0, 0});
+    Add("Ground", MakePlane({20, 20}), {1, 1, 1, 1}, {0, 0, 0});
+    MeshRenderer& ball = Add("Ball", MakeSphere(0.5f), {1, 0, 0, 1}, {0, 1.0f, 0});
+    auto& shadow = ball.gameObject().AddComponent<BlobShadow>();
+    shadow.fadeHeight = 4.0f;
+    shadow.radius = 2.0f;
+    const Image image = Draw();
+    const Rgb nearBall = AtWorld(image, {0.8f, 0, 0});
+    const Rgb rim = AtWorld(image, {1.7f, 0, 0});
+    const Rgb open = AtWorld(image, {4, 0, 0});
+    ExpectColor(open, {255, 255, 255}, "open ground");
+    EXPECT_LT(nearBall.r, open.r - 40) << "dark near the middle";
+    EXPECT_LT(nearBall.r, rim.r) << "lighter towards the rim";
+    EXPECT_EQ(renderer->stats().shadows, 1);
+}
+
+TEST_F(RendererFixture, CamerasDrawByDepthAndClearAsTheySay) {
+    GameObject& second = scene->CreateObject("Overlay Camera");
+    Camera& overlay = second.AddComponent<Camera>();
+    second.transform().SetPosition({0, 0, 5});
+    Add("Box", MakeBox(), {0, 1, 0, 1}, {0, 0, 0});
+    struct Case {
+        float mainDepth, overlayDepth;
+        Camera::Clear overlayClear;
+        Rgb background;
+    } cases[] = {
+        {0, 1, Camera::Clear::ColorAndDepth, {0, 0, 255}},  // the later camera's clear wins
+        {0, 1, Camera::Clear::DepthOnly, {255, 0, 0}},      // it draws over the first
+        {1, 0, Camera::Clear::ColorAndDepth, {255, 0, 0}},  // depth, not hierarchy, sets the order
+    };
+    camera->backgroundColor = {1, 0, 0, 1};
+    overlay.backgroundColor = {0, 0, 1, 1};
+    for (const Case& c : cases) {
+        camera->depth = c.mainDepth;
+        overlay.depth = c.overlayDepth;
+        overlay.clearFlags = c.overlayClear;
+        const Image image = Draw();
+        ExpectColor(At(image, 2, 2), c.background, "background");
+        ExpectColor(AtWorld(image, {0, 0, 0.5f}), {0, 255, 0}, "the box, seen by both");
+        EXPECT_EQ(renderer->stats().cameras, 2);
+    }
+}
+
+class QuadFixture : public RendererFixture {
+protected:
+    std::vector<Quad2D> quads;
+    void SetUp() override {
+        RendererFixture::SetUp();
+        if (renderer)
+            renderer->SetOverlay([this](QuadSink& sink) {
+                for (const Quad2D& q : quads) sink.Draw(q);
+            });
+    }
+    static Quad2D Rect(float x0, float y0, float x1, float y1, const Vector4& color) {
+        Quad2D q;
+        q.corners[0] = {x0, y0};
+        q.corners[1] = {x1, y0};
+        q.corners[2] = {x1, y1};
+        q.corners[3] = {x0, y1};
+        q.color = color;
+        return q;
+    }
+};
+
+TEST_F(QuadFixture, DrawsQuadsOverTheSceneInOrderWithTextureTintAndAlpha) {
+    Add("Box", MakeBox({10, 10, 0.1f}), {0, 1, 0, 1}, {0, 0, 0});
+    auto texture = std::make_shared<Texture>(2, 1);
+    texture->SetPixel(0, 0, 255, 0, 0, 255);
+    texture->SetPixel(1, 0, 0, 0, 255, 255);
+    texture->MarkChanged();
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    quads.push_back(Rect(8, 40, 56, 56, {1, 1, 1, 1}));
+    quads.push_back(Rect(16, 44, 48, 52, {0, 0, 0, 0.5f}));  // drawn later: on top
+    const Image image = Draw();
+    ExpectColor(At(image, 2, 16), {255, 0, 0}, "left half of the texture");
+    ExpectColor(At(image, 29, 16), {0, 0, 255}, "right half of the texture");
+    ExpectColor(At(image, 10, 42), {255, 255, 255}, "white quad");
+    ExpectColor(At(image, 32, 48), {128, 128, 128}, "half-black over white", 4);
+    ExpectColor(At(image, 48, 16), {0, 255, 0}, "the scene where no quad is");
+    EXPECT_EQ(renderer->stats().quads, 3);
+}
+
+TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
+    struct Case {
+        float fill;
+        bool topRight, bottomRight, bottomLeft, topLeft;  // quarter centres shown
+    } cases[] = {
+        {1.0f, true, true, true, true},     {0.3f, true, false, false, false},
+        {0.55f, true, true, false, false},  {0.8f, true, true, true, false},
+        {0.0f, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        quads = {Rect(0, 0, 64, 64, {1, 1, 1, 1})};
+        quads[0].radialFill = c.fill;
+        const Image image = Draw();
+        auto shown = [&](int x, int y) { return At(image, x, y).r > 128; };
+        EXPECT_EQ(shown(48, 48), c.topRight) << "fill " << c.fill;
+        EXPECT_EQ(shown(48, 16), c.bottomRight) << "fill " << c.fill;
+        EXPECT_EQ(shown(16, 16), c.bottomLeft) << "fill " << c.fill;
+        EXPECT_EQ(shown(16, 48), c.topLeft) << "fill " << c.fill;
+    }
+}
+
+TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
+    quads = {Rect(0, 0, 64, 16, {1, 0, 0, 1})};  // along the bottom of the screen
+    const auto path = std::filesystem::temp_directory_path() / "posedrop-capture-test" / "frame.png";
+    std::filesystem::remove_all(path.parent_path());
+    renderer->CaptureAtEndOfFrame(path);
+    Log::Capture log;
+    const Image drawn = Draw();
+    EXPECT_TRUE(log.Contains("screenshot written to"));
+    const std::optional<Image> file = ReadPng(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width, kSize);
+    EXPECT_EQ(file->height, kSize);
+    EXPECT_EQ(file->At(5, 60)[0], 255) << "the bottom rows are the last in the file";
+    EXPECT_EQ(file->At(5, 3)[0], 0);
+    EXPECT_EQ(file->At(5, 3)[3], 255) << "opaque";
+    EXPECT_EQ(file->rgba, drawn.rgba);
+    Draw();
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path() / "frame (2).png"));
+    std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
+    Log::Capture log;
+    EXPECT_FALSE(renderer->WriteLastFrame("/tmp/never.png")) << "nothing kept yet";
+    renderer->SetKeepLastFrame(true);
+    camera->backgroundColor = {0, 0, 1, 1};
+    Draw();
+    camera->backgroundColor = {1, 1, 0, 1};
+    Draw();
+    renderer->DetachGpu();
+    const auto path = std::filesystem::temp_directory_path() / "posedrop-last-frame.png";
+    ASSERT_TRUE(renderer->WriteLastFrame(path));
+    const std::optional<Image> file = ReadPng(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->At(10, 10)[0], 255);
+    EXPECT_EQ(file->At(10, 10)[2], 0) << "the last frame, not the first";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->CaptureToPng(path)) << "no GPU: an error line, no file";
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace engine
