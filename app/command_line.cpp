@@ -73,9 +73,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
-    auto* seconds = cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-                        ->check(CLI::PositiveNumber);
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    const CLI::Validator positive(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            try {
+                size_t used = 0;
+                value = std::stod(text, &used);
+                if (used != text.size()) return "must be a number greater than 0, got '" + text + "'";
+            } catch (const std::exception&) {
+                return "must be a number greater than 0, got '" + text + "'";
+            }
+            return value > 0.0 ? std::string() : "must be greater than 0, got " + text;
+        },
+        "POSITIVE");
+    auto* seconds =
+        cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(positive);
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(positive);
     seconds->excludes(frames);
     cli.add_option("--dt", o.dt, "Seconds per frame of a headless run (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));

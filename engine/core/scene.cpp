@@ -76,9 +76,14 @@ void Scene::Shutdown() {
         for (Transform* root : roots) Destroy(root->gameObject());
         FlushDestroys();
     }
-    // Services go last and in reverse order: components may use them in their destroy steps.
-    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-    services_.clear();
+    // Services go last and in reverse order: components may use them in their destroy steps, and a
+    // service's destructor may still look up the ones added before it (never one already gone).
+    while (!serviceOrder_.empty()) {
+        std::unique_ptr<SceneService> service = std::move(serviceOrder_.back());
+        serviceOrder_.pop_back();
+        std::erase_if(services_, [&](const auto& entry) { return entry.second == serviceOrder_.size(); });
+        service.reset();
+    }
     hooks_.clear();
 }
 
