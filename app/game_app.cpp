@@ -18,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/ui_system.h"
 #include "game/scene/game_scene.h"
 
 namespace app {
@@ -74,6 +75,7 @@ int RunGame(const Options& options) {
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
+        scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
         // Until the window host exists every run is headless: no audio device either.
