@@ -90,7 +90,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(positive);
     auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(positive);
     seconds->excludes(frames);
-    cli.add_option("--dt", o.dt, "Seconds per frame of a headless run (default 1/60)")
+    cli.add_option("--dt", o.dt, "Seconds per frame (headless default 1/60; a window follows the clock)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x1200)");

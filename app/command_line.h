@@ -18,7 +18,8 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<double> seconds;
     std::optional<int64_t> frames;
-    float dt = 1.0f / 60.0f;
+    /// Seconds per frame: headless runs use 1/60 when unset; window runs then follow the clock.
+    std::optional<float> dt;
     uint32_t seed = 1;
     int screenWidth = 540;
     int screenHeight = 1200;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/demo_scene.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
@@ -11,10 +12,12 @@
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
 #include "engine/host/headless_host.h"
+#include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
@@ -78,17 +81,33 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
-        // Until the window host exists every run is headless: no audio device either.
-        scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(/*headless=*/true));
+        scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
         if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
 
-        game::BuildGameScene(scene);
-        scene.Load();
+        // The renderer lives headless too (it draws nothing there), so scenes build the same way.
+        engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {
+            if (auto* ui = scene.GetService<engine::UiSystem>()) ui->Draw(sink);
+        });
+        if (options.demo)
+            BuildDemoScene(scene);
+        else
+            game::BuildGameScene(scene);
 
-        engine::RunLimits limits{options.seconds, options.frames};
-        engine::RunHeadless(scene, {options.dt, limits});
-        if (player && player->failures() > 0) exitCode = 3;
+        const engine::RunLimits limits{options.seconds, options.frames};
+        if (options.headless) {
+            scene.Load();
+            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits});
+        } else {
+            engine::WindowOptions window;
+            window.width = options.screenWidth;
+            window.height = options.screenHeight;
+            window.limits = limits;
+            window.dt = options.dt;
+            if (options.capture) window.capturePath = *options.capture;
+            if (engine::RunWindow(scene, window) != 0) exitCode = 1;
+        }
+        if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
         scene.Shutdown();
     }
     Log::CloseFile();
