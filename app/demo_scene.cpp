@@ -4,13 +4,25 @@
 #include <cmath>
 #include <memory>
 
+#include <fmt/format.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -19,6 +31,7 @@ using engine::BlobShadow;
 using engine::GameObject;
 using engine::Material;
 using engine::MeshRenderer;
+using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
@@ -34,6 +47,117 @@ protected:
         transform().SetRotation(glm::angleAxis(angle, Vector3(0, 1, 0)) * transform().rotation());
     }
 };
+
+/// Sweeps its image's radial fill round once every `period` seconds.
+class FillSweep : public engine::Component {
+public:
+    float period = 3.0f;
+
+protected:
+    void Update() override {
+        if (auto* image = GetComponent<engine::Image>())
+            image->fillAmount = static_cast<float>(std::fmod(time().time(), period) / period);
+    }
+};
+
+/// The button's listener: plays the click and counts the clicks on a label.
+class ClickCounter : public engine::Component {
+public:
+    engine::Ref<engine::Text> label;
+    int clicks = 0;
+
+    void Click() {
+        ++clicks;
+        if (engine::Text* text = label.get()) text->text = fmt::format("Clicks: {}", clicks);
+        if (auto* source = GetComponent<engine::AudioSource>()) source->PlayOneShot(click_);
+    }
+
+private:
+    std::shared_ptr<const engine::AudioClip> click_ = engine::MakeClickSound();
+};
+
+struct Place {
+    Vector2 anchor;
+    Vector2 pivot;
+    Vector2 position;
+    Vector2 size;
+};
+
+engine::RectTransform& AddUi(engine::Scene& scene, const char* name, engine::Transform& parent,
+                             const Place& place) {
+    engine::RectTransform& rect = engine::CreateUiObject(scene, name, &parent);
+    rect.SetAnchors(place.anchor, place.anchor);
+    rect.SetPivot(place.pivot);
+    rect.SetSizeDelta(place.size);
+    rect.SetAnchoredPosition(place.position);
+    return rect;
+}
+
+engine::Text& AddText(engine::Scene& scene, const char* name, engine::Transform& parent, const Place& place,
+                      std::string text, int size, const Vector4& color) {
+    auto& label = AddUi(scene, name, parent, place).gameObject().AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = color;
+    return label;
+}
+
+void AddUserInterface(engine::Scene& scene, int propCount) {
+    if (!engine::Input::Of(scene)) scene.AddService<engine::Input>(scene);  // before the UI takes the pointer
+    engine::UiSystem::Of(scene);
+    // The renderer draws the canvases over the 3D frame; it knows nothing of the UI.
+    engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {
+        if (auto* ui = scene.GetService<engine::UiSystem>()) ui->Draw(sink);
+    });
+
+    engine::RectTransform& canvasRect = engine::CreateUiObject(scene, "Canvas");
+    canvasRect.gameObject().AddComponent<engine::Canvas>();
+    engine::Transform& canvas = canvasRect.transform();
+    const Vector4 ink{0.12f, 0.16f, 0.30f, 1.0f};
+    const Vector2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+    AddText(scene, "Title", canvas, {top, top, {0, -36}, {520, 64}}, "posedrop engine", 44, ink);
+    AddText(scene, "Info", canvas, {top, top, {0, -100}, {520, 40}},
+            fmt::format("{} props, drawn instanced", propCount), 24, ink);
+
+    // The radially filled image: a faint full disc with the sweep over it.
+    const Place sweepPlace{{1, 1}, {1, 1}, {-28, -150}, {110, 110}};
+    auto disc = engine::MakeCircleTexture(128);
+    auto& backdrop =
+        AddUi(scene, "SweepBackdrop", canvas, sweepPlace).gameObject().AddComponent<engine::Image>();
+    backdrop.sprite = engine::Sprite::Whole(disc);
+    backdrop.color = {1.0f, 1.0f, 1.0f, 0.45f};
+    backdrop.raycastTarget = false;
+    GameObject& sweepObject = AddUi(scene, "Sweep", canvas, sweepPlace).gameObject();
+    auto& sweep = sweepObject.AddComponent<engine::Image>();
+    sweep.sprite = engine::Sprite::Whole(disc);
+    sweep.color = {0.36f, 0.42f, 0.95f, 1.0f};
+    sweep.fillMethod = engine::FillMethod::Radial360;
+    sweep.raycastTarget = false;
+    sweepObject.AddComponent<FillSweep>();
+
+    // The button: a rounded image with a label; each click plays the click sound and counts.
+    engine::Text& clicks =
+        AddText(scene, "Clicks", canvas, {bottom, bottom, {0, 205}, {400, 44}}, "Clicks: 0", 30, ink);
+    engine::RectTransform& buttonRect = AddUi(scene, "Button", canvas, {bottom, bottom, {0, 80}, {320, 110}});
+    GameObject& buttonObject = buttonRect.gameObject();
+    auto& image = buttonObject.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::Whole(engine::MakeRoundedRectTexture(320, 110, 32));
+    image.color = DemoLook::kButtonColor;
+    auto& button = buttonObject.AddComponent<engine::Button>();
+    auto& source = buttonObject.AddComponent<engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    auto& counter = buttonObject.AddComponent<ClickCounter>();
+    counter.label = clicks;
+    button.onClick.AddListener([&counter] { counter.Click(); });
+    engine::RectTransform& labelRect = engine::CreateUiObject(scene, "Label", &buttonRect.transform());
+    labelRect.SetAnchors({0, 0}, {1, 1});
+    labelRect.SetSizeDelta({0, 0});
+    labelRect.SetAnchoredPosition({0, 0});  // a new rect starts where its transform is: the parent's pivot
+    auto& label = labelRect.gameObject().AddComponent<engine::Text>();
+    label.text = "Click me";
+    label.fontSize = 40;
+    label.color = {1, 1, 1, 1};
+}
 
 /// Soft two-tone floor tiles, 32 a side.
 std::shared_ptr<engine::Texture> MakeFloorTexture() {
@@ -123,6 +247,7 @@ void BuildDemoScene(engine::Scene& scene, const DemoOptions& options) {
              {2.6f, 0.8f, 0.2f}, -20.0f);
 
     AddProps(scene, options.propCount);
+    AddUserInterface(scene, std::max(options.propCount, 0));
 }
 
 }  // namespace app

@@ -502,10 +502,10 @@ void Renderer::Finish() const {
     if (gpu_) glFinish();
 }
 
-std::optional<Image> Renderer::ReadFrame() const {
+std::optional<Bitmap> Renderer::ReadFrame() const {
     if (!gpu_) return std::nullopt;
     const Screen screen = Screen::Of(scene_);
-    Image image{screen.width(), screen.height(), {}};
+    Bitmap image{screen.width(), screen.height(), {}};
     const size_t row = static_cast<size_t>(image.width) * 4u;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -520,7 +520,7 @@ std::optional<Image> Renderer::ReadFrame() const {
 }
 
 bool Renderer::CaptureToPng(const std::filesystem::path& path) {
-    const std::optional<Image> image = ReadFrame();
+    const std::optional<Bitmap> image = ReadFrame();
     if (!image) {
         Log::Error("cannot capture {}: nothing is drawn without a window", path.string());
         return false;
@@ -552,7 +552,7 @@ void Renderer::EndOfFrame() {
         if (CaptureToPng(path)) Log::Info("screenshot written to {}", path.string());
     }
     if (keepLastFrame_ && gpu_) {
-        if (std::optional<Image> image = ReadFrame()) lastFrame_ = std::move(*image);
+        if (std::optional<Bitmap> image = ReadFrame()) lastFrame_ = std::move(*image);
     }
 }
 

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "engine/core/scene.h"
-#include "engine/render/png_image.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/quad_2d.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ public:
     /// The last frame kept by SetKeepLastFrame; false, with an error line, when none was drawn.
     bool WriteLastFrame(const std::filesystem::path& path) const;
     /// The pixels drawn so far this frame, top row first; nothing without a GPU.
-    [[nodiscard]] std::optional<Image> ReadFrame() const;
+    [[nodiscard]] std::optional<Bitmap> ReadFrame() const;
 
     /// Draws the frame now (the Render phase calls this).
     void RenderFrame();
@@ -81,7 +81,7 @@ private:
     std::function<void(QuadSink&)> overlay_;
     std::optional<std::filesystem::path> pendingCapture_;
     bool keepLastFrame_ = false;
-    Image lastFrame_;
+    Bitmap lastFrame_;
     Stats stats_;
 };
 

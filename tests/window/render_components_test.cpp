@@ -11,10 +11,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/png_image.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -249,15 +249,15 @@ TEST(BlobShadow, LiesUnderItsObjectAndFadesAsItRises) {
 
 // --- PNG files ---
 
-TEST(PngImage, WritesAndReadsBackTheSamePixelsTopRowFirst) {
+TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
     const auto path = std::filesystem::temp_directory_path() / "posedrop-render-test" / "nested" / "rgb.png";
     std::filesystem::remove_all(path.parent_path().parent_path());
-    Image image{3, 2, {}};
+    Bitmap image{3, 2, {}};
     for (int i = 0; i < 6; ++i)
         image.rgba.insert(image.rgba.end(),
                           {static_cast<uint8_t>(i * 40), 7, static_cast<uint8_t>(255 - i), 255});
     ASSERT_TRUE(WritePng(path, image)) << "the folder is made";
-    const std::optional<Image> back = ReadPng(path);
+    const std::optional<Bitmap> back = ReadPng(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
@@ -267,16 +267,16 @@ TEST(PngImage, WritesAndReadsBackTheSamePixelsTopRowFirst) {
     std::filesystem::remove_all(path.parent_path().parent_path());
 }
 
-TEST(PngImage, BadFilesAndPathsGiveAnErrorLineAndNoCrash) {
+TEST(PngFile, BadFilesAndPathsGiveAnErrorLineAndNoCrash) {
     Log::Capture log;
     const auto dir = std::filesystem::temp_directory_path() / "posedrop-render-bad";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "junk.png") << "not a picture";
     EXPECT_FALSE(ReadPng(dir / "junk.png"));
     EXPECT_FALSE(ReadPng(dir / "missing.png"));
-    EXPECT_FALSE(WritePng(dir / "empty.png", Image{}));
-    EXPECT_FALSE(WritePng(dir / "junk.png" / "under-a-file.png", Image{1, 1, {0, 0, 0, 255}}));
-    EXPECT_FALSE(WritePng(dir / "short.png", Image{2, 2, {0, 0, 0, 255}}))
+    EXPECT_FALSE(WritePng(dir / "empty.png", Bitmap{}));
+    EXPECT_FALSE(WritePng(dir / "junk.png" / "under-a-file.png", Bitmap{1, 1, {0, 0, 0, 255}}));
+    EXPECT_FALSE(WritePng(dir / "short.png", Bitmap{2, 2, {0, 0, 0, 255}}))
         << "fewer pixels than the size says";
     int errors = 0;
     for (const std::string& line : log.lines()) errors += line.rfind("error: ", 0) == 0;

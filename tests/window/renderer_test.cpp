@@ -85,19 +85,19 @@ struct RendererFixture : ::testing::Test {
         renderer.material.unlit = unlit;
         return renderer;
     }
-    Image Draw() {
+    Bitmap Draw() {
         if (!scene->loaded()) scene->Load();
         scene->Frame(1.0f / 60.0f);
-        std::optional<Image> image = renderer->ReadFrame();
+        std::optional<Bitmap> image = renderer->ReadFrame();
         EXPECT_TRUE(image);
-        return image ? *image : Image{};
+        return image ? *image : Bitmap{};
     }
     // The pixel under a world point, as the main camera sees it.
-    static Rgb At(const Image& image, int x, int yFromBottom) {
+    static Rgb At(const Bitmap& image, int x, int yFromBottom) {
         const auto p = image.At(x, image.height - 1 - yFromBottom);
         return {p[0], p[1], p[2]};
     }
-    Rgb AtWorld(const Image& image, const Vector3& world) const {
+    Rgb AtWorld(const Bitmap& image, const Vector3& world) const {
         const Vector3 screen = camera->WorldToScreenPoint(world);
         return At(image, static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
@@ -114,7 +114,7 @@ TEST_F(RendererFixture, DrawsIdenticalMeshesInOneInstancedCallEachInItsOwnColour
     Add("Red", box, {1, 0, 0, 1}, {-1.5f, 0, 0});
     Add("Green", box, {0, 1, 0, 1}, {0, 0, 0});
     Add("Blue", box, {0, 0, 1, 1}, {1.5f, 0, 0});
-    const Image image = Draw();
+    const Bitmap image = Draw();
     ExpectColor(AtWorld(image, {-1.5f, 0, 0.4f}), {255, 0, 0}, "red box");
     ExpectColor(AtWorld(image, {0, 0, 0.4f}), {0, 255, 0}, "green box");
     ExpectColor(AtWorld(image, {1.5f, 0, 0.4f}), {0, 0, 255}, "blue box");
@@ -136,7 +136,7 @@ TEST_F(RendererFixture, LeavesOutWhatTheCameraCannotSee) {
 TEST_F(RendererFixture, BlendsTransparentSurfacesOverOpaqueOnes) {
     Add("Wall", MakeBox({4, 4, 0.1f}), {1, 0, 0, 1}, {0, 0, -1});
     Add("Glass", MakeBox({1, 1, 0.1f}), {0, 0, 1, 0.5f}, {0, 0, 1});
-    const Image image = Draw();
+    const Bitmap image = Draw();
     ExpectColor(AtWorld(image, {0, 0, 1}), {128, 0, 128}, "half blue over red", 4);
     ExpectColor(AtWorld(image, {1.5f, 1.5f, -1}), {255, 0, 0}, "the wall beside the glass");
 }
@@ -146,7 +146,7 @@ TEST_F(RendererFixture, LightsTheSideThatFacesTheSunBrighter) {
     sun.transform().SetEulerAngles({0, -90, 0});  // shining along +x
     sun.AddComponent<DirectionalLight>().intensity = 1.0f;
     Add("Ball", MakeSphere(1.5f, 24, 16), {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0}, /*unlit=*/false);
-    const Image image = Draw();
+    const Bitmap image = Draw();
     const Rgb lit = AtWorld(image, {-1.3f, 0, 0.5f});
     const Rgb shade = AtWorld(image, {1.3f, 0, 0.5f});
     EXPECT_GT(lit.r, shade.r + 60);
@@ -156,7 +156,7 @@ TEST_F(RendererFixture, LightsTheSideThatFacesTheSunBrighter) {
 TEST_F(RendererFixture, MirroredObjectsKeepTheirFrontFaces) {
     MeshRenderer& box = Add("Mirrored", MakeBox(), {1, 1, 0, 1}, {0, 0, 0});
     box.transform().SetLocalScale({-1.5f, 1.5f, 1.5f});
-    const Image image = Draw();
+    const Bitmap image = Draw();
     ExpectColor(AtWorld(image, {0, 0, 0.75f}), {255, 255, 0}, "mirrored box");
 }
 
@@ -166,7 +166,7 @@ TEST_F(RendererFixture, DrawsMeshesBuiltAtRunTimeAndTheirChanges) {
     shape->positions = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
     shape->indices = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 5, 1, 2, 5, 2, 3, 5, 3, 4, 5, 4, 1};
     Add("Octahedron", shape, {0, 1, 1, 1}, {0, 0, 0});
-    Image image = Draw();
+    Bitmap image = Draw();
     ExpectColor(AtWorld(image, {0, 0, 1}), {0, 255, 255}, "built mesh");
     for (Vector3& p : shape->positions) p.x += 2.0f;
     shape->MarkChanged();
@@ -193,7 +193,7 @@ TEST_F(RendererFixture, PutsSoftShadowsUnderObjectsAboveTheGround) {
     auto& shadow = ball.gameObject().AddComponent<BlobShadow>();
     shadow.fadeHeight = 4.0f;
     shadow.radius = 2.0f;
-    const Image image = Draw();
+    const Bitmap image = Draw();
     const Rgb nearBall = AtWorld(image, {0.8f, 0, 0});
     const Rgb rim = AtWorld(image, {1.7f, 0, 0});
     const Rgb open = AtWorld(image, {4, 0, 0});
@@ -223,7 +223,7 @@ TEST_F(RendererFixture, CamerasDrawByDepthAndClearAsTheySay) {
         camera->depth = c.mainDepth;
         overlay.depth = c.overlayDepth;
         overlay.clearFlags = c.overlayClear;
-        const Image image = Draw();
+        const Bitmap image = Draw();
         ExpectColor(At(image, 2, 2), c.background, "background");
         ExpectColor(AtWorld(image, {0, 0, 0.5f}), {0, 255, 0}, "the box, seen by both");
         EXPECT_EQ(renderer->stats().cameras, 2);
@@ -261,7 +261,7 @@ TEST_F(QuadFixture, DrawsQuadsOverTheSceneInOrderWithTextureTintAndAlpha) {
     quads.back().texture = texture;
     quads.push_back(Rect(8, 40, 56, 56, {1, 1, 1, 1}));
     quads.push_back(Rect(16, 44, 48, 52, {0, 0, 0, 0.5f}));  // drawn later: on top
-    const Image image = Draw();
+    const Bitmap image = Draw();
     ExpectColor(At(image, 2, 16), {255, 0, 0}, "left half of the texture");
     ExpectColor(At(image, 29, 16), {0, 0, 255}, "right half of the texture");
     ExpectColor(At(image, 10, 42), {255, 255, 255}, "white quad");
@@ -282,7 +282,7 @@ TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
     for (const Case& c : cases) {
         quads = {Rect(0, 0, 64, 64, {1, 1, 1, 1})};
         quads[0].radialFill = c.fill;
-        const Image image = Draw();
+        const Bitmap image = Draw();
         auto shown = [&](int x, int y) { return At(image, x, y).r > 128; };
         EXPECT_EQ(shown(48, 48), c.topRight) << "fill " << c.fill;
         EXPECT_EQ(shown(48, 16), c.bottomRight) << "fill " << c.fill;
@@ -297,9 +297,9 @@ TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
     std::filesystem::remove_all(path.parent_path());
     renderer->CaptureAtEndOfFrame(path);
     Log::Capture log;
-    const Image drawn = Draw();
+    const Bitmap drawn = Draw();
     EXPECT_TRUE(log.Contains("screenshot written to"));
-    const std::optional<Image> file = ReadPng(path);
+    const std::optional<Bitmap> file = ReadPng(path);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->width, kSize);
     EXPECT_EQ(file->height, kSize);
@@ -323,7 +323,7 @@ TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
     renderer->DetachGpu();
     const auto path = std::filesystem::temp_directory_path() / "posedrop-last-frame.png";
     ASSERT_TRUE(renderer->WriteLastFrame(path));
-    const std::optional<Image> file = ReadPng(path);
+    const std::optional<Bitmap> file = ReadPng(path);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->At(10, 10)[0], 255);
     EXPECT_EQ(file->At(10, 10)[2], 0) << "the last frame, not the first";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
-#include "engine/render/png_image.h"
 #include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -53,14 +55,25 @@ bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// Where the demo's objects are on a 540 x 1200 screen, from the same scene the program builds.
-engine::Vector2 ScreenPointOf(const char* name) {
+// Where the demo's objects are on a 540 x 1200 screen, from the same scene the program builds: the
+// shapes through the main camera, the button's rectangle from its layout.
+struct DemoPlaces {
+    engine::Vector2 box, sphere;
+    engine::UiRect button;
+};
+
+DemoPlaces PlacesOnScreen() {
     engine::Scene scene(1);
     scene.AddService<engine::Screen>(540, 1200);
     app::BuildDemoScene(scene, {.propCount = 0});
+    scene.Load();
     const engine::Camera* camera = engine::Camera::main(scene);
-    const engine::Vector3 at = camera->WorldToScreenPoint(scene.Find(name)->transform().position());
-    return {at.x, at.y};
+    auto seen = [&](const char* name) {
+        const engine::Vector3 at = camera->WorldToScreenPoint(scene.Find(name)->transform().position());
+        return engine::Vector2(at.x, at.y);
+    };
+    return {seen("Box"), seen("Sphere"),
+            scene.Find("Button")->GetComponent<engine::RectTransform>()->ScreenRect()};
 }
 
 class WindowRun : public ::testing::Test {
@@ -80,7 +93,7 @@ protected:
 
     // The capture shows the demo: a full-size, busy picture with the shapes where the camera puts them.
     void ExpectDemoPicture(const fs::path& png) {
-        const std::optional<engine::Image> image = engine::ReadPng(png);
+        const std::optional<engine::Bitmap> image = engine::ReadPng(png);
         ASSERT_TRUE(image) << png;
         ASSERT_EQ(image->width, 540);
         ASSERT_EQ(image->height, 1200);
@@ -91,11 +104,26 @@ protected:
         auto pixel = [&](const engine::Vector2& at) {
             return image->At(static_cast<int>(at.x), image->height - 1 - static_cast<int>(at.y));
         };
-        const auto box = pixel(ScreenPointOf("Box"));
+        const DemoPlaces places = PlacesOnScreen();
+        const auto box = pixel(places.box);
         EXPECT_GT(box[0], box[1] + 60) << "the box is red where the camera puts it";
         EXPECT_GT(box[0], box[2] + 60);
-        const auto sphere = pixel(ScreenPointOf("Sphere"));
+        const auto sphere = pixel(places.sphere);
         EXPECT_GT(sphere[2], sphere[0] + 60) << "the sphere is blue where the camera puts it";
+
+        // The button's colour on both sides of its label, and not above the button.
+        const engine::Vector4 want = app::DemoLook::kButtonColor * 255.0f;
+        const engine::Vector2 centre = places.button.center();
+        const float reach = places.button.width() * 0.38f;
+        for (const engine::Vector2 at :
+             {centre - engine::Vector2(reach, 0), centre + engine::Vector2(reach, 0)}) {
+            const auto got = pixel(at);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], want[k], 2.5f)
+                    << "channel " << k << " of the button at " << at.x << ", " << at.y;
+        }
+        const auto above = pixel(centre + engine::Vector2(0, places.button.height() * 0.5f + 12));
+        EXPECT_GT(std::abs(above[2] - want[2]), 60.0f) << "the button ends where its rectangle does";
     }
 };
 

@@ -1,4 +1,4 @@
-#include "engine/render/png_image.h"
+#include "engine/render/bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -9,14 +9,14 @@
 
 namespace engine {
 
-std::array<uint8_t, 4> Image::At(int x, int y) const {
+std::array<uint8_t, 4> Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u;
     if (at + 3 >= rgba.size()) return {0, 0, 0, 0};
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-bool WritePng(const std::filesystem::path& path, const Image& image) {
+bool WritePng(const std::filesystem::path& path, const Bitmap& image) {
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4u) {
         Log::Error("cannot write {}: the image is empty or its size does not match its pixels",
                    path.string());
@@ -38,7 +38,7 @@ bool WritePng(const std::filesystem::path& path, const Image& image) {
     return true;
 }
 
-std::optional<Image> ReadPng(const std::filesystem::path& path) {
+std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
     if (!pixels) {
@@ -46,7 +46,7 @@ std::optional<Image> ReadPng(const std::filesystem::path& path) {
                    stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return std::nullopt;
     }
-    Image image{width, height, {}};
+    Bitmap image{width, height, {}};
     image.rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4u);
     stbi_image_free(pixels);
     return image;

@@ -1,5 +1,5 @@
 #pragma once
-// Image: RGBA pixels, 8 bits a channel, row 0 at the top, as a PNG file stores them; and the PNG
+// Bitmap: RGBA pixels, 8 bits a channel, row 0 at the top, as a PNG file stores them; and the PNG
 // reading and writing (stb underneath) that screen capture and the window tests use.
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
@@ -20,8 +20,8 @@ struct Image {
 };
 
 /// Writes `image` as a PNG at `path` (making its folder). False, with an error line, when it fails.
-bool WritePng(const std::filesystem::path& path, const Image& image);
+bool WritePng(const std::filesystem::path& path, const Bitmap& image);
 /// Reads a PNG (or any image stb reads) as RGBA; nothing, with an error line, when it cannot.
-[[nodiscard]] std::optional<Image> ReadPng(const std::filesystem::path& path);
+[[nodiscard]] std::optional<Bitmap> ReadPng(const std::filesystem::path& path);
 
 }  // namespace engine
