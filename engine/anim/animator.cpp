@@ -13,20 +13,6 @@
 namespace engine {
 namespace {
 
-std::string_view TypeWord(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Bool:
-            return "a bool";
-        case AnimatorParameterType::Int:
-            return "an int";
-        case AnimatorParameterType::Float:
-            return "a float";
-        case AnimatorParameterType::Trigger:
-            return "a trigger";
-    }
-    return "?";
-}
-
 Transform* FindSelfOrBelow(Transform& from, std::string_view name) {
     if (from.gameObject().name() == name) return &from;
     for (Transform* child : from.children())
@@ -79,7 +65,8 @@ Animator::ParameterValue* Animator::Parameter(std::string_view name, AnimatorPar
     const AnimatorParameterType actual = controller_->parameters()[static_cast<size_t>(index)].type;
     if (actual != type) {
         ReportOnce(fmt::format("{}#{}", name, static_cast<int>(type)),
-                   fmt::format("parameter '{}' is {}, not {}", name, TypeWord(actual), TypeWord(type)));
+                   fmt::format("parameter '{}' is {}, not {}", name, ParameterTypeWord(actual),
+                               ParameterTypeWord(type)));
         return nullptr;
     }
     return &values_[static_cast<size_t>(index)];

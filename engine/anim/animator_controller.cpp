@@ -5,9 +5,8 @@
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
 
-std::string_view TypeWord(AnimatorParameterType type) {
+std::string_view ParameterTypeWord(AnimatorParameterType type) {
     switch (type) {
         case AnimatorParameterType::Bool:
             return "a bool";
@@ -20,6 +19,8 @@ std::string_view TypeWord(AnimatorParameterType type) {
     }
     return "?";
 }
+
+namespace {
 
 bool ModeFits(AnimatorCondition::Mode mode, AnimatorParameterType type) {
     using Mode = AnimatorCondition::Mode;
@@ -48,7 +49,7 @@ AnimatorTransition& AnimatorTransition::When(AnimatorCondition condition) {
         Log::Error(
             "animator controller '{}': parameter '{}' is {} and cannot be tested that way; "
             "the transition never fires",
-            owner_->name(), condition.parameter, TypeWord(p.type));
+            owner_->name(), condition.parameter, ParameterTypeWord(p.type));
     } else {
         condition.parameterIndex = index;
     }

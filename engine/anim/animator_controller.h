@@ -26,6 +26,8 @@
 namespace engine {
 
 enum class AnimatorParameterType { Bool, Int, Float, Trigger };
+/// "a bool", "an int", "a float", "a trigger": for messages.
+[[nodiscard]] std::string_view ParameterTypeWord(AnimatorParameterType type);
 
 struct AnimatorParameter {
     std::string name;
