@@ -186,8 +186,8 @@ void AddProps(engine::Scene& scene, int count) {
     GameObject& parent = scene.CreateObject("PropParent");
     // A few low-poly kinds; every prop of a kind shares its mesh, so each kind is one instanced draw.
     const std::array<std::shared_ptr<engine::Mesh>, 3> kinds = {engine::MakeBox(Vector3(0.2f)),
-                                                                engine::MakeSphere(0.12f, 8, 5),
-                                                                engine::MakeCylinder(0.1f, 0.22f, 8)};
+                                                                engine::MakeSphere(0.12f, 6, 4),
+                                                                engine::MakeCylinder(0.1f, 0.22f, 6)};
     const std::array<Vector4, 6> palette = {Vector4{1.00f, 0.76f, 0.28f, 1}, Vector4{0.45f, 0.85f, 0.55f, 1},
                                             Vector4{0.96f, 0.52f, 0.70f, 1}, Vector4{0.52f, 0.62f, 0.98f, 1},
                                             Vector4{0.99f, 0.60f, 0.36f, 1}, Vector4{0.60f, 0.90f, 0.92f, 1}};

@@ -21,9 +21,8 @@ enum MeshAttribute : GLuint {
     kPosition = 0,
     kNormal = 1,
     kUv = 2,
-    kInstanceRow0 = 3,     // three rows of the affine model matrix
-    kInstanceNormal0 = 6,  // three columns of the normal matrix
-    kInstanceColor = 9,
+    kInstanceRow0 = 3,  // three rows of the affine model matrix
+    kInstanceColor = 6,
 };
 
 struct GpuMesh {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,10 @@
 namespace engine {
 namespace {
 
+// The casual look, lit per vertex (software rendering and phones both like a light fragment stage):
+// a sunlit side with a soft wrap into the shade, hemisphere ambient, and a faint rim that keeps
+// shapes apart from the background. The normal goes through the model matrix divided by its squared
+// axis scales, which is the inverse transpose for any rotation and scale (shear aside).
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,90 +35,73 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
-layout(location = 6) in vec3 iNormal0;
-layout(location = 7) in vec3 iNormal1;
-layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColor;
+layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 local = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vWorld = world;
-    vUv = vec2(aUv.x, 1.0 - aUv.y);  // mesh v runs up, texture rows run down
-    vColor = iColor;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-// The casual look: a sunlit side with a soft wrap into the shade, hemisphere ambient, and a faint
-// rim that keeps shapes apart from the background.
-const char* const kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform float uUnlit;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    if (uUnlit > 0.5) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    mat3 linear = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+    vec3 scale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vec3 n = normalize(linear * (aNormal / scale2));
     float facing = dot(n, -uLightDirection);
     float diffuse = clamp(facing, 0.0, 1.0) * 0.8 + (facing * 0.5 + 0.5) * 0.2;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 toEye = normalize(uCameraPosition - world);
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.10;
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + vec3(rim);
-    fragColor = vec4(min(color, vec3(1.0)), base.a);
+    vec3 light = uUnlit > 0.5 ? vec3(1.0) : ambient + uLightColor * diffuse;
+    vColor = vec4(iColor.rgb * light + vec3(uUnlit > 0.5 ? 0.0 : rim), iColor.a);
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iDisc;
-layout(location = 2) in float iOpacity;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-out float vOpacity;
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
 void main() {
-    vLocal = aCorner;
-    vOpacity = iOpacity;
-    vec3 world = iDisc.xyz + vec3(aCorner.x * iDisc.w, 0.0, aCorner.y * iDisc.w);
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    fragColor = min(texture(uTexture, vUv) * vColor, vec4(1.0));
+}
+)";
+
+// Blob shadows are built on the CPU, four corners a disc, and drawn in one call: each disc is too
+// small to be worth an instance.
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aShape;  // x, y across the disc (-1..1), opacity
+uniform mat4 uViewProjection;
+out vec3 vShape;
+void main() {
+    vShape = aShape;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vLocal;
-in float vOpacity;
+in vec3 vShape;
 uniform vec3 uShadowColor;
 out vec4 fragColor;
 void main() {
-    float d = length(vLocal);
-    float a = vOpacity * (1.0 - smoothstep(0.3, 1.0, d));
+    float d = length(vShape.xy);
+    float a = vShape.z * (1.0 - smoothstep(0.3, 1.0, d));
     if (a <= 0.002) discard;
     fragColor = vec4(uShadowColor, a);
 }
 )";
 
-constexpr int kInstanceFloats = 25;  // model rows 12, normal matrix 9, colour 4
-constexpr int kShadowFloats = 5;     // centre 3, radius 1, opacity 1
+constexpr int kInstanceFloats = 16;     // model rows 12, colour 4
+constexpr int kShadowVertexFloats = 6;  // position 3, across the disc 2, opacity 1
 constexpr float kShadowLift = 0.015f;
 constexpr int64_t kCollectEvery = 600;
 
@@ -148,7 +136,8 @@ struct Renderer::Gpu {
           cameraPosition = -1, unlit = -1, sampler = -1;
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1, shadowColor = -1;
-    GLuint shadowVertexArray = 0, shadowCorners = 0, shadowInstances = 0;
+    GLuint shadowVertexArray = 0, shadowVertices = 0, shadowIndices = 0;
+    size_t shadowIndexCapacity = 0;  // in discs
     GLuint instanceBuffer = 0;
     int64_t frame = 0;
 
@@ -161,6 +150,8 @@ struct Renderer::Gpu {
     bool Init();
     void Release();
     void UploadInstances(const std::vector<uint32_t>& indices);
+    /// The shadow vertex array must be bound.
+    void EnsureShadowIndices(size_t discs);
     void DrawRuns(const std::vector<uint32_t>& indices, Stats& stats);
 };
 
@@ -182,22 +173,16 @@ bool Renderer::Gpu::Init() {
     glGenBuffers(1, &instanceBuffer);
 
     glGenVertexArrays(1, &shadowVertexArray);
-    glGenBuffers(1, &shadowCorners);
-    glGenBuffers(1, &shadowInstances);
+    glGenBuffers(1, &shadowVertices);
+    glGenBuffers(1, &shadowIndices);
     glBindVertexArray(shadowVertexArray);
-    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip
-    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVertices);
+    const GLsizei stride = kShadowVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
-    const GLsizei stride = kShadowFloats * sizeof(float);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(2, 1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndices);
     glBindVertexArray(0);
     return true;
 }
@@ -210,9 +195,10 @@ void Renderer::Gpu::Release() {
     if (shadowProgram) glDeleteProgram(shadowProgram);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowVertexArray) glDeleteVertexArrays(1, &shadowVertexArray);
-    if (shadowCorners) glDeleteBuffers(1, &shadowCorners);
-    if (shadowInstances) glDeleteBuffers(1, &shadowInstances);
-    meshProgram = shadowProgram = instanceBuffer = shadowVertexArray = shadowCorners = shadowInstances = 0;
+    if (shadowVertices) glDeleteBuffers(1, &shadowVertices);
+    if (shadowIndices) glDeleteBuffers(1, &shadowIndices);
+    meshProgram = shadowProgram = instanceBuffer = shadowVertexArray = shadowVertices = shadowIndices = 0;
+    shadowIndexCapacity = 0;
 }
 
 void Renderer::Gpu::UploadInstances(const std::vector<uint32_t>& indices) {
@@ -225,6 +211,21 @@ void Renderer::Gpu::UploadInstances(const std::vector<uint32_t>& indices) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(float)), upload.data(),
                  GL_STREAM_DRAW);
+}
+
+void Renderer::Gpu::EnsureShadowIndices(size_t discs) {
+    if (discs <= shadowIndexCapacity) return;
+    size_t capacity = shadowIndexCapacity ? shadowIndexCapacity : 256;
+    while (capacity < discs) capacity *= 2;
+    std::vector<uint32_t> indices;
+    indices.reserve(capacity * 6);
+    for (uint32_t d = 0; d < capacity; ++d) {
+        const uint32_t v = d * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    shadowIndexCapacity = capacity;
 }
 
 // Draws `indices` (already uploaded in this order) as runs of the same batch, one instanced call a run.
@@ -252,11 +253,8 @@ void Renderer::Gpu::DrawRuns(const std::vector<uint32_t>& indices, Stats& stats)
         for (GLuint r = 0; r < 3; ++r)
             glVertexAttribPointer(gl::kInstanceRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + r * 4 * sizeof(float)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(gl::kInstanceNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + (12 + c * 3) * sizeof(float)));
         glVertexAttribPointer(gl::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + 21 * sizeof(float)));
+                              reinterpret_cast<const void*>(base + 12 * sizeof(float)));
         const auto count = static_cast<GLsizei>(end - begin);
         if (first.mesh->indexed)
             glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, count);
@@ -321,6 +319,7 @@ const Renderer::Stats& Renderer::stats() const {
 void Renderer::RenderFrame() {
     stats_ = {};
     if (!gpu_) return;
+    const auto started = std::chrono::steady_clock::now();
     Gpu& gpu = *gpu_;
     const int64_t frame = ++gpu.frame;
     const Screen screen = Screen::Of(scene_);
@@ -348,7 +347,6 @@ void Renderer::RenderFrame() {
             const glm::mat3 linear(model);
             const float determinant = glm::determinant(linear);
             if (std::abs(determinant) < 1e-12f) continue;  // scaled to nothing
-            const glm::mat3 normal = glm::transpose(glm::inverse(linear));
             Item& item = gpu.items.emplace_back();
             item.mesh = gpuMesh;
             item.texture = gpu.textures.Get(material->texture, frame);
@@ -359,8 +357,6 @@ void Renderer::RenderFrame() {
             float* out = item.instance.data();
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c) *out++ = model[c][r];
-            for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r) *out++ = normal[c][r];
             for (int k = 0; k < 4; ++k) *out++ = material->color[k];
         }
         gpu.discs.clear();
@@ -428,11 +424,14 @@ void Renderer::RenderFrame() {
             const Aabb box{disc.center - Vector3(disc.radius, 0.05f, disc.radius),
                            disc.center + Vector3(disc.radius, 0.05f, disc.radius)};
             if (!frustum.Intersects(box)) continue;
-            gpu.upload.insert(gpu.upload.end(), {disc.center.x, disc.center.y + kShadowLift, disc.center.z,
-                                                 disc.radius, disc.opacity});
+            const float y = disc.center.y + kShadowLift;
+            for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)})
+                gpu.upload.insert(gpu.upload.end(),
+                                  {disc.center.x + corner.x * disc.radius, y,
+                                   disc.center.z - corner.y * disc.radius, corner.x, corner.y, disc.opacity});
         }
         if (!gpu.upload.empty()) {
-            const auto count = static_cast<GLsizei>(gpu.upload.size() / kShadowFloats);
+            const size_t count = gpu.upload.size() / (4 * kShadowVertexFloats);
             glUseProgram(gpu.shadowProgram);
             glUniformMatrix4fv(gpu.shadowViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
             glUniform3fv(gpu.shadowColor, 1, &world.shadowColor[0]);
@@ -442,16 +441,17 @@ void Renderer::RenderFrame() {
             glDisable(GL_CULL_FACE);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
-            glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowInstances);
+            glBindVertexArray(gpu.shadowVertexArray);
+            gpu.EnsureShadowIndices(count);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.upload.size() * sizeof(float)),
                          gpu.upload.data(), GL_STREAM_DRAW);
-            glBindVertexArray(gpu.shadowVertexArray);
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
             glBindVertexArray(0);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glEnable(GL_CULL_FACE);
             ++stats_.drawCalls;
-            stats_.shadows += count;
+            stats_.shadows += static_cast<int>(count);
             glUseProgram(gpu.meshProgram);
         }
 
@@ -496,6 +496,7 @@ void Renderer::RenderFrame() {
         gpu.meshes.Collect(frame - kCollectEvery);
         gpu.textures.Collect(frame - kCollectEvery);
     }
+    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Renderer::Finish() const {

@@ -69,6 +69,8 @@ public:
         int culled = 0;     // drawables left out by the frustum, summed over cameras
         int shadows = 0;
         int quads = 0;
+        /// CPU time of the Render phase (the GPU may still be drawing; see Finish).
+        double cpuSeconds = 0.0;
     };
     [[nodiscard]] const Stats& stats() const;
 
