@@ -17,6 +17,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "tests/window/gl_context.h"
 
 // Mesa's software renderer keeps a few small allocations to the end of the process; LeakSanitizer
 // would count them against these tests.
@@ -27,28 +28,7 @@ extern "C" const char* __asan_default_options() {
 namespace engine {
 namespace {
 
-constexpr int kSize = 64;
-
-class GlContext {
-public:
-    static Window* Get() {
-        static GlContext context;
-        return context.window_.get();
-    }
-
-private:
-    GlContext() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = kSize;
-        options.height = kSize;
-        options.vsync = false;
-        std::string error;
-        window_ = Window::Open(options, error);
-        if (!window_) std::cerr << "no OpenGL ES context: " << error << "\n";
-    }
-    std::unique_ptr<Window> window_;
-};
+constexpr int kSize = testing::kWindowSize;
 
 struct Rgb {
     int r, g, b;
@@ -60,7 +40,7 @@ struct RendererFixture : ::testing::Test {
     Camera* camera = nullptr;
 
     void SetUp() override {
-        if (!GlContext::Get()) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+        if (!testing::GlContext::Get()) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
         scene = std::make_unique<Scene>();
         scene->AddService<Screen>(kSize, kSize);
         renderer = &Renderer::Of(*scene);
