@@ -103,7 +103,10 @@ void main() {
 constexpr int kInstanceFloats = 16;     // model rows 12, colour 4
 constexpr int kShadowVertexFloats = 6;  // position 3, across the disc 2, opacity 1
 constexpr float kShadowLift = 0.015f;
-constexpr int64_t kCollectEvery = 600;
+// GPU copies whose mesh or texture is gone are freed every second or so (texts make a new texture
+// whenever they change); copies unused for ten seconds go too.
+constexpr int64_t kCollectEvery = 60;
+constexpr int64_t kKeepUnused = 600;
 
 struct Item {
     gl::GpuMesh* mesh;
@@ -493,8 +496,8 @@ void Renderer::RenderFrame() {
     glUseProgram(0);
 
     if (frame % kCollectEvery == 0) {
-        gpu.meshes.Collect(frame - kCollectEvery);
-        gpu.textures.Collect(frame - kCollectEvery);
+        gpu.meshes.Collect(frame - kKeepUnused);
+        gpu.textures.Collect(frame - kKeepUnused);
     }
     stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
