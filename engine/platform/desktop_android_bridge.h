@@ -1,0 +1,34 @@
+#pragma once
+// The Android bridge of a desktop build: a device with an activity, a vibrator and VibrationEffect,
+// that records every call (RecordingAndroidBridge) and turns each vibration into a rumble of the first
+// connected game controller. A waveform rumbles for its whole length at its strongest amplitude; a
+// repeating pattern plays once. The device's default strength is full strength.
+#include "engine/platform/controller_rumble.h"
+#include "engine/platform/recording_android_bridge.h"
+
+namespace engine {
+
+class DesktopAndroidBridge final : public RecordingAndroidBridge {
+public:
+    struct Options {
+        /// Rumble a connected game controller.
+        bool rumble = true;
+        /// Write every call to the log as "[Android] <call>".
+        bool logCalls = false;
+    };
+
+    DesktopAndroidBridge();
+    explicit DesktopAndroidBridge(Options options);
+
+    /// Controller strength (0-1) for a buzz: amplitude / 255, the default amplitude as 1.
+    [[nodiscard]] static float RumbleStrength(const Buzz& buzz);
+
+protected:
+    void OnBuzz(const Buzz& buzz) override;
+
+private:
+    Options options_;
+    ControllerRumble rumble_;
+};
+
+}  // namespace engine
