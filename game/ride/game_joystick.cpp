@@ -1,0 +1,49 @@
+#include "game/ride/game_joystick.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/tween/tween_service.h"
+#include "game/core/event_center.h"
+
+namespace game {
+
+using engine::TweenService;
+using engine::Vector3;
+
+void GameJoystick::Awake() {
+    transform().SetLocalScale(Vector3(0.0f));
+    EventCenter::AddListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
+    EventCenter::AddListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
+    const Vector3 position = transform().position();
+    engine::Log::Info("({:.2f}, {:.2f}, {:.2f})", position.x, position.y, position.z);
+    gameObject().SetActive(false);
+}
+
+void GameJoystick::OnEnable() {
+    transform().SetPosition(Vector3(0.26f, 0.0f, -2.4f));
+    Pop();
+}
+
+void GameJoystick::OnDestroy() {
+    if (TweenService* tweens = scene().GetService<TweenService>()) tweens->KillTarget(transform());
+    EventCenter::RemoveListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
+    EventCenter::RemoveListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
+}
+
+void GameJoystick::Show() {
+    Pop();
+}
+
+void GameJoystick::Hide() {
+    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.3f);
+}
+
+void GameJoystick::Pop() {
+    TweenService& tweens = TweenService::Of(scene());
+    tweens.Scale(transform(), Vector3(1.2f), 0.2f).OnComplete([this, &tweens] {
+        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
+    });
+}
+
+}  // namespace game

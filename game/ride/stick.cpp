@@ -1,0 +1,19 @@
+#include "game/ride/stick.h"
+
+#include "engine/core/clone_map.h"
+#include "engine/core/transform.h"
+
+namespace game {
+
+void Stick::Update() {
+    const engine::OnScreenJoystick* joystick = virtualJoystick.get();
+    if (!joystick) return;
+    const float h = joystick->Horizontal();
+    transform().SetLocalEulerAngles(engine::Vector3(h * 30.0f - 90.0f, 0.0f, 0.0f));
+}
+
+void Stick::RemapReferences(const engine::CloneMap& map) {
+    virtualJoystick.Remap(map);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+// A loaded scene for the steering: screen, input, UI, tweens, a canvas with the on-screen joystick
+// (a 200 × 200 base centred at (270, 300) with its handle), and helpers to hold the arrow keys or
+// hold the joystick at a deflection. The event center is emptied before and after each test.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/on_screen_joystick.h"
+#include "engine/render/screen.h"
+#include "engine/tween/tween_service.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/event_center.h"
+
+namespace game::testing {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+class RideTest : public ::testing::Test {
+protected:
+    static constexpr engine::Vector2 kStickCentre{270.0f, 300.0f};
+    static constexpr float kStickRadius = 100.0f;
+
+    RideTest() { EventCenter::ResetForTests(); }
+    ~RideTest() override {
+        scene.Shutdown();
+        EventCenter::ResetForTests();
+    }
+
+    /// Finishes the layout: call after adding the objects of the test.
+    void Load() {
+        scene.Load();
+        Frame();
+    }
+    void Frame() { scene.Frame(kFrame); }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) Frame();
+    }
+    /// Presses the joystick's centre and drags it to `deflection` × its radius along x.
+    void HoldStick(float deflection) {
+        input.InjectPointerDown(kStickCentre);
+        input.InjectPointerMove(kStickCentre + engine::Vector2(deflection * kStickRadius, 0.0f));
+    }
+
+    engine::Scene scene;
+    engine::Screen& screen = scene.AddService<engine::Screen>(540, 1200);
+    engine::Input& input = scene.AddService<engine::Input>(scene);
+    engine::UiSystem& ui = scene.AddService<engine::UiSystem>(scene);
+    engine::TweenService& tweens = scene.AddService<engine::TweenService>(scene);
+    engine::Canvas& canvas =
+        engine::CreateUiObject(scene, "Canvas").gameObject().AddComponent<engine::Canvas>();
+    engine::OnScreenJoystick& joystick = MakeJoystick();
+
+private:
+    engine::OnScreenJoystick& MakeJoystick() {
+        engine::RectTransform& base = engine::CreateUiObject(scene, "Joystick", &canvas.transform());
+        base.SetAnchors(engine::Vector2(0.0f), engine::Vector2(0.0f));
+        base.SetSizeDelta(engine::Vector2(2.0f * kStickRadius));
+        base.SetAnchoredPosition(kStickCentre);
+        base.gameObject().AddComponent<engine::Image>();
+        engine::CreateUiObject(scene, "Handle", &base.transform()).gameObject().AddComponent<engine::Image>();
+        return base.gameObject().AddComponent<engine::OnScreenJoystick>();
+    }
+};
+
+}  // namespace game::testing
