@@ -1,0 +1,113 @@
+#include "game/posing/done_btn.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/tween/tween_service.h"
+#include "game/core/event_center.h"
+#include "game/ride/horizontal_move.h"
+#include "game/services/vibrator_manager.h"
+
+namespace game {
+
+DoneBtn::DoneBtn() {
+    DeclareMethod("ChangeIkWeight", &DoneBtn::ChangeIkWeight);
+    DeclareMethod("ChangeAnim", &DoneBtn::ChangeAnim);
+    DeclareMethod("StartSliding", &DoneBtn::StartSliding);
+}
+
+void DoneBtn::Awake() {
+    EventCenter::AddListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
+    gameObject().SetActive(false);
+}
+
+void DoneBtn::Start() {
+    car = scene().Find("Car");
+    if (!car) engine::Log::Error("DoneBtn: no object named \"Car\"; the ride starts without steering");
+    player = scene().FindWithTag("Player");
+    if (player) {
+        playerIK = player->GetComponent<engine::FullBodyBipedIK>();
+        playerAnim = player->GetComponent<engine::Animator>();
+    }
+    if (!playerIK) engine::Log::Error("DoneBtn: no IK rig on an object tagged \"Player\"");
+    if (!playerAnim) engine::Log::Error("DoneBtn: no Animator on an object tagged \"Player\"");
+}
+
+void DoneBtn::Show() {
+    gameObject().SetActive(true);
+}
+
+void DoneBtn::OnEnable() {
+    auto& tweens = engine::TweenService::Of(scene());
+    tweens.Scale(transform(), engine::Vector3(1.2f), 0.2f).OnComplete([this] {
+        engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(1.0f), 0.1f);
+    });
+}
+
+void DoneBtn::Done() {
+    EventCenter::Broadcast(MyEventType::DragToMove, false);
+    EventCenter::Broadcast(MyEventType::HideBodySpheres);
+    EventCenter::Broadcast(MyEventType::HideTargetPoints);
+    EventCenter::Broadcast(MyEventType::HideImage);
+    EventCenter::Broadcast(MyEventType::OpenCircleCollider2D, false);
+    EventCenter::Broadcast(MyEventType::SetIKWeight, 0);
+    EventCenter::Broadcast(MyEventType::ShowGuideHand, false);
+    Invoke("ChangeIkWeight", 1.0f);
+    engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(0.0f), 0.3f).OnComplete([this] {
+        gameObject().SetActive(false);
+    });
+    if (playerAnim) {
+        playerAnim->speed = 1.0f;
+        playerAnim->SetBool("isDroop", false);
+    }
+    Invoke("StartSliding", 4.0f);
+    VibratorManager::Trigger(1);
+}
+
+void DoneBtn::ChangeIkWeight() {
+    Invoke("ChangeAnim", 1.0f);
+    TweenIkWeight(1.0f).OnComplete([this] { TweenIkWeight(0.0f); });
+}
+
+engine::Tween DoneBtn::TweenIkWeight(float weight) {
+    // The rig is read at every step; a missing rig ends the tween with this message in the log.
+    auto solver = [this]() -> engine::IKSolverFullBodyBiped& {
+        if (!playerIK) throw std::runtime_error("DoneBtn: no IK rig to blend");
+        return playerIK->solver();
+    };
+    return engine::TweenService::Of(scene())
+        .To([solver] { return solver().GetIKPositionWeight(); },
+            [solver](float value) { solver().SetIKPositionWeight(value); }, weight, 1.0f)
+        .SetEase(engine::Ease::InOutCubic)
+        .SetTarget(transform());
+}
+
+void DoneBtn::ChangeAnim() {
+    if (!playerAnim) return;
+    playerAnim->SetBool("isDroop", true);
+    playerAnim->SetBool("isStaticIdle", false);
+}
+
+void DoneBtn::StartSliding() {
+    EventCenter::Broadcast(MyEventType::MoveCamera, 2);
+    EventCenter::Broadcast(MyEventType::ShowJoystick);
+    if (countDown)
+        countDown->SetActive(true);
+    else
+        engine::Log::Error("DoneBtn: no count-down object set; the ride has no count-down");
+    if (playerAnim) playerAnim->SetBool("isDroop", true);
+    if (car) {
+        if (auto* steering = car->GetComponent<HorizontalMove>())
+            steering->SetEnabled(true);
+        else
+            engine::Log::Error("DoneBtn: the car has no HorizontalMove to enable");
+    }
+}
+
+void DoneBtn::OnDestroy() {
+    engine::TweenService::Of(scene()).KillTarget(gameObject());
+    EventCenter::RemoveListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
+}
+
+}  // namespace game

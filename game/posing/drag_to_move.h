@@ -1,0 +1,71 @@
+#pragma once
+// DragToMove: a limb handle. A small object in front of the character with a pick collider; the IK
+// effector of its limb (`jointNode`) follows it, so dragging the handle drags the hand or foot.
+//
+// - Press: the handle's distance from the camera is kept for the drag, the guide hand is hidden and,
+//   3 s later, ShowDoneButton is broadcast (every press schedules one more; DragToMove(false) cancels
+//   them all).
+// - Drag (each frame while held, one finger only): the handle stays under the pointer at that distance.
+// - Release: the handle jumps to its handle sphere (an object that moves with the limb) and the limb's
+//   effector targets the handle from then on. A `jointNode` outside 0-3 moves the handle only.
+// - Events: DragToMove(bool) and OpenCircleCollider2D(bool) switch the pick collider; DragToMove also
+//   cancels the pending ShowDoneButton calls. MoveDragColliderPosition(level) puts the handle at its
+//   creation x, y and the world z of the level's pose set; ResetDragPosition puts it back where it was
+//   created.
+// DragToMove never changes an IK weight.
+#include <array>
+#include <cstdint>
+
+#include "engine/anim/full_body_biped_ik.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/input/pick_collider.h"
+#include "engine/render/camera.h"
+
+namespace game {
+
+class DragToMove : public engine::Component, public engine::PointerReceiver {
+public:
+    /// Which limb a handle drives, in the game's limb order.
+    enum class JointNode : int32_t { LeftHand = 0, RightHand = 1, LeftFoot = 2, RightFoot = 3 };
+
+    DragToMove();
+
+    /// Handler of DragToMove: the pick collider on (true) or off (false); pending "ShowDoneBtn" calls
+    /// of this handle are cancelled either way.
+    void StopDrag(bool isRun);
+    /// Handler of MoveDragColliderPosition: pose set (level - 1) mod 4 for levels from 1; level 0 gives
+    /// pose set 3; a negative level does nothing.
+    void MoveToTargetPos(int level);
+    /// Handler of OpenCircleCollider2D.
+    void ColliderSwitch(bool isOpen);
+    /// Handler of ResetDragPosition.
+    void ResetDragPos();
+    /// The scheduled step, 3 s after a press: broadcasts ShowDoneButton.
+    void ShowDoneBtn();
+    /// The second half of a release: the handle to `_pos`, and the limb's effector onto the handle.
+    void Move();
+
+    void OnPointerDown() override;
+    void OnPointerDrag() override;
+    void OnPointerUp() override;
+
+    engine::Vector3 depth{0.0f};  // the handle in screen space at the press; z is the drag distance
+    engine::Ref<engine::Camera> mainCam;
+    engine::Ref<engine::GameObject> handleSphere;  // set by the scene
+    engine::Vector3 _pos{0.0f};                    // handleSphere's world position at the last release
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::FullBodyBipedIK> playerIK;
+    engine::Ref<engine::PickCollider> circleCollider2D;
+    engine::Vector3 initialPos{0.0f};                          // world position when created
+    JointNode jointNode = JointNode::LeftHand;                 // set by the scene
+    std::array<engine::Ref<engine::GameObject>, 4> targetPos;  // one per pose set; set by the scene
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game
