@@ -1,0 +1,36 @@
+#pragma once
+// CameraMovement, on the riding camera: keeps the camera's start position, and once ChangeCam is
+// broadcast follows its target sideways. Each frame while following, with t = frame time ×
+// moveSpeed held within 0 to 1, its world x becomes x + (target x − x) × t; y and z stay. Each enable
+// puts it back at its start position and switches its first child on; each disable stops following.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+
+namespace game {
+
+class CameraMovement : public engine::Component {
+public:
+    /// The object whose x position the camera follows.
+    engine::Ref<engine::GameObject> followTarget;
+    /// Follow rate, per second.
+    float moveSpeed = 0.0f;
+    /// Following is on.
+    bool a = false;
+    /// The camera's world position at creation.
+    engine::Vector3 initialPos{0.0f};
+
+    /// Handler of ChangeCam: starts following.
+    void ChangeCam();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace game

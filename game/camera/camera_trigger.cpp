@@ -1,0 +1,29 @@
+#include "game/camera/camera_trigger.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "game/core/event_center.h"
+
+namespace game {
+
+void CameraTrigger::Awake() {
+    EventCenter::AddListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
+    gameObject().SetActive(false);
+}
+
+void CameraTrigger::OnDestroy() {
+    EventCenter::RemoveListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
+}
+
+void CameraTrigger::Show() {
+    gameObject().SetActive(true);
+}
+
+void CameraTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Elevator")) return;
+    EventCenter::Broadcast(MyEventType::ChangeCam);
+    EventCenter::Broadcast(MyEventType::ShowDropBtn);
+    gameObject().SetActive(false);
+}
+
+}  // namespace game
