@@ -8,7 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
@@ -77,6 +79,22 @@ void OnScreenJoystick::Release() {
     pressed_ = false;
     direction_ = Vector2(0.0f);
     if (RectTransform* knob = Handle()) knob->SetAnchoredPosition(Vector2(0.0f));
+}
+
+OnScreenJoystick& CreateOnScreenJoystick(Scene& scene, std::string name, Transform& parent, float diameter) {
+    RectTransform& base = CreateUiObject(scene, std::move(name), &parent);
+    base.SetSizeDelta(Vector2(diameter));
+    Image& baseImage = base.gameObject().AddComponent<Image>();
+    baseImage.sprite = Sprite::Whole(MakeCircleTexture(128), "JoystickBase");
+    baseImage.color = Vector4(1.0f, 1.0f, 1.0f, 0.35f);
+    RectTransform& knob = CreateUiObject(scene, "Handle", &base.transform());
+    knob.SetSizeDelta(Vector2(diameter * 0.4f));
+    Image& knobImage = knob.gameObject().AddComponent<Image>();
+    knobImage.sprite = Sprite::Whole(MakeCircleTexture(64), "JoystickHandle");
+    knobImage.color = Vector4(1.0f, 1.0f, 1.0f, 0.85f);
+    OnScreenJoystick& joystick = base.gameObject().AddComponent<OnScreenJoystick>();
+    joystick.handle = &knob;
+    return joystick;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 //   drag in progress wins over the keys.
 // - Nothing reads from a control that is not active and enabled: it gives 0, takes no press, and
 //   a press in progress ends when it is switched off.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
@@ -20,6 +22,8 @@
 namespace engine {
 
 class RectTransform;
+class Scene;
+class Transform;
 
 class OnScreenJoystick : public Component, public UiPointerReceiver {
 public:
@@ -54,5 +58,10 @@ private:
     Vector2 direction_{0.0f};
     bool pressed_ = false;
 };
+
+/// A joystick ready to use: a UI object named `name` under `parent` (a canvas or a UI object below
+/// one), `diameter` pixels wide, with a round translucent base and a round handle 0.4 of its size as
+/// its child. Place it with its RectTransform.
+OnScreenJoystick& CreateOnScreenJoystick(Scene& scene, std::string name, Transform& parent, float diameter);
 
 }  // namespace engine

@@ -40,18 +40,15 @@ struct JoystickScene {
     Input& input = scene.AddService<Input>(scene);
     UiSystem& ui = (scene.AddService<Screen>(540, 1200), scene.AddService<UiSystem>(scene));
     Canvas& canvas = CreateUiObject(scene, "Canvas").gameObject().AddComponent<Canvas>();
-    RectTransform& base = CreateUiObject(scene, "Joystick", &canvas.transform());
-    RectTransform& knob = CreateUiObject(scene, "Handle", &base.transform());
-    OnScreenJoystick& joystick = base.gameObject().AddComponent<OnScreenJoystick>();
+    OnScreenJoystick& joystick =
+        CreateOnScreenJoystick(scene, "Joystick", canvas.transform(), 2.0f * kRadius);
+    RectTransform& base = *joystick.GetComponent<RectTransform>();
+    RectTransform& knob = *joystick.handle;
     WorldProbe world;
 
     JoystickScene() {
         base.SetAnchors(Vector2(0.0f), Vector2(0.0f));
-        base.SetSizeDelta(Vector2(2.0f * kRadius));
         base.SetAnchoredPosition(kCentre);
-        base.gameObject().AddComponent<Image>();
-        knob.SetSizeDelta(Vector2(80.0f));
-        knob.gameObject().AddComponent<Image>();
         input.AddConsumer(world, PointerPriority::World);
         scene.Load();
         Frame();

@@ -11,7 +11,6 @@
 #include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"
@@ -57,13 +56,12 @@ protected:
 
 private:
     engine::OnScreenJoystick& MakeJoystick() {
-        engine::RectTransform& base = engine::CreateUiObject(scene, "Joystick", &canvas.transform());
+        engine::OnScreenJoystick& made =
+            engine::CreateOnScreenJoystick(scene, "Joystick", canvas.transform(), 2.0f * kStickRadius);
+        engine::RectTransform& base = *made.GetComponent<engine::RectTransform>();
         base.SetAnchors(engine::Vector2(0.0f), engine::Vector2(0.0f));
-        base.SetSizeDelta(engine::Vector2(2.0f * kStickRadius));
         base.SetAnchoredPosition(kStickCentre);
-        base.gameObject().AddComponent<engine::Image>();
-        engine::CreateUiObject(scene, "Handle", &base.transform()).gameObject().AddComponent<engine::Image>();
-        return base.gameObject().AddComponent<engine::OnScreenJoystick>();
+        return made;
     }
 };
 
