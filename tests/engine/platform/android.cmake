@@ -1,0 +1,1 @@
+posedrop_test(android_bridge_tests SOURCES android_bridge_test.cpp device_info_test.cpp DEPS engine_android)
