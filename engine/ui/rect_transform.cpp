@@ -92,7 +92,10 @@ void RectTransform::Sync() const {
     }
     const Vector2 reference = ReferencePoint();
     const Vector2 local(t.localPosition());
-    if (!synced_ || syncedParent_ != t.parent()) {
+    if (!synced_ && !everSynced_ && local == Vector2(0.0f)) {
+        // A new UI object whose transform nobody placed sits on its anchors, as UI designers expect.
+        anchored_ = Vector2(0.0f);
+    } else if (!synced_ || syncedParent_ != t.parent()) {
         anchored_ = local - reference;  // new here: the transform says where it is
     } else if (local != writtenLocal_) {
         anchored_ = local - writtenReference_;  // someone moved the transform since the last layout
@@ -103,6 +106,7 @@ void RectTransform::Sync() const {
     writtenReference_ = reference;
     syncedParent_ = t.parent();
     synced_ = true;
+    everSynced_ = true;
 }
 
 void RectTransform::SyncChain() const {

@@ -17,7 +17,8 @@
 // The object's Transform stays the truth for its pose: the layout writes the pivot's place into the
 // transform's local x and y (z is left alone), and the transform's local scale and rotation scale and
 // turn the rectangle about its pivot, so tweens on the transform (pop scales, a move to a screen point)
-// work on UI objects. A write to the transform's position is read back as a new anchoredPosition at the
+// work on UI objects. A new object whose transform was never placed starts on its anchors
+// (anchoredPosition 0). A write to the transform's position is read back as a new anchoredPosition at the
 // next layout; a change of the parent's size (a screen resize, new anchors) moves the object so that
 // its anchoredPosition holds. Layout runs on every query of a rect transform (its ancestors first) and
 // over each canvas before the UI takes the pointer or draws.
@@ -114,6 +115,7 @@ private:
     mutable Vector2 writtenReference_{0.0f};
     mutable const Transform* syncedParent_ = nullptr;
     mutable bool synced_ = false;
+    mutable bool everSynced_ = false;
 };
 
 /// A new active object with a RectTransform, last child of `parent` (or a new root).

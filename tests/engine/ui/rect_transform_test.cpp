@@ -209,3 +209,25 @@ TEST(RectTransform, ObjectsOutsideACanvasHaveNoRootCanvas) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RectTransform, ANewObjectSitsOnItsAnchorsWhateverItsParentsPivot) {
+    testing::UiFixture ui;
+    testing::Placement bar;
+    bar.anchorMin = Vector2(0.0f, 0.0f);
+    bar.anchorMax = Vector2(1.0f, 0.0f);
+    bar.pivot = Vector2(0.5f, 0.0f);  // pinned to the bottom edge
+    bar.sizeDelta = Vector2(0.0f, 200.0f);
+    RectTransform& parent = ui.Add("Bar", bar);
+    RectTransform& child = CreateUiObject(ui.scene, "Label", &parent.transform());
+    child.SetAnchors(Vector2(0.0f), Vector2(1.0f));  // stretched over the bar
+    child.SetSizeDelta(Vector2(0.0f));
+    EXPECT_EQ(child.anchoredPosition(), Vector2(0.0f));
+    EXPECT_NEAR(child.ScreenCenter().x, 270.0f, 1e-3f);
+    EXPECT_NEAR(child.ScreenCenter().y, 100.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
