@@ -1,0 +1,103 @@
+#include "game/posing/guide_hand.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/tween/tween_service.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/core/event_center.h"
+
+namespace game {
+
+namespace {
+// `world` in the local space of `parent`, as Transform::InverseTransformPoint but defined for a parent
+// scaled to nothing on some axis (the guide hand is at scale 0 when a show begins): that axis maps to 0
+// instead of to a non-finite value.
+engine::Vector3 SafeInverseTransformPoint(const engine::Transform& parent, const engine::Vector3& world) {
+    const engine::Vector3 unrotated = glm::inverse(parent.rotation()) * (world - parent.position());
+    const engine::Vector3 scale = parent.lossyScale();
+    engine::Vector3 local(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        if (scale[axis] != 0.0f) local[axis] = unrotated[axis] / scale[axis];
+    return local;
+}
+}  // namespace
+
+using engine::Log;
+using engine::TweenService;
+using engine::Vector2;
+using engine::Vector3;
+
+void GuideHand::Awake() {
+    transform().SetLocalScale(Vector3(0.0f));
+    EventCenter::AddListener(MyEventType::ShowGuideHand,
+                             CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
+    mainCam = engine::Camera::main(scene());
+    rectTrans = GetComponent<engine::RectTransform>();
+    if (engine::Transform* child = transform().GetChild(0)) {
+        childImg = &child->gameObject();
+        childRectTrans = child->gameObject().GetComponent<engine::RectTransform>();
+    }
+    if (!childRectTrans)
+        Log::Warning("GuideHand '{}': no hand image (a first child with a rectangle)", name());
+    const engine::Screen screen = engine::Screen::Of(scene());
+    screenHeight = static_cast<float>(screen.height());
+    screenWidth = static_cast<float>(screen.width());
+    offset.x = offset.x * screenHeight / 2400.0f;
+    offset.y = offset.y * screenWidth / 1080.0f;
+    worldPos = scene().Find("RHSphere");
+    gameObject().SetActive(false);
+}
+
+void GuideHand::OnDisable() {
+    TweenService::Of(scene()).KillTarget(gameObject(), /*complete=*/true);
+}
+
+void GuideHand::OnDestroy() {
+    TweenService::Of(scene()).KillTarget(gameObject());
+    EventCenter::RemoveListener(MyEventType::ShowGuideHand,
+                                CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
+}
+
+void GuideHand::ShowGuideHandImage(bool isShow) {
+    TweenService& tweens = TweenService::Of(scene());
+    if (!isShow) {
+        tweens.Scale(transform(), Vector3(0.0f), 0.2f);
+        gameObject().SetActive(false);
+        return;
+    }
+    gameObject().SetActive(true);
+    // The camera may have come after this object at load (or been replaced since).
+    if (!mainCam) mainCam = engine::Camera::main(scene());
+    if (mainCam && worldPos) {
+        const Vector3 screen = mainCam->WorldToScreenPoint(worldPos->transform().position());
+        transform().SetPosition(Vector3(screen.x + offset.x, screen.y + offset.y, 0.0f));
+    } else {
+        Log::Warning("GuideHand '{}': no {}; the hand stays where it is", name(),
+                     mainCam ? "\"RHSphere\" to point at" : "main camera");
+    }
+    Log::Info("7777777777");
+    tweens.Scale(transform(), Vector3(1.1f), 0.2f).OnComplete([this, &tweens] {
+        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
+    });
+    if (!childRectTrans) return;
+    engine::Transform& image = childRectTrans->transform();
+    const engine::Transform* imageParent = image.parent();
+    image.SetLocalPosition(imageParent ? SafeInverseTransformPoint(*imageParent, Vector3(0.0f))
+                                       : Vector3(0.0f));
+    Log::Info("kkkkk:" + FormatVector(childRectTrans->anchoredPosition()));
+    engine::TweenAnchorPos(tweens, *childRectTrans, Vector2(120.0f, 0.0f), 1.0f)
+        .SetLoops(4, engine::LoopType::Yoyo);
+}
+
+std::string GuideHand::FormatVector(const Vector2& v) {
+    // Adding 0 turns a negative zero into a positive one, so the origin reads "(0.00, 0.00)".
+    return fmt::format("({:.2f}, {:.2f})", v.x + 0.0f, v.y + 0.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// TargetPointsController: the parent of the four pose-set groups of target markers, child i being pose
+// set i (levels 1, 5, 9, ... use group 0). ShowTargetPoints(level) activates the group of the level,
+// HideTargetPoints deactivates them all. Before its first frame it tells the limb handles the stored
+// level (MoveDragColliderPosition), once per run.
+//
+// Index rule: r = level mod 4, truncating; r = 1, 2, 3, 0 give groups 0, 1, 2, 3 and a negative r none.
+// Children beyond the fourth are not groups (a warning says so).
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+namespace game {
+
+class TargetPointsController : public engine::Component {
+public:
+    /// The pose-set groups, child i at i; filled before the first frame.
+    std::array<engine::Ref<engine::GameObject>, 4> points;
+
+    /// Handler of ShowTargetPoints.
+    void ShowTargetPos(int level);
+    /// Handler of HideTargetPoints.
+    void HideTargetPos();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    [[nodiscard]] int GroupCount() const;
+};
+
+}  // namespace game
