@@ -183,13 +183,13 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
 void Scene::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
-    destroyObjects_.push_back(&object);
+    destroyObjects_.emplace_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
-    destroyComponents_.push_back(&component);
+    destroyComponents_.emplace_back(&component);
 }
 
 void Scene::AddPhaseHook(FramePhase phase, std::string name, std::function<void()> hook) {
@@ -324,10 +324,10 @@ void Scene::RunUpdates(bool late) {
 
 void Scene::FlushDestroys() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<Ref<Component>> components(destroyComponents_.begin(), destroyComponents_.end());
-        std::vector<Ref<GameObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
-        destroyComponents_.clear();
-        destroyObjects_.clear();
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<GameObject>> objects;
+        components.swap(destroyComponents_);
+        objects.swap(destroyObjects_);
         for (const Ref<Component>& ref : components) {
             Component* c = ref.get();
             if (!c) continue;

@@ -144,8 +144,9 @@ private:
     std::vector<Transform*> roots_;
     std::vector<Component*> live_;  // every component, in creation order; null slots are retired ones
     std::vector<Component*> startQueue_;
-    std::vector<GameObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    // Held as Refs: a destroy step may free an object whose component is still queued here.
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
     std::vector<Hook> hooks_;
     std::unordered_map<std::type_index, size_t> services_;
     std::vector<std::unique_ptr<SceneService>> serviceOrder_;

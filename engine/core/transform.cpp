@@ -53,8 +53,21 @@ Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
     return Vector3(localToWorldMatrix() * Vector4(localPoint, 1.0f));
 }
 
+namespace {
+
+/// Divides by a scale, taking an axis scaled to nothing to 0 (the point collapses onto it).
+Vector3 Unscale(const Vector3& v, const Vector3& scale) {
+    return {scale.x != 0.0f ? v.x / scale.x : 0.0f, scale.y != 0.0f ? v.y / scale.y : 0.0f,
+            scale.z != 0.0f ? v.z / scale.z : 0.0f};
+}
+
+}  // namespace
+
 Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
-    return Vector3(worldToLocalMatrix() * Vector4(worldPoint, 1.0f));
+    // Undo each translation-rotation-scale from the root down; unlike inverting the matrix this stays
+    // finite under a parent scaled to zero on an axis (a pop tween's first frame).
+    const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+    return Unscale(glm::conjugate(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 Vector3 Transform::TransformDirection(const Vector3& localDirection) const {

@@ -146,3 +146,32 @@ TEST(Scene, PhaseHooksRunInFrameOrder) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Destroys a sibling component from its disable step, as a component that owns a collider does.
+class DropsSibling : public Component {
+public:
+    Component* sibling = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (sibling) scene().Destroy(*sibling);
+    }
+};
+
+TEST(Scene, ADisableStepMayDestroyASiblingWhileItsObjectIsDestroyed) {
+    Journal journal;
+    Scene scene;
+    GameObject& object = scene.CreateObject("Mesh");
+    DropsSibling& dropper = object.AddComponent<DropsSibling>();
+    dropper.sibling = &object.AddComponent<Recorder>(journal, "Collider");
+    scene.Load();
+    scene.Destroy(object);
+    scene.Frame(0.1f);  // under ASan: no use of the freed sibling
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -102,6 +104,26 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerTable,
                                            EulerCase{{-90, 0, 0}, {0, -1, 0}},
                                            EulerCase{{30, 45, 60}, {-0.6123724f, 0.5f, -0.6123724f}},
                                            EulerCase{{90, 30, 0}, {0, 1, 0}}));
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Transform, SetPositionUnderAParentScaledToNothingStaysFinite) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("Popping");
+    parent.transform().SetLocalPosition({5, 5, 0});
+    parent.transform().SetLocalScale(Vector3(0.0f));
+    GameObject& child = scene.CreateObject("Hand", &parent.transform());
+    child.transform().SetPosition({0, 0, 0});
+    const Vector3 local = child.transform().localPosition();
+    EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+    parent.transform().SetLocalScale(Vector3(2.0f));
+    child.transform().SetPosition({1, 1, 0});
+    ExpectNear(child.transform().position(), {1, 1, 0});
+}
 
 }  // namespace
 }  // namespace engine
