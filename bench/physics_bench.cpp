@@ -1,11 +1,14 @@
 // The cost of a physics step with the play area full of props: 240 and 2 520 small bodies (boxes and
 // balls, like the prop templates) spawned as children of a spawner above a walled floor, with six
 // triggers where the catch volumes reach into the pile (four spheres, two octahedra). Measured while
-// they fall and pile up (the first two seconds), at rest, and at rest with sleeping turned off.
+// they fall and pile up (the first two seconds), at rest, at rest while one kinematic body moves
+// above them (as the elevator does; Bullet then visits every resting contact), and at rest with
+// sleeping turned off.
 // Counters: "asleep" is the share of bodies asleep when the timing starts, "settled_s" the game time
 // the bodies took to fall asleep (at most 30 s).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -75,6 +78,18 @@ public:
     }
 
     PhysicsWorld& world() { return world_; }
+    /// A kinematic box above the pile, touching nothing; made (inactive) on the first call.
+    Transform& Mover() {
+        if (!mover_) {
+            GameObject& mover = scene_.CreateObject("Elevator");
+            mover.SetActive(false);
+            mover.transform().SetPosition({3.7f, 2.5f, 0});
+            mover.AddComponent<BoxCollider>().SetSize({0.6f, 0.1f, 0.6f});
+            mover.AddComponent<Rigidbody>().SetIsKinematic(true);
+            mover_ = &mover.transform();
+        }
+        return *mover_;
+    }
     /// Steps (untimed) until every body sleeps, or `maxSeconds` of game time went by.
     void Settle(float maxSeconds) {
         const int steps = static_cast<int>(maxSeconds * 60.0f);
@@ -98,6 +113,7 @@ private:
     Scene scene_;
     PhysicsWorld& world_;
     double settledSeconds_ = 0.0;
+    Transform* mover_ = nullptr;
 };
 
 // A field that has come to rest, made once per size and kept across the library's repeated calls
@@ -129,6 +145,20 @@ void BM_PhysicsStepAtRest(benchmark::State& state) {
     for (auto _ : state) field.world().Step();
 }
 
+void BM_PhysicsStepAtRestWithMover(benchmark::State& state) {
+    PropField& field = RestingField(static_cast<int>(state.range(0)), true);
+    Transform& mover = field.Mover();
+    state.counters["asleep"] = field.asleep();
+    mover.gameObject().SetActive(true);
+    float angle = 0.0f;
+    for (auto _ : state) {
+        angle += 0.05f;
+        mover.SetPosition({3.7f + std::cos(angle), 2.5f, 0.3f * std::sin(angle)});
+        field.world().Step();
+    }
+    mover.gameObject().SetActive(false);
+}
+
 void BM_PhysicsStepAtRestNoSleeping(benchmark::State& state) {
     PropField& field = RestingField(static_cast<int>(state.range(0)), false);
     state.counters["asleep"] = field.asleep();
@@ -138,6 +168,7 @@ void BM_PhysicsStepAtRestNoSleeping(benchmark::State& state) {
 // Two seconds of falling: 120 steps from the drop, the same steps every run.
 BENCHMARK(BM_PhysicsStepFalling)->Arg(240)->Arg(2520)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepAtRest)->Arg(240)->Arg(2520)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepAtRestWithMover)->Arg(240)->Arg(2520)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepAtRestNoSleeping)->Arg(240)->Arg(2520)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,13 +5,15 @@
 //
 // A collider takes part while it is enabled on an active object: enabling it or activating its object
 // adds it to the world, disabling, deactivating or destroying removes it at once, with no exit events.
+// One whose destruction is pending does not come back when its object is activated again.
 // - On an object with a Rigidbody it is that body's shape. One collider per body: further colliders on
 //   the same object take part in no collisions (a warning says so).
 // - Without a Rigidbody on its own object it is static: it takes its pose from its transform before
 //   every step, however its parents move, and pushes nothing. A collider on a child of a rigid body's
 //   object is such a static collider too; it does not join the parent's body.
-// - A trigger collides with nothing; its overlaps with other colliders (solid or trigger) are reported
-//   to TriggerReceiver components on both objects. Two colliders of the same object never report.
+// - A trigger collides with nothing; its overlaps with any other collider (solid or trigger, static
+//   ones included) are reported to TriggerReceiver components on both objects. Two colliders of the
+//   same object never report.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -69,8 +69,8 @@ bool Leaving(const Component& c) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // Bullet calls the near callback for every pair of the broadphase in every step, awake or asleep;
-    // it hangs on to the dispatcher, so the dispatcher carries the way back to the world.
+    // Bullet calls the near callback (a plain function) for every broadphase pair in every step, awake
+    // or asleep, and passes it only the dispatcher: the dispatcher carries the way back to the world.
     class Dispatcher : public btCollisionDispatcher {
     public:
         Dispatcher(btCollisionConfiguration* configuration, Impl* impl)
@@ -312,8 +312,10 @@ struct PhysicsWorld::Impl {
     // --- the step ---
 
     // Bodies that follow their transforms take their poses; dynamic ones moved by game code are
-    // teleported. Colliders that did not move are put to sleep so that they cost nothing.
-    void TakePosesFromTransforms() {
+    // teleported. Colliders that did not move are put to sleep so that they cost nothing. Returns
+    // whether anything is awake.
+    bool TakePosesFromTransforms() {
+        bool awake = false;
         for (size_t i = 0; i < bodies.size(); ++i) {
             PhysicsBody& b = *bodies[i];
             btCollisionObject* object = b.bullet.get();
@@ -346,7 +348,9 @@ struct PhysicsWorld::Impl {
                 }
             }
             b.fresh = false;
+            awake = awake || object->isActive();
         }
+        return awake;
     }
 
     void WritePosesToTransforms() {
@@ -374,10 +378,15 @@ struct PhysicsWorld::Impl {
             return;
         }
         stepping = true;
-        TakePosesFromTransforms();
-        found.clear();
-        dynamics.stepSimulation(seconds, 0, seconds);
-        WritePosesToTransforms();
+        if (TakePosesFromTransforms()) {
+            found.clear();
+            dynamics.stepSimulation(seconds, 0, seconds);
+            WritePosesToTransforms();
+        } else {
+            // All asleep: a Bullet step would change nothing (and still visit every contact), and
+            // every overlap stays as it was.
+            found = overlaps;
+        }
         ++steps;
         stepping = false;
         DeliverTriggerEvents();

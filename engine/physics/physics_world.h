@@ -14,7 +14,8 @@
 //      (nothing is called from inside the Bullet step). Handlers may change anything; an exception out
 //      of one is logged and the others still run.
 // Bodies at rest fall asleep and cost little; triggers never keep them awake, and a trigger that does
-// not move sleeps too (it still sees what moves into it, and what was inside stays inside).
+// not move sleeps too (it still sees what moves into it, and what was inside stays inside). While
+// everything sleeps a step only checks the transforms; Bullet is not stepped at all.
 #include <cstdint>
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 namespace engine {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::kFrame;
@@ -329,6 +331,31 @@ TEST(Triggers, BodiesAtRestInsideATriggerStayInsideAndSleep) {
     s.Run(6.0f);
     EXPECT_EQ(log.lines, std::vector<std::string>(6, "enter Prop (Untagged)"));
     for (const Rigidbody* body : props) EXPECT_TRUE(body->IsSleeping());
+
+    // A catch volume lowered onto the resting props, as the elevator brings the hands down, and
+    // raised again: it hears them come and go, and nobody wakes up.
+    const Vector3 target = props[0]->transform().position();
+    GameObject& hand = s.Object("Hand", target + Vector3(0, 2, 0));
+    auto& handSphere = hand.AddComponent<SphereCollider>();
+    handSphere.SetRadius(0.12f);
+    handSphere.SetIsTrigger(true);
+    hand.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& handLog = hand.AddComponent<TriggerLog>();
+    for (int i = 0; i <= 60; ++i) {
+        hand.transform().SetPosition(target + Vector3(0, 2.0f * static_cast<float>(60 - i) / 60.0f, 0));
+        s.scene.Frame(kFrame);
+    }
+    EXPECT_THAT(handLog.lines, Contains("enter Prop (Untagged)"));
+    for (int i = 0; i <= 60; ++i) {
+        hand.transform().SetPosition(target + Vector3(0, 2.0f * static_cast<float>(i) / 60.0f, 0));
+        s.scene.Frame(kFrame);
+    }
+    const auto count = [&](const char* line) {
+        return std::count(handLog.lines.begin(), handLog.lines.end(), line);
+    };
+    EXPECT_EQ(count("exit Prop (Untagged)"), count("enter Prop (Untagged)"));
+    for (const Rigidbody* body : props) EXPECT_TRUE(body->IsSleeping());
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "exit Prop (Untagged)"), 0);
 }
 
 }  // namespace
