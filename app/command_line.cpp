@@ -69,7 +69,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
-    std::string screen, clock, dataDir, logFile, input, capture;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
@@ -99,6 +99,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--input", input, "Play scripted input from FILE (format below)")
         ->check(CLI::ExistingFile);
     cli.add_option("--capture", capture, "Window runs: write the last frame to FILE as PNG on exit");
+    auto* model =
+        cli.add_option("--device-model", deviceModel,
+                       "The phone's model string (default \"Desktop\"); one with \"Pad\" or \"Pod\" "
+                       "hides the vibration button");
+    auto* os =
+        cli.add_option("--os-description", osDescription,
+                       "The phone's operating-system description, e.g. \"Android OS 7.1 / API-25 (N)\"; "
+                       "the API level after its first '-' picks the vibration calls");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
@@ -137,6 +145,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!logFile.empty()) o.logFile = logFile;
     if (!input.empty()) o.input = input;
     if (!capture.empty()) o.capture = capture;
+    // An empty model or description is a value too (a device that reports none).
+    if (model->count() > 0) o.deviceModel = deviceModel;
+    if (os->count() > 0) o.osDescription = osDescription;
     return result;
 }
 

@@ -28,6 +28,10 @@ struct Options {
     std::optional<std::tm> clock;
     std::optional<std::filesystem::path> input;
     std::optional<std::filesystem::path> capture;
+    /// The phone the game believes it runs on (engine::DeviceInfo): its model string, and its
+    /// operating-system description, from which the API level is read.
+    std::optional<std::string> deviceModel;
+    std::optional<std::string> osDescription;
 };
 
 struct ParsedCommandLine {

@@ -15,8 +15,12 @@
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/desktop_android_bridge.h"
+#include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/store/settings_service.h"
@@ -71,6 +75,14 @@ int RunGame(const Options& options) {
     std::filesystem::create_directories(dataDir, ignored);
     Log::OpenFile(options.logFile ? *options.logFile : dataDir / "posedrop.log");
 
+    // The phone's services: the device it reports, and the bridge to Android (on a desktop it records
+    // the calls and rumbles a game controller in a window).
+    if (options.deviceModel) engine::DeviceInfo::SetDeviceModel(*options.deviceModel);
+    if (options.osDescription) engine::DeviceInfo::SetOperatingSystem(*options.osDescription);
+    engine::DesktopAndroidBridge::Options bridge;
+    bridge.rumble = !options.headless;
+    engine::AndroidBridge::SetCurrent(std::make_shared<engine::DesktopAndroidBridge>(bridge));
+
     int exitCode = 0;
     {
         engine::Scene scene(options.seed);
@@ -81,6 +93,7 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
+        scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
         if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));

@@ -1,16 +1,26 @@
 #include "game/scene/game_scene.h"
 
-#include "engine/render/camera.h"
+#include "game/scene/scene_kit.h"
+#include "game/scene/scene_parts.h"
+#include "game/services/vibrator_manager.h"
 
 namespace game {
 
+void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
+    // The game's class-level services that live on an object of the scene.
+    engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
+    scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
+}
+
 void BuildGameScene(engine::Scene& scene) {
-    // The camera looks at the room from the start view; the room, the character, the car and the
-    // panels join it as the game grows.
-    engine::GameObject& camera = scene.CreateObject("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.transform().SetLocalPosition({0.0f, 1.6f, 6.0f});
-    camera.AddComponent<engine::Camera>();
+    SceneParts parts;
+    BuildCameras(scene, parts);
+    BuildRoom(scene, parts);
+    BuildCharacter(scene, parts);
+    BuildServices(scene, parts);
+    BuildUserInterface(scene, parts);
+    BuildPosingAids(scene, parts);
+    ConnectCameras(parts);
 }
 
 }  // namespace game

@@ -1,0 +1,23 @@
+#include "game/scene/cable.h"
+
+#include "engine/core/clone_map.h"
+#include "engine/core/game_object.h"
+#include "game/scene/scene_kit.h"
+
+namespace game {
+
+void Cable::Stretch() {
+    if (!top || !bottom) return;
+    const engine::Vector3 from = top->position(), to = bottom->position();
+    transform().SetPosition((from + to) * 0.5f);
+    transform().SetRotation(scene_kit::AlignY(to - from));
+    // The cable's parent is unscaled scenery, so its local scale is its world size.
+    transform().SetLocalScale(engine::Vector3(radius, glm::length(to - from), radius));
+}
+
+void Cable::RemapReferences(const engine::CloneMap& map) {
+    top.Remap(map);
+    bottom.Remap(map);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// The scene builders' shared notes: each area (scene_room.cpp, scene_character.cpp,
+// scene_posing_aids.cpp, scene_ui.cpp, scene_camera.cpp) builds its objects and leaves here what the
+// others wire to; BuildGameScene runs them in hierarchy order and then connects the areas.
+// Private to game/scene.
+#include <array>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+class OnScreenJoystick;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+struct SceneParts {
+    // The room (scene_room.cpp).
+    engine::GameObject* car = nullptr;
+    engine::GameObject* elevator = nullptr;
+    engine::GameObject* hanger = nullptr;  // under the elevator, in the world's axes
+    engine::GameObject* propParent = nullptr;
+
+    // The character (scene_character.cpp).
+    engine::GameObject* player = nullptr;
+    engine::GameObject* hips = nullptr;
+    /// The end bones (hands, feet) and the lower bones (forearms, shins), in limb order.
+    std::array<engine::GameObject*, 4> limbEnds{};
+    std::array<engine::GameObject*, 4> limbMiddles{};
+    std::array<engine::GameObject*, 4> handles{};
+    std::array<engine::GameObject*, 4> bodyMarkers{};
+
+    // The posing aids (scene_posing_aids.cpp).
+    engine::GameObject* targetPoints = nullptr;
+    /// targets[set][limb]: the target markers of each pose set.
+    std::array<std::array<engine::GameObject*, 4>, 4> targets{};
+
+    // The user interface (scene_ui.cpp).
+    engine::RectTransform* canvas = nullptr;
+    engine::GameObject* countDown = nullptr;
+    engine::OnScreenJoystick* onScreenJoystick = nullptr;
+
+    // The cameras (scene_camera.cpp).
+    engine::GameObject* cameraRig = nullptr;
+    engine::GameObject* joystickModel = nullptr;
+};
+
+// The areas, in the order BuildGameScene calls them (which is the scene's hierarchy order).
+void BuildCameras(engine::Scene& scene, SceneParts& parts);
+void BuildRoom(engine::Scene& scene, SceneParts& parts);
+void BuildCharacter(engine::Scene& scene, SceneParts& parts);
+void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
+void BuildServices(engine::Scene& scene, SceneParts& parts);
+void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
+/// The references from one area to another, once every area is built.
+void ConnectCameras(SceneParts& parts);
+
+}  // namespace game

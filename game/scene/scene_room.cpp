@@ -1,0 +1,264 @@
+// The room and what rides and lies in it: the light, the floor and walls, the rail with the car, the
+// elevator and the hanger the character hangs from, the field with its border and the prop kinds,
+// the box under the car's resting place, and the camera trigger at the start of the field.
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_world.h"
+#include "game/camera/camera_trigger.h"
+#include "game/ride/horizontal_move.h"
+#include "game/scene/cable.h"
+#include "game/scene/procedural_art.h"
+#include "game/scene/scene_kit.h"
+#include "game/scene/scene_parts.h"
+#include "game/scene/scene_values.h"
+#include "game/services/rotate.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using scene_kit::AddObject;
+using scene_kit::AddShape;
+using scene_kit::Lit;
+namespace sv = scene_values;
+namespace palette = scene_values::palette;
+
+void AddSolidBox(GameObject& object, const Vector3& center, const Vector3& size) {
+    auto& collider = object.AddComponent<engine::BoxCollider>();
+    collider.SetCenter(center);
+    collider.SetSize(size);
+}
+
+void BuildLight(engine::Scene& scene) {
+    GameObject& sun = AddObject(scene, "Sun", nullptr, Vector3(0.0f), sv::light::kSunEuler);
+    auto& light = sun.AddComponent<engine::DirectionalLight>();
+    light.color = sv::light::kSunColor;
+    light.intensity = sv::light::kSunIntensity;
+    engine::RenderWorld& world = engine::RenderWorld::Of(scene);
+    world.ambientSkyColor = sv::light::kAmbientSky;
+    world.ambientGroundColor = sv::light::kAmbientGround;
+    world.shadowColor = sv::light::kShadowColor;
+}
+
+void BuildWalls(engine::Scene& scene) {
+    namespace r = sv::room;
+    GameObject& room = AddObject(scene, "Room", nullptr);
+    engine::Transform* t = &room.transform();
+    // The floor: a tiled slab, solid for the props.
+    engine::Material floorLook{palette::kUiWhite, procedural_art::MakeFloorTexture(512, r::kFloorTiles)};
+    auto floorMesh = engine::MakeBox(r::kFloorSize);
+    GameObject& floor = AddShape(scene, "Floor", t, floorMesh, floorLook, r::kFloorCenter);
+    AddSolidBox(floor, Vector3(0.0f), r::kFloorSize);
+
+    AddShape(scene, "BackWall", t, engine::MakeBox(r::kBackWallSize), Lit(palette::kBackWall),
+             r::kBackWallCenter);
+    auto sideWall = engine::MakeBox(r::kSideWallSize);
+    AddShape(scene, "LeftWall", t, sideWall, Lit(palette::kSideWall), r::kLeftWallCenter);
+    AddShape(scene, "RightWall", t, sideWall, Lit(palette::kSideWall), r::kRightWallCenter);
+    AddShape(scene, "Skirting", t, engine::MakeBox(r::kSkirtingSize), Lit(palette::kSkirting),
+             r::kSkirtingCenter);
+
+    // A window on the back wall: a frame, the glass and its bars.
+    GameObject& window = AddObject(scene, "Window", t, r::kWindowCenter);
+    AddShape(scene, "WindowFrame", &window.transform(), engine::MakeBox(r::kWindowFrameSize),
+             Lit(palette::kWindowFrame));
+    AddShape(scene, "WindowGlass", &window.transform(), engine::MakeBox(r::kWindowSize),
+             scene_kit::Unlit(palette::kWindowGlass), Vector3(0.0f, 0.0f, 0.01f));
+    AddShape(
+        scene, "WindowBars", &window.transform(),
+        scene_kit::MergeBoxes({{Vector3(0.0f), r::kWindowBarSize}, {Vector3(0.0f), r::kWindowCrossSize}}),
+        Lit(palette::kWindowFrame), Vector3(0.0f, 0.0f, 0.03f));
+
+    // A plant in the corner.
+    GameObject& plant = AddObject(scene, "Plant", t, r::kPlantPosition);
+    AddShape(scene, "Pot", &plant.transform(), engine::MakeCylinder(r::kPotRadius, r::kPotHeight, 14),
+             Lit(palette::kPlantPot), Vector3(0.0f, r::kPotHeight * 0.5f, 0.0f));
+    AddShape(scene, "Leaves", &plant.transform(), engine::MakeSphere(r::kLeavesRadius, 12, 8),
+             Lit(palette::kPlantLeaves), Vector3(0.0f, r::kPotHeight + r::kLeavesRadius * 0.8f, 0.0f));
+    plant.AddComponent<engine::BlobShadow>().radius = r::kPotRadius * 1.6f;
+
+    // A small table with a globe: a swipe across the screen turns it.
+    GameObject& table = AddObject(scene, "Table", t, r::kTablePosition);
+    AddShape(scene, "TableLeg", &table.transform(), engine::MakeCylinder(0.04f, r::kTableHeight, 8),
+             Lit(palette::kTable), Vector3(0.0f, r::kTableHeight * 0.5f, 0.0f));
+    AddShape(scene, "TableTop", &table.transform(), engine::MakeCylinder(r::kTableTopRadius, 0.04f, 16),
+             Lit(palette::kTable), Vector3(0.0f, r::kTableHeight, 0.0f));
+    AddShape(scene, "GlobeStand", &table.transform(), engine::MakeCylinder(0.08f, 0.05f, 10),
+             Lit(palette::kGlobeStand), Vector3(0.0f, r::kTableHeight + 0.045f, 0.0f));
+    GameObject& globe =
+        AddShape(scene, "Globe", &table.transform(), engine::MakeSphere(r::kGlobeRadius, 10, 6),
+                 Lit(palette::kGlobeSea), Vector3(0.0f, r::kTableHeight + 0.07f + r::kGlobeRadius, 0.0f));
+    AddShape(scene, "GlobeLand", &globe.transform(), engine::MakeBox(Vector3(0.16f, 0.12f, 0.05f)),
+             Lit(palette::kPlantLeaves), Vector3(0.0f, 0.04f, r::kGlobeRadius * 0.92f));
+    globe.AddComponent<Rotate>().speed = r::kGlobeTurnSpeed;
+    table.AddComponent<engine::BlobShadow>().radius = r::kTableTopRadius * 1.3f;
+}
+
+void BuildRail(engine::Scene& scene) {
+    namespace r = sv::rail;
+    GameObject& rail = AddObject(scene, "Rail", nullptr);
+    const float length = r::kToX - r::kFromX;
+    AddShape(scene, "Beam", &rail.transform(),
+             engine::MakeBox(Vector3(length, r::kBeamSection.x, r::kBeamSection.y)), Lit(palette::kRail),
+             Vector3((r::kFromX + r::kToX) * 0.5f, r::kHeight, r::kZ));
+    for (size_t i = 0; i < r::kPillarX.size(); ++i)
+        scene_kit::AddRod(scene, i == 0 ? "PillarLeft" : "PillarRight", &rail.transform(), r::kPillarRadius,
+                          Vector3(r::kPillarX[i], 0.0f, r::kZ), Vector3(r::kPillarX[i], r::kHeight, r::kZ),
+                          Lit(palette::kPillar));
+}
+
+void BuildCar(engine::Scene& scene, SceneParts& parts) {
+    namespace c = sv::car;
+    namespace e = sv::elevator;
+    GameObject& car = AddObject(scene, "Car", nullptr, c::kRestPosition);
+    parts.car = &car;
+    engine::Transform* t = &car.transform();
+    AddShape(scene, "CarBody", t, engine::MakeBox(c::kBodySize), Lit(palette::kCarBody));
+    AddShape(scene, "CarTrim", t, engine::MakeBox(c::kTrimSize), Lit(palette::kCarTrim),
+             Vector3(0.0f, c::kTrimY, 0.0f));
+    auto wheel = engine::MakeCylinder(c::kWheelRadius, c::kWheelWidth, 12);
+    for (size_t i = 0; i < c::kWheelX.size(); ++i)
+        AddShape(scene, i == 0 ? "WheelLeft" : "WheelRight", t, wheel, Lit(palette::kWheel),
+                 Vector3(c::kWheelX[i], c::kWheelY, 0.0f), Vector3(90.0f, 0.0f, 0.0f));
+    car.AddComponent<engine::BlobShadow>().radius = c::kShadowRadius;
+    // The steering waits for the ride: the done button switches it on.
+    auto& steering = car.AddComponent<HorizontalMove>();
+    steering.moveSpeed = c::kMoveSpeed;
+    steering.leftBoundary = c::kLeftBoundary;
+    steering.rightBoundary = c::kRightBoundary;
+    steering.SetEnabled(false);
+
+    // The elevator moves along its own z, which the shaft turns to point up.
+    GameObject& shaft = AddObject(scene, "ElevatorShaft", t, e::kShaftPosition, e::kShaftEuler);
+    GameObject& elevator = AddObject(scene, "Elevator", &shaft.transform(), Vector3(0.0f, 0.0f, e::kTopZ));
+    elevator.SetTag("Elevator");
+    AddSolidBox(elevator, Vector3(0.0f), e::kColliderSize);
+    parts.elevator = &elevator;
+    GameObject& hanger = AddObject(scene, "Hanger", &elevator.transform(), Vector3(0.0f), e::kHangerEuler);
+    parts.hanger = &hanger;
+    AddShape(scene, "Platform", &hanger.transform(), engine::MakeBox(e::kPlatformSize),
+             Lit(palette::kElevator));
+    for (size_t i = 0; i < e::kStrapTop.size(); ++i)
+        scene_kit::AddRod(scene, i == 0 ? "StrapLeft" : "StrapRight", &hanger.transform(), e::kStrapRadius,
+                          e::kStrapTop[i], e::kStrapBottom[i], Lit(palette::kStrap));
+    parts.propParent = &AddObject(scene, "PropParent", &hanger.transform(), e::kPropParentPosition);
+
+    // The cable from the car down to the elevator, stretched as the elevator moves.
+    static const std::shared_ptr<engine::Mesh> unitCylinder = engine::MakeCylinder(1.0f, 1.0f, 8);
+    GameObject& cable = AddShape(scene, "Cable", t, unitCylinder, Lit(palette::kCable));
+    auto& stretch = cable.AddComponent<Cable>();
+    stretch.top = &car.transform();
+    stretch.bottom = &hanger.transform();
+    stretch.radius = e::kCableRadius;
+}
+
+void BuildField(engine::Scene& scene) {
+    namespace f = sv::field;
+    GameObject& field = AddObject(scene, "PropField", nullptr);
+    engine::Transform* t = &field.transform();
+    AddShape(scene, "FieldMat", t, engine::MakePlane(f::kMatSize), Lit(palette::kFieldMat), f::kMatCenter);
+    // The low border that keeps the props on the mat.
+    const float midX = (f::kBorderMinX + f::kBorderMaxX) * 0.5f,
+                midZ = (f::kBorderMinZ + f::kBorderMaxZ) * 0.5f;
+    const float spanX = f::kBorderMaxX - f::kBorderMinX, spanZ = f::kBorderMaxZ - f::kBorderMinZ;
+    const float y = f::kBorderHeight * 0.5f, k = f::kBorderThickness;
+    const std::vector<scene_kit::BoxPart> border = {
+        {Vector3(midX, y, f::kBorderMinZ), Vector3(spanX + k, f::kBorderHeight, k)},
+        {Vector3(midX, y, f::kBorderMaxZ), Vector3(spanX + k, f::kBorderHeight, k)},
+        {Vector3(f::kBorderMinX, y, midZ), Vector3(k, f::kBorderHeight, spanZ)},
+        {Vector3(f::kBorderMaxX, y, midZ), Vector3(k, f::kBorderHeight, spanZ)},
+    };
+    GameObject& walls =
+        AddShape(scene, "FieldBorder", t, scene_kit::MergeBoxes(border), Lit(palette::kFieldBorder));
+    for (const scene_kit::BoxPart& part : border) AddSolidBox(walls, part.center, part.size);
+    // The spawner; the props it makes become its children.
+    AddObject(scene, "PropSpawner", t, f::kSpawnerPosition);
+}
+
+GameObject& AddPropTemplate(engine::Scene& scene, const char* name, engine::Transform* parent,
+                            std::shared_ptr<engine::Mesh> mesh, const engine::Vector4& color) {
+    GameObject& prop = AddShape(scene, name, parent, std::move(mesh), Lit(color));
+    prop.SetTag("Prop");
+    prop.AddComponent<engine::Rigidbody>().SetMass(sv::field::kPropMass);
+    prop.AddComponent<engine::BlobShadow>().opacity = sv::field::kPropShadowOpacity;
+    return prop;
+}
+
+void BuildPropTemplates(engine::Scene& scene) {
+    namespace f = sv::field;
+    // The four prop kinds the spawner copies. Their holder is inactive, so the templates themselves
+    // never show or fall; each copy is active.
+    GameObject& templates = AddObject(scene, "PropTemplates", nullptr);
+    templates.SetActive(false);
+    engine::Transform* t = &templates.transform();
+    GameObject& ball =
+        AddPropTemplate(scene, "PropBall", t, engine::MakeSphere(f::kBallRadius, 8, 6), palette::kProps[0]);
+    ball.AddComponent<engine::SphereCollider>().SetRadius(f::kBallRadius);
+    GameObject& cube =
+        AddPropTemplate(scene, "PropCube", t, engine::MakeBox(Vector3(f::kCubeSize)), palette::kProps[1]);
+    cube.AddComponent<engine::BoxCollider>().SetSize(Vector3(f::kCubeSize));
+    GameObject& can = AddPropTemplate(
+        scene, "PropCan", t, engine::MakeCylinder(f::kCanSize.x, f::kCanSize.y, 8), palette::kProps[2]);
+    auto& canShape = can.AddComponent<engine::CapsuleCollider>();
+    canShape.SetRadius(f::kCanSize.x);
+    canShape.SetHeight(f::kCanSize.y);
+    GameObject& gem =
+        AddPropTemplate(scene, "PropGem", t, engine::MakeSphere(f::kGemRadius, 5, 3), palette::kProps[3]);
+    gem.AddComponent<engine::SphereCollider>().SetRadius(f::kGemRadius * 0.9f);
+}
+
+void BuildBox(engine::Scene& scene) {
+    namespace b = sv::box;
+    // The container: an open box, solid, whose first child is the box's trigger volume ("Box"); props
+    // dropped in become its later children.
+    const Vector3 s = b::kOuterSize;
+    const float k = b::kWallThickness;
+    const std::vector<scene_kit::BoxPart> walls = {
+        {Vector3(0.0f, k * 0.5f, 0.0f), Vector3(s.x, k, s.z)},
+        {Vector3(0.0f, s.y * 0.5f, -(s.z - k) * 0.5f), Vector3(s.x, s.y, k)},
+        {Vector3(0.0f, s.y * 0.5f, (s.z - k) * 0.5f), Vector3(s.x, s.y, k)},
+        {Vector3(-(s.x - k) * 0.5f, s.y * 0.5f, 0.0f), Vector3(k, s.y, s.z - 2.0f * k)},
+        {Vector3((s.x - k) * 0.5f, s.y * 0.5f, 0.0f), Vector3(k, s.y, s.z - 2.0f * k)},
+    };
+    GameObject& container = AddShape(scene, "BoxContainer", nullptr, scene_kit::MergeBoxes(walls),
+                                     Lit(palette::kBoxWall), b::kContainerPosition);
+    for (const scene_kit::BoxPart& wall : walls) AddSolidBox(container, wall.center, wall.size);
+    container.AddComponent<engine::BlobShadow>().radius = s.x * 0.75f;
+    // The box itself waits, inactive, for the unload to open it.
+    GameObject& box = AddObject(scene, "Box", &container.transform());
+    box.SetTag("Box");
+    auto& volume = box.AddComponent<engine::BoxCollider>();
+    volume.SetCenter(b::kTriggerCenter);
+    volume.SetSize(b::kTriggerSize);
+    volume.SetIsTrigger(true);
+    box.SetActive(false);
+}
+
+void BuildCameraTrigger(engine::Scene& scene) {
+    GameObject& trigger = AddObject(scene, "CameraTrigger", nullptr, sv::camera::kTriggerPosition);
+    auto& volume = trigger.AddComponent<engine::BoxCollider>();
+    volume.SetSize(sv::camera::kTriggerSize);
+    volume.SetIsTrigger(true);
+    trigger.AddComponent<CameraTrigger>();
+}
+
+}  // namespace
+
+void BuildRoom(engine::Scene& scene, SceneParts& parts) {
+    BuildLight(scene);
+    BuildWalls(scene);
+    BuildRail(scene);
+    BuildCar(scene, parts);
+    BuildField(scene);
+    BuildPropTemplates(scene);
+    BuildBox(scene);
+    BuildCameraTrigger(scene);
+}
+
+}  // namespace game

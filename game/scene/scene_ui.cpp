@@ -1,0 +1,150 @@
+// The user interface over the 3D view: the canvas, the level label, the vibration button, the upgrade
+// panel, the start button, the on-screen joystick's touch area, the count-down, the drop button and
+// the done button, in drawing order (later ones over earlier ones). The posing aids add the reference
+// picture and the guide hand on top (scene_posing_aids.cpp).
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/on_screen_joystick.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "game/posing/done_btn.h"
+#include "game/posing/start_game.h"
+#include "game/scene/procedural_art.h"
+#include "game/scene/scene_kit.h"
+#include "game/scene/scene_parts.h"
+#include "game/scene/scene_values.h"
+#include "game/services/level_text.h"
+#include "game/services/panel_tween.h"
+#include "game/services/vibrator_btn_ui.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using scene_kit::AddImage;
+using scene_kit::AddLabel;
+using scene_kit::AddUi;
+namespace sv = scene_values;
+namespace ui = scene_values::ui;
+namespace palette = scene_values::palette;
+
+std::shared_ptr<engine::Texture> ButtonTexture() {
+    static const std::shared_ptr<engine::Texture> texture = engine::MakeRoundedRectTexture(
+        ui::kButtonTextureWidth, ui::kButtonTextureHeight, ui::kButtonCornerRadius);
+    return texture;
+}
+
+// A button of `color` with a white label as its first child.
+GameObject& AddButton(engine::Scene& scene, std::string name, engine::Transform& parent,
+                      const ui::Place& place, const std::shared_ptr<engine::Texture>& face,
+                      const engine::Vector4& color, std::string text, int fontSize) {
+    RectTransform& rect = AddUi(scene, name, parent, place);
+    AddImage(rect, face, color, true);
+    rect.gameObject().AddComponent<engine::Button>();
+    RectTransform& label = scene_kit::AddFill(scene, name + "Text", rect.transform());
+    AddLabel(label, std::move(text), fontSize, palette::kUiWhite);
+    return rect.gameObject();
+}
+
+void BuildHud(engine::Scene& scene, SceneParts& parts) {
+    engine::Transform& canvas = parts.canvas->transform();
+    // The level label, written once before the first frame.
+    RectTransform& level = AddUi(scene, "LevelText", canvas, ui::kLevelText);
+    AddLabel(level, "Level", ui::kLevelTextSize, palette::kInk);
+    level.gameObject().AddComponent<LevelText>();
+
+    // The vibration switch; its image shows the on or off icon.
+    RectTransform& vibration = AddUi(scene, "VibratorBtn", canvas, ui::kVibrationButton);
+    auto on = engine::Sprite::Whole(procedural_art::MakeVibrationIcon(ui::kIconSize, true), "VibrationOn");
+    auto off = engine::Sprite::Whole(procedural_art::MakeVibrationIcon(ui::kIconSize, false), "VibrationOff");
+    auto& icon = AddImage(vibration, nullptr, palette::kUiWhite, true);
+    icon.sprite = on;
+    auto& switchButton = vibration.gameObject().AddComponent<engine::Button>();
+    auto& vibratorButton = vibration.gameObject().AddComponent<VibratorBtnUI>();
+    vibratorButton.btn = &switchButton;
+    vibratorButton.btnImg = &icon;
+    vibratorButton.vibratorOnSprite = on;
+    vibratorButton.vibratorOffSprite = off;
+
+    // The upgrade panel, shown at the start of each level; its content is the wallet's.
+    RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
+    AddImage(
+        upgrades,
+        engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
+                                       static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
+        palette::kPanel, true);
+    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle), "Upgrades",
+             ui::kUpgradeTitleSize, palette::kInk);
+    upgrades.gameObject().AddComponent<PanelTween>();
+
+    // The start button: its first child is the label that pulses; StartGame binds the click itself.
+    GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
+                                  palette::kStartButton, "START", ui::kStartTextSize);
+    start.AddComponent<StartGame>();
+}
+
+void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
+    engine::Transform& canvas = parts.canvas->transform();
+    // The joystick's touch area, see-through: the joystick model under it is what shows.
+    engine::OnScreenJoystick& joystick =
+        engine::CreateOnScreenJoystick(scene, "OnScreenJoystick", canvas, ui::kJoystickArea.size.x);
+    RectTransform& area = *joystick.GetComponent<RectTransform>();
+    area.SetAnchors(ui::kJoystickArea.anchor, ui::kJoystickArea.anchor);
+    area.SetPivot(ui::kJoystickArea.pivot);
+    area.SetAnchoredPosition(ui::kJoystickArea.position);
+    for (engine::Image* image : joystick.gameObject().GetComponentsInChildren<engine::Image>(true))
+        image->color = palette::kInvisible;
+    joystick.deadZone = ui::kJoystickDeadZone;
+    parts.onScreenJoystick = &joystick;
+
+    // The count-down: the panel pops, the object (inactive until the ride) sweeps its ring each second
+    // and its first child shows the seconds left.
+    RectTransform& panel = AddUi(scene, "CountDownPanel", canvas, ui::kCountDownPanel);
+    AddImage(panel, engine::MakeCircleTexture(static_cast<int>(ui::kCountDownPanel.size.x)),
+             palette::kCountDownBack, false);
+    panel.transform().SetLocalScale(engine::Vector3(0.0f));
+    RectTransform& count = scene_kit::AddFill(scene, "CountDown", panel.transform());
+    auto& ring = AddImage(count, engine::MakeRingTexture(static_cast<int>(ui::kCountDownPanel.size.x), 14),
+                          palette::kCountDownRing, false);
+    ring.fillMethod = engine::FillMethod::Radial360;
+    AddLabel(AddUi(scene, "CountDownText", count.transform(), ui::kCountDownText), "20",
+             ui::kCountDownTextSize, palette::kUiWhite);
+    count.gameObject().SetActive(false);
+    parts.countDown = &count.gameObject();
+
+    // The drop button, hidden until the elevator reaches the field.
+    GameObject& drop = AddButton(scene, "DropBtn", canvas, ui::kDropButton,
+                                 engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)),
+                                 palette::kDropButton, "DROP", ui::kDropTextSize);
+    drop.SetActive(false);
+
+    // The done button: active at load so that DoneBtn hides it when created; its click ends the posing.
+    GameObject& done = AddButton(scene, "DoneBtn", canvas, ui::kDoneButton, ButtonTexture(),
+                                 palette::kDoneButton, "DONE", ui::kDoneTextSize);
+    auto& doneBtn = done.AddComponent<DoneBtn>();
+    doneBtn.countDown = parts.countDown;
+    done.GetComponent<engine::Button>()->onClick.AddListener([button = engine::Ref<DoneBtn>(doneBtn)] {
+        if (button) button->Done();
+    });
+}
+
+}  // namespace
+
+void BuildUserInterface(engine::Scene& scene, SceneParts& parts) {
+    // The canvas lays the reference screen out over the real one, keeping its proportions.
+    const engine::Screen screen = engine::Screen::Of(scene);
+    RectTransform& canvasRect = engine::CreateUiObject(scene, "Canvas");
+    auto& canvas = canvasRect.gameObject().AddComponent<engine::Canvas>();
+    canvas.scaleFactor = std::min(static_cast<float>(screen.width()) / ui::kReferenceScreen.x,
+                                  static_cast<float>(screen.height()) / ui::kReferenceScreen.y);
+    parts.canvas = &canvasRect;
+    BuildHud(scene, parts);
+    BuildRideControls(scene, parts);
+}
+
+}  // namespace game
