@@ -19,35 +19,31 @@ std::string Fault(int channels, int sampleRate, size_t sampleCount) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int sampleRate,
-                                                      std::vector<float> samples) {
+std::pair<std::shared_ptr<AudioClip>, bool> AudioClip::Begin(std::string name, SampleFormat format,
+                                                             int channels, int sampleRate,
+                                                             size_t sampleCount) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->format_ = SampleFormat::Float32;
-    if (const std::string fault = Fault(channels, sampleRate, samples.size()); !fault.empty()) {
-        Log::Warning("audio clip '{}' has {}; it stays silent", name, fault);
-        clip->name_ = std::move(name);
-        return clip;
-    }
+    clip->format_ = format;
+    const std::string fault = Fault(channels, sampleRate, sampleCount);
+    if (!fault.empty()) Log::Warning("audio clip '{}' has {}; it stays silent", name, fault);
     clip->name_ = std::move(name);
+    if (!fault.empty()) return {clip, false};
     clip->channels_ = channels;
     clip->sampleRate_ = sampleRate;
-    clip->floats_ = std::move(samples);
+    return {clip, true};
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int sampleRate,
+                                                      std::vector<float> samples) {
+    auto [clip, valid] = Begin(std::move(name), SampleFormat::Float32, channels, sampleRate, samples.size());
+    if (valid) clip->floats_ = std::move(samples);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int channels, int sampleRate,
                                                       std::vector<int16_t> samples) {
-    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->format_ = SampleFormat::Int16;
-    if (const std::string fault = Fault(channels, sampleRate, samples.size()); !fault.empty()) {
-        Log::Warning("audio clip '{}' has {}; it stays silent", name, fault);
-        clip->name_ = std::move(name);
-        return clip;
-    }
-    clip->name_ = std::move(name);
-    clip->channels_ = channels;
-    clip->sampleRate_ = sampleRate;
-    clip->ints_ = std::move(samples);
+    auto [clip, valid] = Begin(std::move(name), SampleFormat::Int16, channels, sampleRate, samples.size());
+    if (valid) clip->ints_ = std::move(samples);
     return clip;
 }
 

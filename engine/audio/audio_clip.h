@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,11 @@ public:
 
 private:
     AudioClip() = default;
+    /// A clip with its name and format; with its channels and rate too when `sampleCount` samples make
+    /// a valid clip (else a warning, and the clip stays empty). Returns the clip and whether it is valid.
+    static std::pair<std::shared_ptr<AudioClip>, bool> Begin(std::string name, SampleFormat format,
+                                                             int channels, int sampleRate,
+                                                             size_t sampleCount);
 
     std::string name_;
     SampleFormat format_ = SampleFormat::Float32;
