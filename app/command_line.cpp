@@ -107,6 +107,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         cli.add_option("--os-description", osDescription,
                        "The phone's operating-system description, e.g. \"Android OS 7.1 / API-25 (N)\"; "
                        "the API level after its first '-' picks the vibration calls");
+    cli.add_flag(
+        "--log-android", o.logAndroid,
+        "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();

@@ -32,6 +32,8 @@ struct Options {
     /// operating-system description, from which the API level is read.
     std::optional<std::string> deviceModel;
     std::optional<std::string> osDescription;
+    /// Write every call the game makes through the Android bridge to the log ("[Android] vibrate(20)").
+    bool logAndroid = false;
 };
 
 struct ParsedCommandLine {

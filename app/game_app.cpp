@@ -81,6 +81,7 @@ int RunGame(const Options& options) {
     if (options.osDescription) engine::DeviceInfo::SetOperatingSystem(*options.osDescription);
     engine::DesktopAndroidBridge::Options bridge;
     bridge.rumble = !options.headless;
+    bridge.logCalls = options.logAndroid;
     engine::AndroidBridge::SetCurrent(std::make_shared<engine::DesktopAndroidBridge>(bridge));
 
     int exitCode = 0;

@@ -26,6 +26,7 @@ namespace sv = scene_values;
 namespace cam = scene_values::camera;
 namespace js = scene_values::joystick;
 namespace palette = scene_values::palette;
+namespace d = scene_values::detail;
 
 engine::Camera& AddCamera(GameObject& object, float depth) {
     object.SetTag("MainCamera");
@@ -45,15 +46,18 @@ GameObject& BuildJoystickModel(engine::Scene& scene, engine::Transform& rig) {
     GameObject& model = AddObject(scene, "Joystick", &rig);
     model.transform().SetRotation(engine::EulerToQuaternion(js::kWorldEuler));
     engine::Transform* t = &model.transform();
-    AddShape(scene, "JoystickRim", t, engine::MakeCylinder(js::kRimRadius, js::kRimHeight, 20),
+    AddShape(scene, "JoystickRim", t,
+             engine::MakeCylinder(js::kRimRadius, js::kRimHeight, d::kLarge.segments),
              Lit(palette::kJoystickRim), Vector3(0.0f, js::kRimHeight * 0.5f, 0.0f));
-    AddShape(scene, "JoystickBase", t, engine::MakeCylinder(js::kBaseRadius, js::kBaseHeight, 20),
+    AddShape(scene, "JoystickBase", t,
+             engine::MakeCylinder(js::kBaseRadius, js::kBaseHeight, d::kLarge.segments),
              Lit(palette::kJoystickBase), Vector3(0.0f, js::kBaseHeight * 0.5f, 0.0f));
-    GameObject& stick = AddObject(scene, "Stick", t, js::kStickPivot, Vector3(-90.0f, 0.0f, 0.0f));
+    GameObject& stick = AddObject(scene, "Stick", t, js::kStickPivot, js::kStickRestEuler);
     AddShape(scene, "StickLever", &stick.transform(),
-             engine::MakeCylinder(js::kLeverRadius, js::kLeverLength, 10), Lit(palette::kStickLever),
-             Vector3(0.0f, 0.0f, js::kLeverLength * 0.5f), Vector3(90.0f, 0.0f, 0.0f));
-    AddShape(scene, "StickKnob", &stick.transform(), engine::MakeSphere(js::kKnobRadius, 12, 8),
+             engine::MakeCylinder(js::kLeverRadius, js::kLeverLength, d::kSmall.segments),
+             Lit(palette::kStickLever), Vector3(0.0f, 0.0f, js::kLeverLength * 0.5f), d::kTurnYToZ);
+    AddShape(scene, "StickKnob", &stick.transform(),
+             engine::MakeSphere(js::kKnobRadius, d::kMedium.segments, d::kMedium.rings),
              Lit(palette::kStickKnob), Vector3(0.0f, 0.0f, js::kLeverLength));
     stick.AddComponent<Stick>();
     model.AddComponent<GameJoystick>();

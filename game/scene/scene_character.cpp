@@ -37,20 +37,27 @@ using scene_kit::Lit;
 namespace sv = scene_values;
 namespace cv = scene_values::character;
 namespace palette = scene_values::palette;
+namespace d = scene_values::detail;
 namespace layout = character_layout;
 
 struct Meshes {
     std::shared_ptr<engine::Mesh> upperArm =
-        engine::MakeCapsule(cv::kUpperArmRadius, cv::kUpperArmLength + cv::kUpperArmRadius, 10, 2);
+        engine::MakeCapsule(cv::kUpperArmRadius, cv::kUpperArmLength + cv::kUpperArmRadius,
+                            d::kMedium.segments, d::kCapsuleRings);
     std::shared_ptr<engine::Mesh> lowerArm =
-        engine::MakeCapsule(cv::kLowerArmRadius, cv::kLowerArmLength + cv::kLowerArmRadius, 10, 2);
-    std::shared_ptr<engine::Mesh> hand = engine::MakeSphere(cv::kHandRadius, 10, 6);
+        engine::MakeCapsule(cv::kLowerArmRadius, cv::kLowerArmLength + cv::kLowerArmRadius,
+                            d::kMedium.segments, d::kCapsuleRings);
+    std::shared_ptr<engine::Mesh> hand =
+        engine::MakeSphere(cv::kHandRadius, d::kMedium.segments, d::kMedium.rings);
     std::shared_ptr<engine::Mesh> upperLeg =
-        engine::MakeCapsule(cv::kUpperLegRadius, cv::kUpperLegLength + cv::kUpperLegRadius, 10, 2);
+        engine::MakeCapsule(cv::kUpperLegRadius, cv::kUpperLegLength + cv::kUpperLegRadius,
+                            d::kMedium.segments, d::kCapsuleRings);
     std::shared_ptr<engine::Mesh> lowerLeg =
-        engine::MakeCapsule(cv::kLowerLegRadius, cv::kLowerLegLength + cv::kLowerLegRadius, 10, 2);
+        engine::MakeCapsule(cv::kLowerLegRadius, cv::kLowerLegLength + cv::kLowerLegRadius,
+                            d::kMedium.segments, d::kCapsuleRings);
     std::shared_ptr<engine::Mesh> shoe = engine::MakeBox(cv::kShoeSize);
-    std::shared_ptr<engine::Mesh> marker = engine::MakeSphere(sv::posing::kBodyMarkerRadius, 12, 8);
+    std::shared_ptr<engine::Mesh> marker =
+        engine::MakeSphere(sv::posing::kBodyMarkerRadius, d::kMedium.segments, d::kMedium.rings);
 };
 
 // A bone of the rig: an empty object; its body parts are children.
@@ -83,12 +90,12 @@ GameObject& AddBodyMarker(engine::Scene& scene, GameObject& end, int limb, const
 
 void BuildHead(engine::Scene& scene, GameObject& head) {
     engine::Transform* t = &head.transform();
-    AddShape(scene, "HeadMesh", t, engine::MakeSphere(cv::kHeadRadius, 16, 10), Lit(palette::kSkin),
-             cv::kHeadCenter);
-    AddShape(scene, "HairCap", t, engine::MakeSphere(cv::kHairRadius, 16, 10), Lit(palette::kHair),
-             cv::kHairCenter, Vector3(0.0f), cv::kHairScale);
-    auto eye = engine::MakeSphere(cv::kEyeRadius, 8, 5);
-    auto cheek = engine::MakeSphere(cv::kCheekRadius, 8, 5);
+    AddShape(scene, "HeadMesh", t, engine::MakeSphere(cv::kHeadRadius, d::kLarge.segments, d::kLarge.rings),
+             Lit(palette::kSkin), cv::kHeadCenter);
+    AddShape(scene, "HairCap", t, engine::MakeSphere(cv::kHairRadius, d::kLarge.segments, d::kLarge.rings),
+             Lit(palette::kHair), cv::kHairCenter, Vector3(0.0f), cv::kHairScale);
+    auto eye = engine::MakeSphere(cv::kEyeRadius, d::kSmall.segments, d::kSmall.rings);
+    auto cheek = engine::MakeSphere(cv::kCheekRadius, d::kSmall.segments, d::kSmall.rings);
     for (size_t i = 0; i < 2; ++i) {
         AddShape(scene, i == 0 ? "EyeLeft" : "EyeRight", t, eye, Lit(palette::kEyes), cv::kEyes[i]);
         AddShape(scene, i == 0 ? "CheekLeft" : "CheekRight", t, cheek, Lit(palette::kCheeks), cv::kCheeks[i],
@@ -101,7 +108,8 @@ void BuildHead(engine::Scene& scene, GameObject& head) {
     for (size_t i = 0; i < cv::kTailBones.size(); ++i) {
         GameObject& bone =
             AddShape(scene, "Bone.0" + std::to_string(13 + i), parent,
-                     engine::MakeSphere(cv::kTailRadii[i], 10, 6), Lit(palette::kHair), cv::kTailBones[i]);
+                     engine::MakeSphere(cv::kTailRadii[i], d::kMedium.segments, d::kMedium.rings),
+                     Lit(palette::kHair), cv::kTailBones[i]);
         if (!root) root = &bone;
         parent = &bone.transform();
     }
@@ -132,13 +140,14 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
     const Vector3 torsoShape(cv::kTorsoShapes[0].x, cv::kTorsoShapes[0].y, 0.0f);
     GameObject& body = AddObject(scene, "Body", &spine.transform(), cv::kTorsoCenter);
     body.transform().SetLocalScale(cv::kTorsoScale);
-    body.AddComponent<engine::SkinnedMeshRenderer>(engine::MakeCapsule(torsoShape.x, torsoShape.y, 14, 3),
-                                                   std::vector<engine::Material>{Lit(palette::kShirts[0])});
+    body.AddComponent<engine::SkinnedMeshRenderer>(
+        engine::MakeCapsule(torsoShape.x, torsoShape.y, d::kLarge.segments, d::kTorsoCapsuleRings),
+        std::vector<engine::Material>{Lit(palette::kShirts[0])});
     GameObject& chest = AddBone(scene, rig, HumanBone::Chest, spine.transform(), cv::kChest);
     GameObject& neck = AddBone(scene, rig, HumanBone::Neck, chest.transform(), cv::kNeck);
     AddShape(scene, "NeckMesh", &neck.transform(),
-             engine::MakeCapsule(cv::kNeckRadius, cv::kNeckLength, 8, 2), Lit(palette::kSkin),
-             cv::kNeckCenter);
+             engine::MakeCapsule(cv::kNeckRadius, cv::kNeckLength, d::kSmall.segments, d::kCapsuleRings),
+             Lit(palette::kSkin), cv::kNeckCenter);
     GameObject& head = AddBone(scene, rig, HumanBone::Head, neck.transform(), cv::kHead);
     BuildHead(scene, head);
 
@@ -246,7 +255,8 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
     for (size_t k = 0; k < cv::kTorsoShapes.size(); ++k) {
         GameObject& look = AddObject(scene, "Look" + std::to_string(k + 1), &looks.transform());
         look.AddComponent<engine::SkinnedMeshRenderer>(
-            engine::MakeCapsule(cv::kTorsoShapes[k].x, cv::kTorsoShapes[k].y, 14, 3),
+            engine::MakeCapsule(cv::kTorsoShapes[k].x, cv::kTorsoShapes[k].y, d::kLarge.segments,
+                                d::kTorsoCapsuleRings),
             std::vector<engine::Material>{Lit(palette::kShirts[k])});
     }
 }

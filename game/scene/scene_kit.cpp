@@ -54,7 +54,8 @@ engine::Quaternion AlignY(const Vector3& direction) {
 engine::GameObject& AddRod(engine::Scene& scene, std::string name, engine::Transform* parent, float radius,
                            const Vector3& from, const Vector3& to, const engine::Material& material) {
     // A unit cylinder scaled to the rod, so that every rod of the scene shares one mesh.
-    static const std::shared_ptr<engine::Mesh> unit = engine::MakeCylinder(1.0f, 1.0f, 10);
+    static const std::shared_ptr<engine::Mesh> unit =
+        engine::MakeCylinder(1.0f, 1.0f, scene_values::detail::kSmall.segments);
     engine::GameObject& rod = AddShape(scene, std::move(name), parent, unit, material, (from + to) * 0.5f);
     rod.transform().SetLocalRotation(AlignY(to - from));
     rod.transform().SetLocalScale(Vector3(radius, glm::length(to - from), radius));

@@ -29,6 +29,7 @@ using scene_kit::AddObject;
 using scene_kit::AddShape;
 namespace sv = scene_values;
 namespace palette = scene_values::palette;
+namespace d = scene_values::detail;
 
 void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
     // Under the character, so that the poses are written in its own space and ride along with it.
@@ -37,8 +38,8 @@ void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
     parts.targetPoints = &group;
     const engine::Material green = scene_kit::Unlit(palette::kMarkerGreen);
     const engine::Material white = scene_kit::Unlit(palette::kMarkerWhite);
-    auto ball = engine::MakeSphere(sv::posing::kTargetVisualRadius, 14, 9);
-    auto core = engine::MakeSphere(sv::posing::kTargetCoreRadius, 8, 5);
+    auto ball = engine::MakeSphere(sv::posing::kTargetVisualRadius, d::kLarge.segments, d::kLarge.rings);
+    auto core = engine::MakeSphere(sv::posing::kTargetCoreRadius, d::kSmall.segments, d::kSmall.rings);
     for (size_t set = 0; set < sv::posing::kPoseSets.size(); ++set) {
         // Every group starts hidden; the level start shows the one of the level.
         GameObject& poseSet = AddObject(scene, "PoseSet" + std::to_string(set + 1), &group.transform());

@@ -28,6 +28,7 @@ using scene_kit::AddShape;
 using scene_kit::Lit;
 namespace sv = scene_values;
 namespace palette = scene_values::palette;
+namespace d = scene_values::detail;
 
 void AddSolidBox(GameObject& object, const Vector3& center, const Vector3& size) {
     auto& collider = object.AddComponent<engine::BoxCollider>();
@@ -51,7 +52,8 @@ void BuildWalls(engine::Scene& scene) {
     GameObject& room = AddObject(scene, "Room", nullptr);
     engine::Transform* t = &room.transform();
     // The floor: a tiled slab, solid for the props.
-    engine::Material floorLook{palette::kUiWhite, procedural_art::MakeFloorTexture(512, r::kFloorTiles)};
+    engine::Material floorLook{palette::kUiWhite,
+                               procedural_art::MakeFloorTexture(r::kFloorTextureSize, r::kFloorTiles)};
     auto floorMesh = engine::MakeBox(r::kFloorSize);
     GameObject& floor = AddShape(scene, "Floor", t, floorMesh, floorLook, r::kFloorCenter);
     AddSolidBox(floor, Vector3(0.0f), r::kFloorSize);
@@ -69,35 +71,41 @@ void BuildWalls(engine::Scene& scene) {
     AddShape(scene, "WindowFrame", &window.transform(), engine::MakeBox(r::kWindowFrameSize),
              Lit(palette::kWindowFrame));
     AddShape(scene, "WindowGlass", &window.transform(), engine::MakeBox(r::kWindowSize),
-             scene_kit::Unlit(palette::kWindowGlass), Vector3(0.0f, 0.0f, 0.01f));
+             scene_kit::Unlit(palette::kWindowGlass), Vector3(0.0f, 0.0f, r::kWindowGlassDepth));
     AddShape(
         scene, "WindowBars", &window.transform(),
         scene_kit::MergeBoxes({{Vector3(0.0f), r::kWindowBarSize}, {Vector3(0.0f), r::kWindowCrossSize}}),
-        Lit(palette::kWindowFrame), Vector3(0.0f, 0.0f, 0.03f));
+        Lit(palette::kWindowFrame), Vector3(0.0f, 0.0f, r::kWindowBarsDepth));
 
     // A plant in the corner.
     GameObject& plant = AddObject(scene, "Plant", t, r::kPlantPosition);
-    AddShape(scene, "Pot", &plant.transform(), engine::MakeCylinder(r::kPotRadius, r::kPotHeight, 14),
-             Lit(palette::kPlantPot), Vector3(0.0f, r::kPotHeight * 0.5f, 0.0f));
-    AddShape(scene, "Leaves", &plant.transform(), engine::MakeSphere(r::kLeavesRadius, 12, 8),
-             Lit(palette::kPlantLeaves), Vector3(0.0f, r::kPotHeight + r::kLeavesRadius * 0.8f, 0.0f));
-    plant.AddComponent<engine::BlobShadow>().radius = r::kPotRadius * 1.6f;
+    AddShape(scene, "Pot", &plant.transform(),
+             engine::MakeCylinder(r::kPotRadius, r::kPotHeight, d::kLarge.segments), Lit(palette::kPlantPot),
+             Vector3(0.0f, r::kPotHeight * 0.5f, 0.0f));
+    AddShape(scene, "Leaves", &plant.transform(),
+             engine::MakeSphere(r::kLeavesRadius, d::kMedium.segments, d::kMedium.rings),
+             Lit(palette::kPlantLeaves), Vector3(0.0f, r::kPotHeight + r::kLeavesHeight, 0.0f));
+    plant.AddComponent<engine::BlobShadow>().radius = r::kPlantShadowRadius;
 
     // A small table with a globe: a swipe across the screen turns it.
     GameObject& table = AddObject(scene, "Table", t, r::kTablePosition);
-    AddShape(scene, "TableLeg", &table.transform(), engine::MakeCylinder(0.04f, r::kTableHeight, 8),
+    AddShape(scene, "TableLeg", &table.transform(),
+             engine::MakeCylinder(r::kTableLegRadius, r::kTableHeight, d::kSmall.segments),
              Lit(palette::kTable), Vector3(0.0f, r::kTableHeight * 0.5f, 0.0f));
-    AddShape(scene, "TableTop", &table.transform(), engine::MakeCylinder(r::kTableTopRadius, 0.04f, 16),
+    AddShape(scene, "TableTop", &table.transform(),
+             engine::MakeCylinder(r::kTableTopRadius, r::kTableTopThickness, d::kLarge.segments),
              Lit(palette::kTable), Vector3(0.0f, r::kTableHeight, 0.0f));
-    AddShape(scene, "GlobeStand", &table.transform(), engine::MakeCylinder(0.08f, 0.05f, 10),
-             Lit(palette::kGlobeStand), Vector3(0.0f, r::kTableHeight + 0.045f, 0.0f));
-    GameObject& globe =
-        AddShape(scene, "Globe", &table.transform(), engine::MakeSphere(r::kGlobeRadius, 10, 6),
-                 Lit(palette::kGlobeSea), Vector3(0.0f, r::kTableHeight + 0.07f + r::kGlobeRadius, 0.0f));
-    AddShape(scene, "GlobeLand", &globe.transform(), engine::MakeBox(Vector3(0.16f, 0.12f, 0.05f)),
-             Lit(palette::kPlantLeaves), Vector3(0.0f, 0.04f, r::kGlobeRadius * 0.92f));
+    AddShape(scene, "GlobeStand", &table.transform(),
+             engine::MakeCylinder(r::kGlobeStandSize.x, r::kGlobeStandSize.y, d::kSmall.segments),
+             Lit(palette::kGlobeStand), Vector3(0.0f, r::kTableHeight + r::kGlobeStandSize.y * 0.5f, 0.0f));
+    GameObject& globe = AddShape(scene, "Globe", &table.transform(),
+                                 engine::MakeSphere(r::kGlobeRadius, d::kMedium.segments, d::kMedium.rings),
+                                 Lit(palette::kGlobeSea),
+                                 Vector3(0.0f, r::kTableHeight + r::kGlobeLift + r::kGlobeRadius, 0.0f));
+    AddShape(scene, "GlobeLand", &globe.transform(), engine::MakeBox(r::kGlobeLandSize),
+             Lit(palette::kPlantLeaves), r::kGlobeLandCenter);
     globe.AddComponent<Rotate>().speed = r::kGlobeTurnSpeed;
-    table.AddComponent<engine::BlobShadow>().radius = r::kTableTopRadius * 1.3f;
+    table.AddComponent<engine::BlobShadow>().radius = r::kTableShadowRadius;
 }
 
 void BuildRail(engine::Scene& scene) {
@@ -122,10 +130,10 @@ void BuildCar(engine::Scene& scene, SceneParts& parts) {
     AddShape(scene, "CarBody", t, engine::MakeBox(c::kBodySize), Lit(palette::kCarBody));
     AddShape(scene, "CarTrim", t, engine::MakeBox(c::kTrimSize), Lit(palette::kCarTrim),
              Vector3(0.0f, c::kTrimY, 0.0f));
-    auto wheel = engine::MakeCylinder(c::kWheelRadius, c::kWheelWidth, 12);
+    auto wheel = engine::MakeCylinder(c::kWheelRadius, c::kWheelWidth, d::kMedium.segments);
     for (size_t i = 0; i < c::kWheelX.size(); ++i)
         AddShape(scene, i == 0 ? "WheelLeft" : "WheelRight", t, wheel, Lit(palette::kWheel),
-                 Vector3(c::kWheelX[i], c::kWheelY, 0.0f), Vector3(90.0f, 0.0f, 0.0f));
+                 Vector3(c::kWheelX[i], c::kWheelY, 0.0f), d::kTurnYToZ);
     car.AddComponent<engine::BlobShadow>().radius = c::kShadowRadius;
     // The steering waits for the ride: the done button switches it on.
     auto& steering = car.AddComponent<HorizontalMove>();
@@ -150,7 +158,8 @@ void BuildCar(engine::Scene& scene, SceneParts& parts) {
     parts.propParent = &AddObject(scene, "PropParent", &hanger.transform(), e::kPropParentPosition);
 
     // The cable from the car down to the elevator, stretched as the elevator moves.
-    static const std::shared_ptr<engine::Mesh> unitCylinder = engine::MakeCylinder(1.0f, 1.0f, 8);
+    static const std::shared_ptr<engine::Mesh> unitCylinder =
+        engine::MakeCylinder(1.0f, 1.0f, d::kSmall.segments);
     GameObject& cable = AddShape(scene, "Cable", t, unitCylinder, Lit(palette::kCable));
     auto& stretch = cable.AddComponent<Cable>();
     stretch.top = &car.transform();
@@ -197,20 +206,23 @@ void BuildPropTemplates(engine::Scene& scene) {
     GameObject& templates = AddObject(scene, "PropTemplates", nullptr);
     templates.SetActive(false);
     engine::Transform* t = &templates.transform();
-    GameObject& ball =
-        AddPropTemplate(scene, "PropBall", t, engine::MakeSphere(f::kBallRadius, 8, 6), palette::kProps[0]);
+    GameObject& ball = AddPropTemplate(
+        scene, "PropBall", t, engine::MakeSphere(f::kBallRadius, d::kSmall.segments, d::kSmall.rings),
+        palette::kProps[0]);
     ball.AddComponent<engine::SphereCollider>().SetRadius(f::kBallRadius);
     GameObject& cube =
         AddPropTemplate(scene, "PropCube", t, engine::MakeBox(Vector3(f::kCubeSize)), palette::kProps[1]);
     cube.AddComponent<engine::BoxCollider>().SetSize(Vector3(f::kCubeSize));
-    GameObject& can = AddPropTemplate(
-        scene, "PropCan", t, engine::MakeCylinder(f::kCanSize.x, f::kCanSize.y, 8), palette::kProps[2]);
+    GameObject& can = AddPropTemplate(scene, "PropCan", t,
+                                      engine::MakeCylinder(f::kCanSize.x, f::kCanSize.y, d::kSmall.segments),
+                                      palette::kProps[2]);
     auto& canShape = can.AddComponent<engine::CapsuleCollider>();
     canShape.SetRadius(f::kCanSize.x);
     canShape.SetHeight(f::kCanSize.y);
-    GameObject& gem =
-        AddPropTemplate(scene, "PropGem", t, engine::MakeSphere(f::kGemRadius, 5, 3), palette::kProps[3]);
-    gem.AddComponent<engine::SphereCollider>().SetRadius(f::kGemRadius * 0.9f);
+    GameObject& gem = AddPropTemplate(
+        scene, "PropGem", t, engine::MakeSphere(f::kGemRadius, d::kFacetedGem.segments, d::kFacetedGem.rings),
+        palette::kProps[3]);
+    gem.AddComponent<engine::SphereCollider>().SetRadius(f::kGemColliderRadius);
 }
 
 void BuildBox(engine::Scene& scene) {
@@ -229,7 +241,7 @@ void BuildBox(engine::Scene& scene) {
     GameObject& container = AddShape(scene, "BoxContainer", nullptr, scene_kit::MergeBoxes(walls),
                                      Lit(palette::kBoxWall), b::kContainerPosition);
     for (const scene_kit::BoxPart& wall : walls) AddSolidBox(container, wall.center, wall.size);
-    container.AddComponent<engine::BlobShadow>().radius = s.x * 0.75f;
+    container.AddComponent<engine::BlobShadow>().radius = b::kShadowRadius;
     // The box itself waits, inactive, for the unload to open it.
     GameObject& box = AddObject(scene, "Box", &container.transform());
     box.SetTag("Box");

@@ -109,8 +109,10 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
              palette::kCountDownBack, false);
     panel.transform().SetLocalScale(engine::Vector3(0.0f));
     RectTransform& count = scene_kit::AddFill(scene, "CountDown", panel.transform());
-    auto& ring = AddImage(count, engine::MakeRingTexture(static_cast<int>(ui::kCountDownPanel.size.x), 14),
-                          palette::kCountDownRing, false);
+    auto& ring = AddImage(
+        count,
+        engine::MakeRingTexture(static_cast<int>(ui::kCountDownPanel.size.x), ui::kCountDownRingThickness),
+        palette::kCountDownRing, false);
     ring.fillMethod = engine::FillMethod::Radial360;
     AddLabel(AddUi(scene, "CountDownText", count.transform(), ui::kCountDownText), "20",
              ui::kCountDownTextSize, palette::kUiWhite);

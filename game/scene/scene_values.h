@@ -108,6 +108,24 @@ inline constexpr Vector4 kSlash{0.96f, 0.32f, 0.38f, 1.0f};
 }  // namespace palette
 
 // ---------------------------------------------------------------------------------------------------
+/// How finely round shapes are cut: segments around, and rings from pole to pole (software rendering
+/// is bound by vertices, so the scene stays low-poly).
+namespace detail {
+struct Roundness {
+    int segments;
+    int rings;
+};
+inline constexpr Roundness kSmall{8, 5};    // eyes, levers, cables, gems
+inline constexpr Roundness kMedium{12, 8};  // limbs, hands, props, markers
+inline constexpr Roundness kLarge{16, 10};  // the head, table tops, the joystick's base
+inline constexpr int kCapsuleRings = 2;     // rings of each half sphere of a limb's capsule
+inline constexpr int kTorsoCapsuleRings = 3;
+inline constexpr Roundness kFacetedGem{5, 3};
+/// The turn that lays a shape made along y (a cylinder) along z (wheels, the stick's lever).
+inline constexpr Vector3 kTurnYToZ{90.0f, 0.0f, 0.0f};
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
 namespace light {
 inline constexpr Vector3 kSunEuler{-52.0f, -28.0f, 0.0f};
 inline constexpr Vector3 kSunColor{1.0f, 0.97f, 0.92f};
@@ -122,7 +140,8 @@ namespace room {
 /// The floor: its top at y = 0; a solid slab below it.
 inline constexpr Vector3 kFloorCenter{2.6f, -0.25f, -2.0f};
 inline constexpr Vector3 kFloorSize{10.4f, 0.5f, 9.0f};
-inline constexpr int kFloorTiles = 14;  // tiles along the longer side of the floor texture
+inline constexpr int kFloorTiles = 14;  // tiles along each side of the floor texture
+inline constexpr int kFloorTextureSize = 512;
 inline constexpr Vector3 kBackWallCenter{2.6f, 3.5f, -6.55f};
 inline constexpr Vector3 kBackWallSize{10.4f, 7.0f, 0.1f};
 inline constexpr Vector3 kLeftWallCenter{-2.65f, 3.5f, -2.0f};
@@ -135,15 +154,26 @@ inline constexpr Vector3 kWindowSize{1.3f, 1.5f, 0.04f};
 inline constexpr Vector3 kWindowFrameSize{1.46f, 1.66f, 0.03f};
 inline constexpr Vector3 kWindowBarSize{0.05f, 1.5f, 0.05f};
 inline constexpr Vector3 kWindowCrossSize{1.3f, 0.05f, 0.05f};
+inline constexpr float kWindowGlassDepth = 0.01f;  // how far the glass and the bars stand out of the frame
+inline constexpr float kWindowBarsDepth = 0.03f;
 /// A plant in the corner behind the box.
 inline constexpr Vector3 kPlantPosition{-2.1f, 0.0f, -5.9f};
 inline constexpr float kPotRadius = 0.22f;
 inline constexpr float kPotHeight = 0.42f;
 inline constexpr float kLeavesRadius = 0.42f;
+inline constexpr float kLeavesHeight = 0.34f;  // the leaves' centre above the pot's rim
+inline constexpr float kPlantShadowRadius = 0.35f;
 /// A small table with a globe that turns when the player swipes sideways.
 inline constexpr Vector3 kTablePosition{-1.75f, 0.0f, -2.6f};
 inline constexpr float kTableHeight = 0.62f;
 inline constexpr float kTableTopRadius = 0.30f;
+inline constexpr float kTableTopThickness = 0.04f;
+inline constexpr float kTableLegRadius = 0.04f;
+inline constexpr float kTableShadowRadius = 0.40f;
+inline constexpr Vector2 kGlobeStandSize{0.08f, 0.05f};  // radius, height
+inline constexpr float kGlobeLift = 0.07f;               // the globe's bottom above the table top
+inline constexpr Vector3 kGlobeLandSize{0.16f, 0.12f, 0.05f};
+inline constexpr Vector3 kGlobeLandCenter{0.0f, 0.04f, 0.184f};
 inline constexpr float kGlobeRadius = 0.20f;
 inline constexpr float kGlobeTurnSpeed = 24.0f;  // degrees per pixel per second
 }  // namespace room
@@ -357,6 +387,7 @@ inline constexpr float kBallRadius = 0.10f;
 inline constexpr float kCubeSize = 0.17f;
 inline constexpr Vector2 kCanSize{0.08f, 0.22f};  // radius, height
 inline constexpr float kGemRadius = 0.11f;
+inline constexpr float kGemColliderRadius = 0.10f;
 inline constexpr float kPropMass = 0.2f;
 inline constexpr float kPropShadowOpacity = 0.35f;
 }  // namespace field
@@ -370,6 +401,7 @@ inline constexpr Vector3 kOuterSize{1.1f, 0.7f, 1.1f};
 inline constexpr float kWallThickness = 0.07f;
 inline constexpr Vector3 kTriggerCenter{0.0f, 0.36f, 0.0f};
 inline constexpr Vector3 kTriggerSize{0.96f, 0.62f, 0.96f};
+inline constexpr float kShadowRadius = 0.82f;
 }  // namespace box
 
 // ---------------------------------------------------------------------------------------------------
@@ -403,6 +435,8 @@ inline constexpr float kBaseHeight = 0.08f;
 inline constexpr float kRimRadius = 0.27f;
 inline constexpr float kRimHeight = 0.03f;
 inline constexpr Vector3 kStickPivot{0.0f, 0.09f, 0.0f};
+/// The stick at rest, as Stick sets it with the joystick released: turned -90 degrees about its x.
+inline constexpr Vector3 kStickRestEuler{-90.0f, 0.0f, 0.0f};
 inline constexpr float kLeverRadius = 0.03f;
 inline constexpr float kLeverLength = 0.36f;
 inline constexpr float kKnobRadius = 0.08f;
@@ -450,6 +484,7 @@ inline constexpr float kJoystickDeadZone = 0.12f;
 inline constexpr Place kCountDownPanel{kTopRight, kCenter, {-86.0f, -190.0f}, {120.0f, 120.0f}};
 inline constexpr Place kCountDownText{kCenter, kCenter, {0.0f, 0.0f}, {110.0f, 70.0f}};
 inline constexpr int kCountDownTextSize = 48;
+inline constexpr int kCountDownRingThickness = 14;
 inline constexpr Place kDropButton{kBottomRight, kBottomRight, {-28.0f, 110.0f}, {170.0f, 170.0f}};
 inline constexpr int kDropTextSize = 40;
 // Texture sizes of the pictures drawn in code, in pixels.

@@ -1,0 +1,178 @@
+// The posing stage played end to end by the posedrop program, headless, from an input script: the
+// start button, one limb dragged onto its target, the done button, the ride's start; checked through
+// the lines the run writes and the values it leaves in the store. The points to drag to come from the
+// same scene the program builds (tests/game/scene/posing_view.h).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/scene/posing_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+class PosingRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("POSEDROP_BINARY");
+        if (!binary || !*binary) GTEST_SKIP() << "POSEDROP_BINARY is not set: run these through ctest";
+        binary_ = binary;
+        std::string pattern = (fs::temp_directory_path() / "posedrop-posing-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        scratch_ = pattern;
+        dataDir_ = scratch_ / "data";
+    }
+    void TearDown() override {
+        if (scratch_.empty()) return;
+        std::error_code ignored;
+        if (!HasFailure()) fs::remove_all(scratch_, ignored);
+    }
+
+    /// Runs posedrop with `args` in the scratch data folder; returns the exit code, the output in `out`.
+    int Run(const std::string& args, std::vector<std::string>* out = nullptr) const {
+        const fs::path output = scratch_ / "output.txt";
+        const std::string command = "env XDG_DATA_HOME=" + Quote((scratch_ / "xdg").string()) +
+                                    " ASAN_OPTIONS=detect_leaks=0 " + Quote(binary_) + " " + args + " > " +
+                                    Quote(output.string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (out) *out = Lines(output);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int Prefs(const std::string& words, std::vector<std::string>* out = nullptr) const {
+        return Run("prefs --data-dir " + Quote(dataDir_.string()) + " " + words, out);
+    }
+    /// A headless run of `seconds` playing the posing road: start, drag the left hand's handle to the
+    /// left-hand target of `poseSet`, release, then press done.
+    int PlayPosingRoad(int poseSet, double seconds, const std::string& extra,
+                       std::vector<std::string>& out) const {
+        const game::testing::PosingViewPoint target = game::testing::PosingViewTarget(poseSet, 0);
+        const fs::path script = scratch_ / "posing.script";
+        std::ofstream(script) << "# the posing road\n"
+                              << "0.5 click @StartGame\n"
+                              << "2.0 press-on LeftHandHandle\n"
+                              << fmt::format("2.2 move {:.0f} {:.0f}\n", target.x * 0.5f + 170.0f,
+                                             target.y * 0.5f + 250.0f)
+                              << fmt::format("2.4 move {:.0f} {:.0f}\n", target.x, target.y)
+                              << "2.6 release\n"
+                              << "5.8 click @DoneBtn\n";
+        return Run(fmt::format("--headless --data-dir {} --seconds {} --input {} {}",
+                               Quote(dataDir_.string()), seconds, Quote(script.string()), extra),
+                   &out);
+    }
+
+    fs::path dataDir_;
+
+private:
+    std::string binary_;
+    fs::path scratch_;
+};
+
+/// Where `line` first appears in `lines` at or after `from`; lines.size() when it does not.
+size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(PosingRoad, TheScriptPosesALimbPressesDoneAndTheRideStarts) {
+    ASSERT_EQ(Prefs("set NowLevel int 3"), 0);
+    std::vector<std::string> out;
+    ASSERT_EQ(PlayPosingRoad(/*poseSet=*/2, 10.5, "--log-android", out), 0) << ::testing::PrintToString(out);
+
+    // The level start: the picture of level 3, the click, the camera in the posing view, the guide hand.
+    const size_t picture = Find(out, "3");
+    const size_t click = Find(out, "点击开始按钮", picture);
+    const size_t posing = Find(out, "3333333333333", click);
+    const size_t guide = Find(out, "7777777777", click);
+    ASSERT_LT(posing, out.size()) << ::testing::PrintToString(out);
+    EXPECT_LT(picture, click) << "the broadcasts run before the click's own line";
+    EXPECT_LT(guide, out.size());
+    EXPECT_LT(Find(out, "kkkkk:(0.00, 0.00)", guide), out.size());
+    // The hand reaches its target: a buzz on today's phones is a 20 ms one-shot at amplitude 40; the
+    // done button gives the second one.
+    const std::string buzz = "[Android] vibrate(VibrationEffect.createOneShot(20, 40))";
+    const size_t reached = Find(out, "[VibratorManager]:Trigger1", posing);
+    ASSERT_LT(reached, out.size()) << ::testing::PrintToString(out);
+    EXPECT_LT(Find(out, buzz, posing), reached);
+    EXPECT_EQ(Count(out, "[VibratorManager]:Trigger1"), 2);
+    EXPECT_EQ(Count(out, buzz), 2);
+    // Four seconds after done the camera moves to the riding view.
+    EXPECT_LT(Find(out, "2222222222222222", reached + 1), out.size()) << ::testing::PrintToString(out);
+
+    // The posing stage leaves the level as it was and the vibration switch stored as on.
+    std::vector<std::string> value;
+    ASSERT_EQ(Prefs("get NowLevel", &value), 0);
+    EXPECT_EQ(value, std::vector<std::string>{"3"});
+    ASSERT_EQ(Prefs("get VibratorEnable", &value), 0);
+    EXPECT_EQ(value, std::vector<std::string>{"1"});
+}
+
+TEST_F(PosingRoad, ThePhoneAndTheSwitchDecideHowTheGameBuzzes) {
+    struct Case {
+        const char* name;
+        const char* stored;  // the VibratorEnable to store first, if any
+        std::string options;
+        int triggers;         // "[VibratorManager]:Trigger1" lines
+        std::string vibrate;  // the bridge's vibrate call, once per trigger
+        int disabled;         // "[VibratorManager]:VibratorEnable==False" lines
+    };
+    const Case cases[] = {
+        {"API level 25: a plain vibration", nullptr, "--os-description 'Android OS 7.1.2 / API-25 (N2G47H)'",
+         2, "[Android] vibrate(20)", 0},
+        {"API level 26: a one-shot effect", nullptr, "--os-description 'Android OS 8.0.0 / API-26 (OPR6)'", 2,
+         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0},
+        {"a tablet still buzzes", nullptr, "--device-model 'iPad7,5'", 2,
+         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0},
+        {"vibration switched off", "0", "", 0, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(dataDir_, ignored);
+        if (c.stored) {
+            ASSERT_EQ(Prefs(std::string("set VibratorEnable int ") + c.stored), 0);
+        }
+        std::vector<std::string> out;
+        ASSERT_EQ(PlayPosingRoad(0, 6.5, "--log-android " + c.options, out), 0)
+            << ::testing::PrintToString(out);
+        EXPECT_EQ(Count(out, "[VibratorManager]:Trigger1"), c.triggers) << ::testing::PrintToString(out);
+        EXPECT_EQ(Count(out, "[VibratorManager]:VibratorEnable==False"), c.disabled);
+        int vibrations = 0;
+        for (const std::string& line : out) vibrations += line.starts_with("[Android] vibrate(") ? 1 : 0;
+        EXPECT_EQ(vibrations, c.triggers);
+        if (!c.vibrate.empty()) {
+            EXPECT_EQ(Count(out, c.vibrate), c.triggers);
+        }
+    }
+}
+
+}  // namespace
