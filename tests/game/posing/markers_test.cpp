@@ -217,6 +217,29 @@ TEST_F(MarkersTest, GreenInsideItsOwnTargetWhiteOnLeavingOneBuzzAtEachChange) {
         << "no manager here: the switch is off";
 }
 
+TEST_F(MarkersTest, AMarkerAlreadyInItsTargetWhenTheStartPressShowsItTurnsGreenAtOnce) {
+    // A pose that keeps the left hand where it is: its body marker (shrunk away, as between levels)
+    // sits inside its target marker when the start press shows both, in the frame's input step.
+    bodies[0]->transform().SetPosition(TargetPlace(0, 0));
+    bodies[0]->transform().SetLocalScale(Vector3(0.0f));
+    bool pressed = false;
+    scene.AddPhaseHook(engine::FramePhase::Input, "start press", [&] {
+        if (!pressed) return;
+        pressed = false;
+        EventCenter::Broadcast(MyEventType::ShowTargetPoints, 1);
+        EventCenter::Broadcast(MyEventType::ShowBodySpheres, 1);
+    });
+    scene.Load();
+    Run(kFrame);
+    pressed = true;
+    Run(kFrame);
+    EXPECT_EQ(MaterialOf(*bodies[0]), kGreen);
+    EXPECT_EQ(Buzzes(), 1);
+    Run(0.7f);  // grown in place: no further contact change
+    EXPECT_EQ(MaterialOf(*bodies[0]), kGreen);
+    EXPECT_EQ(Buzzes(), 1);
+}
+
 struct StrangerCase {
     const char* target;  // a target marker's name
     const char* body;    // what enters it
