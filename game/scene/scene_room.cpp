@@ -1,6 +1,10 @@
 // The room and what rides and lies in it: the light, the floor and walls, the rail with the car, the
 // elevator and the hanger the character hangs from, the field with its border and the prop kinds,
 // the box under the car's resting place, and the camera trigger at the start of the field.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -76,6 +80,36 @@ void BuildWalls(engine::Scene& scene) {
         scene, "WindowBars", &window.transform(),
         scene_kit::MergeBoxes({{Vector3(0.0f), r::kWindowBarSize}, {Vector3(0.0f), r::kWindowCrossSize}}),
         Lit(palette::kWindowFrame), Vector3(0.0f, 0.0f, r::kWindowBarsDepth));
+
+    // Bunting across the back wall, in spans that sag between their nails.
+    GameObject& bunting = AddObject(scene, "Bunting", t);
+    const engine::Material string = Lit(palette::kCable);
+    auto flag = engine::MakeCylinder(r::kFlagRadius, r::kFlagThickness, 3);
+    auto sagAt = [](float x) {
+        const float u =
+            std::fmod(x - r::kBuntingFromX, r::kBuntingSpan) / r::kBuntingSpan;  // 0..1 along a span
+        return r::kBuntingHeight - r::kBuntingSag * 4.0f * u * (1.0f - u);
+    };
+    for (float x = r::kBuntingFromX; x < r::kBuntingToX - 1e-3f; x += r::kBuntingSpan) {
+        const float end = std::min(x + r::kBuntingSpan, r::kBuntingToX);
+        const float mid = (x + end) * 0.5f;
+        for (const auto& [a, b] : {std::pair{x, mid}, std::pair{mid, end}})
+            scene_kit::AddRod(scene, "BuntingString", &bunting.transform(), r::kBuntingStringRadius,
+                              Vector3(a, sagAt(a), r::kBuntingZ), Vector3(b, sagAt(b - 1e-4f), r::kBuntingZ),
+                              string);
+    }
+    int flagIndex = 0;
+    for (float x = r::kBuntingFromX + r::kFlagSpacing * 0.5f; x < r::kBuntingToX;
+         x += r::kFlagSpacing, ++flagIndex) {
+        // A flat triangle facing the room, one corner down: the prism's axis turned toward the room,
+        // then turned about that axis.
+        GameObject& pennant =
+            AddShape(scene, "Flag", &bunting.transform(), flag,
+                     Lit(palette::kProps[static_cast<size_t>(flagIndex) % palette::kProps.size()]),
+                     Vector3(x, sagAt(x) - r::kFlagRadius * 0.5f, r::kBuntingZ + r::kFlagThickness));
+        pennant.transform().SetLocalRotation(engine::EulerToQuaternion(Vector3(0.0f, 0.0f, r::kFlagTurn)) *
+                                             engine::EulerToQuaternion(d::kTurnYToZ));
+    }
 
     // A plant in the corner.
     GameObject& plant = AddObject(scene, "Plant", t, r::kPlantPosition);

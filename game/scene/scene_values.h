@@ -156,6 +156,18 @@ inline constexpr Vector3 kWindowBarSize{0.05f, 1.5f, 0.05f};
 inline constexpr Vector3 kWindowCrossSize{1.3f, 0.05f, 0.05f};
 inline constexpr float kWindowGlassDepth = 0.01f;  // how far the glass and the bars stand out of the frame
 inline constexpr float kWindowBarsDepth = 0.03f;
+/// Bunting across the back wall: a string with triangular flags in the props' colours.
+inline constexpr float kBuntingHeight = 5.1f;
+inline constexpr float kBuntingZ = -6.42f;
+inline constexpr float kBuntingFromX = -2.5f;
+inline constexpr float kBuntingToX = 7.7f;
+inline constexpr float kBuntingSag = 0.35f;   // how far the string hangs down in the middle of a span
+inline constexpr float kBuntingSpan = 2.55f;  // between two nails
+inline constexpr float kFlagSpacing = 0.42f;
+inline constexpr float kFlagRadius = 0.18f;
+inline constexpr float kFlagThickness = 0.01f;
+inline constexpr float kFlagTurn = 30.0f;  // about the flag's own axis, so that a corner points down
+inline constexpr float kBuntingStringRadius = 0.008f;
 /// A plant in the corner behind the box.
 inline constexpr Vector3 kPlantPosition{-2.1f, 0.0f, -5.9f};
 inline constexpr float kPotRadius = 0.22f;
@@ -410,7 +422,7 @@ inline constexpr float kFieldOfView = 60.0f;
 inline constexpr float kNearClip = 0.1f;
 inline constexpr float kFarClip = 60.0f;
 /// The three views of the rig, and the result view the unload moves the main camera to.
-inline constexpr Pose kStartView{{0.45f, 2.55f, 3.6f}, {-7.0f, 0.0f, 0.0f}};
+inline constexpr Pose kStartView{{0.35f, 2.45f, 1.8f}, {-5.0f, 0.0f, 0.0f}};
 inline constexpr Pose kPosingView{{-0.2f, 2.42f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 inline constexpr Pose kRidingView{{0.9f, 3.2f, 1.0f}, {-22.0f, 0.0f, 0.0f}};
 /// Same turn as the riding view: the riding camera keeps it from one ride to the next.
