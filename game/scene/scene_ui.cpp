@@ -55,7 +55,7 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     engine::Transform& canvas = parts.canvas->transform();
     // The level label, written once before the first frame.
     RectTransform& level = AddUi(scene, "LevelText", canvas, ui::kLevelText);
-    AddLabel(level, "Level", ui::kLevelTextSize, palette::kInk);
+    AddLabel(level, std::string(ui::kLevelWord), ui::kLevelTextSize, palette::kInk);
     level.gameObject().AddComponent<LevelText>();
 
     // The vibration switch; its image shows the on or off icon.
@@ -78,13 +78,13 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
         engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
                                        static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
         palette::kPanel, true);
-    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle), "Upgrades",
-             ui::kUpgradeTitleSize, palette::kInk);
+    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
+             std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
     upgrades.gameObject().AddComponent<PanelTween>();
 
     // The start button: its first child is the label that pulses; StartGame binds the click itself.
     GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
-                                  palette::kStartButton, "START", ui::kStartTextSize);
+                                  palette::kStartButton, std::string(ui::kStartWord), ui::kStartTextSize);
     start.AddComponent<StartGame>();
 }
 
@@ -114,20 +114,20 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
         engine::MakeRingTexture(static_cast<int>(ui::kCountDownPanel.size.x), ui::kCountDownRingThickness),
         palette::kCountDownRing, false);
     ring.fillMethod = engine::FillMethod::Radial360;
-    AddLabel(AddUi(scene, "CountDownText", count.transform(), ui::kCountDownText), "20",
-             ui::kCountDownTextSize, palette::kUiWhite);
+    AddLabel(AddUi(scene, "CountDownText", count.transform(), ui::kCountDownText),
+             std::string(ui::kCountDownStart), ui::kCountDownTextSize, palette::kUiWhite);
     count.gameObject().SetActive(false);
     parts.countDown = &count.gameObject();
 
     // The drop button, hidden until the elevator reaches the field.
     GameObject& drop = AddButton(scene, "DropBtn", canvas, ui::kDropButton,
                                  engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)),
-                                 palette::kDropButton, "DROP", ui::kDropTextSize);
+                                 palette::kDropButton, std::string(ui::kDropWord), ui::kDropTextSize);
     drop.SetActive(false);
 
     // The done button: active at load so that DoneBtn hides it when created; its click ends the posing.
     GameObject& done = AddButton(scene, "DoneBtn", canvas, ui::kDoneButton, ButtonTexture(),
-                                 palette::kDoneButton, "DONE", ui::kDoneTextSize);
+                                 palette::kDoneButton, std::string(ui::kDoneWord), ui::kDoneTextSize);
     auto& doneBtn = done.AddComponent<DoneBtn>();
     doneBtn.countDown = parts.countDown;
     done.GetComponent<engine::Button>()->onClick.AddListener([button = engine::Ref<DoneBtn>(doneBtn)] {

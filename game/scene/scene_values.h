@@ -473,6 +473,14 @@ inline constexpr Vector2 kBottomLeft{0.0f, 0.0f};
 inline constexpr Vector2 kBottomRight{1.0f, 0.0f};
 inline constexpr Vector2 kCenter{0.5f, 0.5f};
 
+// The labels' words (the level label and the count-down write theirs over these at run time).
+inline constexpr std::string_view kLevelWord = "Level";
+inline constexpr std::string_view kStartWord = "START";
+inline constexpr std::string_view kDoneWord = "DONE";
+inline constexpr std::string_view kDropWord = "DROP";
+inline constexpr std::string_view kUpgradesWord = "Upgrades";
+inline constexpr std::string_view kCountDownStart = "20";
+
 inline constexpr Place kLevelText{kTop, kTop, {0.0f, -34.0f}, {300.0f, 64.0f}};
 inline constexpr int kLevelTextSize = 44;
 inline constexpr Place kVibrationButton{kTopLeft, kTopLeft, {22.0f, -30.0f}, {76.0f, 76.0f}};
