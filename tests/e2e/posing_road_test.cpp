@@ -144,15 +144,19 @@ TEST_F(PosingRoad, ThePhoneAndTheSwitchDecideHowTheGameBuzzes) {
         int triggers;         // "[VibratorManager]:Trigger1" lines
         std::string vibrate;  // the bridge's vibrate call, once per trigger
         int disabled;         // "[VibratorManager]:VibratorEnable==False" lines
+        std::string says;     // a line the run must write, if any
     };
     const Case cases[] = {
         {"API level 25: a plain vibration", nullptr, "--os-description 'Android OS 7.1.2 / API-25 (N2G47H)'",
-         2, "[Android] vibrate(20)", 0},
+         2, "[Android] vibrate(20)", 0, ""},
         {"API level 26: a one-shot effect", nullptr, "--os-description 'Android OS 8.0.0 / API-26 (OPR6)'", 2,
-         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0},
+         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0, ""},
         {"a tablet still buzzes", nullptr, "--device-model 'iPad7,5'", 2,
-         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0},
-        {"vibration switched off", "0", "", 0, "", 2},
+         "[Android] vibrate(VibrationEffect.createOneShot(20, 40))", 0, ""},
+        {"vibration switched off", "0", "", 0, "", 2, ""},
+        {"a description without an API level: said, and the game goes on", nullptr,
+         "--os-description 'nonsense'", 0, "", 0,
+         "AndroidTaptic: no API level in the operating-system description \"nonsense\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +176,19 @@ TEST_F(PosingRoad, ThePhoneAndTheSwitchDecideHowTheGameBuzzes) {
         if (!c.vibrate.empty()) {
             EXPECT_EQ(Count(out, c.vibrate), c.triggers);
         }
+        if (!c.says.empty()) {
+            EXPECT_GE(Count(out, c.says), 1) << ::testing::PrintToString(out);
+        }
     }
+}
+
+TEST_F(PosingRoad, HelpListsThePhoneOptions) {
+    std::vector<std::string> out;
+    ASSERT_EQ(Run("--help", &out), 0);
+    std::string help;
+    for (const std::string& line : out) help += line + "\n";
+    for (const char* option : {"--device-model", "--os-description", "--log-android"})
+        EXPECT_NE(help.find(option), std::string::npos) << "--help does not mention " << option;
 }
 
 }  // namespace
