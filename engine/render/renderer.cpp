@@ -378,6 +378,7 @@ void Renderer::RenderFrame() {
     bool first = true;
     for (const Camera* camera : cameras) {
         const Vector4& background = camera->backgroundColor;
+        glDepthMask(GL_TRUE);  // a clear of the depth buffer obeys the mask the last pass left
         if (first || camera->clearFlags == Camera::Clear::ColorAndDepth) {
             glClearColor(background.r, background.g, background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -453,6 +454,8 @@ void Renderer::RenderFrame() {
             glBindVertexArray(0);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glEnable(GL_CULL_FACE);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
             ++stats_.drawCalls;
             stats_.shadows += static_cast<int>(count);
             glUseProgram(gpu.meshProgram);

@@ -210,6 +210,23 @@ TEST_F(RendererFixture, CamerasDrawByDepthAndClearAsTheySay) {
     }
 }
 
+TEST_F(RendererFixture, ALaterCameraClearsTheDepthThatShadowsLeftBehind) {
+    // The first camera sees a box right in front of it, with a blob shadow under it (the pass that
+    // turns depth writes off); the second, far back, must still see its own box at the centre.
+    camera->depth = 0;
+    Add("Near", MakeBox(), {1, 0, 0, 1}, {0, 0, 4}).gameObject().AddComponent<BlobShadow>().groundHeight =
+        -0.5f;
+    Add("Far", MakeBox(), {0, 1, 0, 1}, {0, 0, -40});
+    GameObject& second = scene->CreateObject("Far Camera");
+    Camera& far = second.AddComponent<Camera>();
+    far.depth = 1;
+    far.clearFlags = Camera::Clear::ColorAndDepth;
+    far.backgroundColor = {0, 0, 1, 1};
+    second.transform().SetPosition({0, 0, -30});
+    const Bitmap image = Draw();
+    ExpectColor(At(image, kSize / 2, kSize / 2), {0, 255, 0}, "the far camera's box");
+}
+
 class QuadFixture : public RendererFixture {
 protected:
     std::vector<Quad2D> quads;
