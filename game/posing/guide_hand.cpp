@@ -1,10 +1,9 @@
 #include "game/posing/guide_hand.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/math/vector_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
@@ -90,14 +89,9 @@ void GuideHand::ShowGuideHandImage(bool isShow) {
     const engine::Transform* imageParent = image.parent();
     image.SetLocalPosition(imageParent ? SafeInverseTransformPoint(*imageParent, Vector3(0.0f))
                                        : Vector3(0.0f));
-    Log::Info("kkkkk:" + FormatVector(childRectTrans->anchoredPosition()));
+    Log::Info("kkkkk:" + engine::ToText(childRectTrans->anchoredPosition()));
     engine::TweenAnchorPos(tweens, *childRectTrans, Vector2(120.0f, 0.0f), 1.0f)
         .SetLoops(4, engine::LoopType::Yoyo);
-}
-
-std::string GuideHand::FormatVector(const Vector2& v) {
-    // Adding 0 turns a negative zero into a positive one, so the origin reads "(0.00, 0.00)".
-    return fmt::format("({:.2f}, {:.2f})", v.x + 0.0f, v.y + 0.0f);
 }
 
 }  // namespace game

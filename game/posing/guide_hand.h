@@ -33,9 +33,6 @@ public:
     /// Handler of ShowGuideHand.
     void ShowGuideHandImage(bool isShow);
 
-    /// A 2D vector as the log writes it: "(x.xx, y.yy)", two decimals, a point as the separator.
-    [[nodiscard]] static std::string FormatVector(const engine::Vector2& v);
-
 protected:
     void Awake() override;
     void OnDisable() override;

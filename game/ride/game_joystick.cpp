@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/math/vector_text.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
 
@@ -15,8 +16,7 @@ void GameJoystick::Awake() {
     transform().SetLocalScale(Vector3(0.0f));
     EventCenter::AddListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
     EventCenter::AddListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
-    const Vector3 position = transform().position();
-    engine::Log::Info("({:.2f}, {:.2f}, {:.2f})", position.x, position.y, position.z);
+    engine::Log::Info(engine::ToText(transform().position()));
     gameObject().SetActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/vector_text.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "tests/game/posing/aids_fixture.h"
@@ -115,7 +116,7 @@ TEST_F(GuideHandTest, VectorsAreWrittenWithTwoDecimals) {
         {{120.0f, 0.0f}, "(120.00, 0.00)"},     {{12.345f, -3.0f}, "(12.35, -3.00)"},
         {{-0.5f, 1e6f}, "(-0.50, 1000000.00)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GuideHand::FormatVector(c.v), c.text);
+    for (const auto& c : cases) EXPECT_EQ(engine::ToText(c.v), c.text);
 }
 
 TEST_F(GuideHandTest, PopsThenSweepsOutAndBackTwiceEndingWhereItBegan) {
