@@ -4,31 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "game/core/event_center.h"
-
-namespace {
-
-int64_t allocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the program. Kept out of line: once inlined into a caller, GCC pairs
-// the malloc and free underneath with the new and delete expressions and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -52,12 +31,12 @@ void BM_Broadcast(benchmark::State& state) {
         EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(&camera, &Camera::MoveCam));
     }
     int order = 1;
-    const int64_t allocationsBefore = allocations;
+    const int64_t allocationsBefore = bench::allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(order);
         EventCenter::Broadcast(MyEventType::MoveCamera, order);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - allocationsBefore),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations - allocationsBefore),
                                                   benchmark::Counter::kAvgIterations);
     for (const Camera& camera : cameras) benchmark::DoNotOptimize(camera.total());
     EventCenter::ResetForTests();

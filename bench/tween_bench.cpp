@@ -5,40 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tween_service.h"
-
-namespace {
-
-int64_t allocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the program. Kept out of line: once inlined into a caller, GCC pairs the
-// malloc and free underneath with the new and delete expressions and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -47,12 +19,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames through Advance, counting time per tween and allocations per frame.
 void RunFrames(benchmark::State& state, engine::TweenService& tweens, int64_t count) {
     tweens.Advance(kFrame);  // the first frame reads the start values
-    const int64_t before = allocations;
+    const int64_t before = bench::allocations;
     for (auto _ : state) {
         tweens.Advance(kFrame);
         benchmark::ClobberMemory();
     }
-    const int64_t made = allocations - before;
+    const int64_t made = bench::allocations - before;
     if (tweens.ActiveCount() != count) state.SkipWithError("tweens ended during the run");
     state.counters["tweens"] = static_cast<double>(count);
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
