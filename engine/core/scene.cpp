@@ -59,6 +59,8 @@ void Scene::Frame(float unscaledDeltaTime) {
     time_.Advance(unscaledDeltaTime);
     RunStarts();
     RunHooks(FramePhase::Input);
+    // What input switched on (a pressed button shows a panel) starts before its first contacts.
+    RunStarts();
     RunHooks(FramePhase::Physics);
     RunUpdates(false);
     invokes_.RunDue(time_.time());

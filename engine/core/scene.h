@@ -1,7 +1,8 @@
 #pragma once
 // Scene: owns the object tree and runs the frame. One frame, in order:
 //   Start of components enabled since the last frame →
-//   Input hooks → Physics hooks (fixed steps, trigger enter/exit) → Update → delayed calls due →
+//   Input hooks → Start of what input switched on → Physics hooks (fixed steps, trigger enter/exit) →
+//   Update → delayed calls due →
 //   Tweens hooks → LateUpdate → Animation hooks (animator, IK, spring bones) → Render hooks →
 //   EndOfFrame hooks (screen capture) → deferred destroys.
 // Engine modules plug into the frame through phase hooks and into the scene through services, so the

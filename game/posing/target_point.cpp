@@ -21,15 +21,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kSphereOf
 }};
 }  // namespace
 
-void TargetPoint::Awake() {
-    TakeSphereName();
-}
-
 void TargetPoint::Start() {
-    TakeSphereName();
-}
-
-void TargetPoint::TakeSphereName() {
     sphereName_.clear();
     for (const auto& [target, sphere] : kSphereOfTarget)
         if (name() == target) sphereName_ = sphere;

@@ -3,10 +3,6 @@
 // marker of its own limb ("LHSphere", ...). While that marker is inside it wears `green`; when it
 // leaves it wears `white`; each change asks for a light buzz (VibratorManager::Trigger(1)). Any other
 // collider, and every collider at a marker with another name, changes nothing.
-//
-// The accepted name is taken when the marker is created as well as before its first frame: a group is
-// shown by the start press, in the input step, and the physics step of that same frame reports a body
-// marker already inside before the marker's first frame has come.
 #include <string>
 
 #include "engine/core/component.h"
@@ -22,19 +18,16 @@ public:
     /// Put on the body marker when it leaves.
     engine::Material white;
 
-    /// The body marker this target accepts; empty for other names.
+    /// The body marker this target accepts; empty (none) until the first frame, or for other names.
     [[nodiscard]] const std::string& sphereName() const { return sphereName_; }
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:
-    // sphereName_ from the marker's own name.
-    void TakeSphereName();
     // Puts `material` on `other` and buzzes when `other` is the accepted marker.
     void Accept(engine::Collider& other, const engine::Material& material);
 

@@ -180,3 +180,22 @@ TEST(Lifecycle, ShutdownRunsDisableAndDestroyOfEverything) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Lifecycle, AComponentSwitchedOnByInputStartsBeforeThatFramesPhysics) {
+    testing::Journal journal;
+    Scene scene;
+    GameObject& panel = scene.CreateObject("Panel");
+    panel.SetActive(false);
+    panel.AddComponent<testing::Recorder>(journal, "P");
+    scene.AddPhaseHook(FramePhase::Input, "press", [&] { panel.SetActive(true); });
+    scene.AddPhaseHook(FramePhase::Physics, "contacts", [&] { journal.Write("physics"); });
+    scene.Load();
+    scene.Frame(0.1f);
+    EXPECT_EQ(journal.Take(), "P:awake P:enable P:start physics P:update P:late");
+}
+
+}  // namespace
+}  // namespace engine
