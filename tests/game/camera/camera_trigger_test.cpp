@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/event_center.h"
+#include "tests/game/camera/event_center_test.h"
 
 namespace game {
 namespace {
@@ -22,15 +23,7 @@ using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class EventCenterTest : public ::testing::Test {
-protected:
-    EventCenterTest() { EventCenter::ResetForTests(); }
-    ~EventCenterTest() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
-    engine::Scene scene;
-};
+using testing::EventCenterTest;
 
 /// Records ChangeCam and ShowDropBtn in the order they come.
 class RideEventProbe {

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "game/camera/camera_movement.h"
 #include "game/core/event_center.h"
+#include "tests/game/camera/event_center_test.h"
 
 namespace game {
 namespace {
@@ -18,15 +19,7 @@ using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class EventCenterTest : public ::testing::Test {
-protected:
-    EventCenterTest() { EventCenter::ResetForTests(); }
-    ~EventCenterTest() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
-    engine::Scene scene;
-};
+using testing::EventCenterTest;
 
 // --- CameraMovement ---
 
