@@ -17,11 +17,11 @@
 #include <cstdint>
 
 #include "engine/anim/full_body_biped_ik.h"
+#include "engine/camera/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/input/pick_collider.h"
-#include "engine/render/camera.h"
 
 namespace game {
 

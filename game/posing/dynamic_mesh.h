@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/mesh.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/trigger_receiver.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 class MeshCollider;

@@ -6,7 +6,7 @@
 // active and enabled. The ride switches it on and off through its enabled flag (on the object "Car").
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // −90° when released, −60° at full right. Without a joystick it stays as it is.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 
 namespace game {
 
