@@ -12,7 +12,21 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : methods_(other.methods_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : methods_(other.methods_), references_(other.references_), enabled_(other.enabled_) {}
+
+void Component::RemapAllReferences(const CloneMap& map) {
+    for (const auto& remap : references_) remap(*this, map);
+    RemapReferences(map);
+}
+
+void Component::RunDestroyStep() {
+    Guard(this, "OnDestroy", [this] { OnDestroy(); });
+    std::vector<std::function<void()>> actions;
+    actions.swap(atDestroy_);
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) Guard(this, "OnDestroy", *it);
+    Guard(this, "OnDestroy", [this] { OnDestroyed(); });
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

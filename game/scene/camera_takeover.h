@@ -4,19 +4,19 @@
 // camera, and the frame is drawn once instead of twice. When the riding camera goes off at the end of
 // the ride, the rig's camera comes back on.
 #include "engine/camera/camera.h"
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CameraTakeover : public engine::Component {
+class CameraTakeover : public GameComponent {
 public:
+    CameraTakeover();
     engine::Ref<engine::Camera> replaced;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game
