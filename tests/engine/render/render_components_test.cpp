@@ -1,6 +1,7 @@
 // The GPU-free half of rendering: primitive meshes, frustum culling, the render world's lists, blob
 // shadows, the character's look swap and PNG files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -250,7 +251,8 @@ TEST(BlobShadow, LiesUnderItsObjectAndFadesAsItRises) {
 // --- PNG files ---
 
 TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
-    const auto path = std::filesystem::temp_directory_path() / "posedrop-render-test" / "nested" / "rgb.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-render-test-" + std::to_string(::getpid())) / "nested" / "rgb.png";
     std::filesystem::remove_all(path.parent_path().parent_path());
     Bitmap image{3, 2, {}};
     for (int i = 0; i < 6; ++i)
@@ -269,7 +271,8 @@ TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
 
 TEST(PngFile, BadFilesAndPathsGiveAnErrorLineAndNoCrash) {
     Log::Capture log;
-    const auto dir = std::filesystem::temp_directory_path() / "posedrop-render-bad";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("posedrop-render-bad-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "junk.png") << "not a picture";
     EXPECT_FALSE(ReadPng(dir / "junk.png"));
