@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "engine/anim/animation_system.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -18,8 +20,6 @@
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/recording_android_bridge.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
