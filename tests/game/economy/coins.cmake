@@ -1,0 +1,1 @@
+posedrop_test(money_tests SOURCES money_test.cpp)
