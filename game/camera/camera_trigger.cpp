@@ -7,12 +7,8 @@
 namespace game {
 
 void CameraTrigger::Awake() {
-    EventCenter::AddListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
+    Listen(MyEventType::OpenCameraTrigger, &CameraTrigger::Show);
     gameObject().SetActive(false);
-}
-
-void CameraTrigger::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
 }
 
 void CameraTrigger::Show() {

@@ -12,13 +12,18 @@
 namespace game {
 
 DoneBtn::DoneBtn() {
+    DeclareReference(&DoneBtn::car);
+    DeclareReference(&DoneBtn::player);
+    DeclareReference(&DoneBtn::playerIK);
+    DeclareReference(&DoneBtn::playerAnim);
+    DeclareReference(&DoneBtn::countDown);
     DeclareMethod("ChangeIkWeight", &DoneBtn::ChangeIkWeight);
     DeclareMethod("ChangeAnim", &DoneBtn::ChangeAnim);
     DeclareMethod("StartSliding", &DoneBtn::StartSliding);
 }
 
 void DoneBtn::Awake() {
-    EventCenter::AddListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
+    Listen(MyEventType::ShowDoneButton, &DoneBtn::Show);
     gameObject().SetActive(false);
 }
 
@@ -103,11 +108,6 @@ void DoneBtn::StartSliding() {
         else
             engine::Log::Error("DoneBtn: the car has no HorizontalMove to enable");
     }
-}
-
-void DoneBtn::OnDestroy() {
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
 }
 
 }  // namespace game

@@ -10,16 +10,20 @@ namespace game {
 
 DragToMove::DragToMove() {
     DeclareMethod("ShowDoneBtn", &DragToMove::ShowDoneBtn);
+    DeclareReference(&DragToMove::mainCam);
+    DeclareReference(&DragToMove::handleSphere);
+    DeclareReference(&DragToMove::player);
+    DeclareReference(&DragToMove::playerIK);
+    DeclareReference(&DragToMove::circleCollider2D);
+    DeclareReference(&DragToMove::targetPos);
 }
 
 void DragToMove::Awake() {
     initialPos = transform().position();
-    EventCenter::AddListener(MyEventType::DragToMove, CallBack<bool>(this, &DragToMove::StopDrag));
-    EventCenter::AddListener(MyEventType::MoveDragColliderPosition,
-                             CallBack<int>(this, &DragToMove::MoveToTargetPos));
-    EventCenter::AddListener(MyEventType::OpenCircleCollider2D,
-                             CallBack<bool>(this, &DragToMove::ColliderSwitch));
-    EventCenter::AddListener(MyEventType::ResetDragPosition, CallBack(this, &DragToMove::ResetDragPos));
+    Listen(MyEventType::DragToMove, &DragToMove::StopDrag);
+    Listen(MyEventType::MoveDragColliderPosition, &DragToMove::MoveToTargetPos);
+    Listen(MyEventType::OpenCircleCollider2D, &DragToMove::ColliderSwitch);
+    Listen(MyEventType::ResetDragPosition, &DragToMove::ResetDragPos);
 }
 
 void DragToMove::Start() {
@@ -97,16 +101,6 @@ void DragToMove::ColliderSwitch(bool isOpen) {
 
 void DragToMove::ResetDragPos() {
     transform().SetPosition(initialPos);
-}
-
-void DragToMove::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::DragToMove, CallBack<bool>(this, &DragToMove::StopDrag));
-    EventCenter::RemoveListener(MyEventType::MoveDragColliderPosition,
-                                CallBack<int>(this, &DragToMove::MoveToTargetPos));
-    EventCenter::RemoveListener(MyEventType::OpenCircleCollider2D,
-                                CallBack<bool>(this, &DragToMove::ColliderSwitch));
-    EventCenter::RemoveListener(MyEventType::ResetDragPosition, CallBack(this, &DragToMove::ResetDragPos));
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
 }
 
 }  // namespace game

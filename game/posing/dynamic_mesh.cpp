@@ -19,20 +19,20 @@ namespace {
 constexpr size_t kCorners = 6;
 }  // namespace
 
+DynamicMesh::DynamicMesh() {
+    DeclareReference(&DynamicMesh::point);
+    DeclareReference(&DynamicMesh::propParent);
+    DeclareReference(&DynamicMesh::collider_);
+}
+
 DynamicMesh::DynamicMesh(const DynamicMesh& other)
-    : Component(other),
+    : GameComponent(other),
       TriggerReceiver(other),
       point(other.point),
       propParent(other.propParent),
-      // The copied tree carries a copy of the collider; RemapReferences points at it, and the first
+      // The copied tree carries a copy of the collider; the declared reference points at it, and the first
       // enable replaces it, so the copy too ends with exactly one.
       collider_(other.collider_) {}
-
-void DynamicMesh::RemapReferences(const engine::CloneMap& map) {
-    for (auto& corner : point) corner.Remap(map);
-    propParent.Remap(map);
-    collider_.Remap(map);
-}
 
 void DynamicMesh::OnEnable() {
     DrawOctahedron();

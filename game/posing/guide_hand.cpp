@@ -32,10 +32,17 @@ using engine::TweenService;
 using engine::Vector2;
 using engine::Vector3;
 
+GuideHand::GuideHand() {
+    DeclareReference(&GuideHand::worldPos);
+    DeclareReference(&GuideHand::rectTrans);
+    DeclareReference(&GuideHand::childRectTrans);
+    DeclareReference(&GuideHand::mainCam);
+    DeclareReference(&GuideHand::childImg);
+}
+
 void GuideHand::Awake() {
     transform().SetLocalScale(Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowGuideHand,
-                             CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
+    Listen(MyEventType::ShowGuideHand, &GuideHand::ShowGuideHandImage);
     mainCam = engine::Camera::main(scene());
     rectTrans = GetComponent<engine::RectTransform>();
     if (engine::Transform* child = transform().GetChild(0)) {
@@ -55,12 +62,6 @@ void GuideHand::Awake() {
 
 void GuideHand::OnDisable() {
     TweenService::Of(scene()).KillTarget(gameObject(), /*complete=*/true);
-}
-
-void GuideHand::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowGuideHand,
-                                CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
 }
 
 void GuideHand::ShowGuideHandImage(bool isShow) {

@@ -14,9 +14,13 @@ using engine::Log;
 using engine::TweenService;
 using engine::Vector3;
 
+ReferenceImg::ReferenceImg() {
+    DeclareReference(&ReferenceImg::img);
+}
+
 void ReferenceImg::Awake() {
-    EventCenter::AddListener(MyEventType::ShowImage, CallBack<int>(this, &ReferenceImg::ShowImg));
-    EventCenter::AddListener(MyEventType::HideImage, CallBack<>(this, &ReferenceImg::HideImg));
+    Listen(MyEventType::ShowImage, &ReferenceImg::ShowImg);
+    Listen(MyEventType::HideImage, &ReferenceImg::HideImg);
     transform().SetLocalScale(Vector3(0.0f));
 }
 
@@ -28,12 +32,6 @@ void ReferenceImg::Start() {
     }
     for (int i = 0; i < PictureCount(); ++i)
         img[static_cast<size_t>(i)] = &transform().GetChild(i)->gameObject();
-}
-
-void ReferenceImg::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowImage, CallBack<int>(this, &ReferenceImg::ShowImg));
-    EventCenter::RemoveListener(MyEventType::HideImage, CallBack<>(this, &ReferenceImg::HideImg));
 }
 
 void ReferenceImg::ShowImg(int level) {

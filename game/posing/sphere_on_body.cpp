@@ -12,18 +12,12 @@ using engine::TweenService;
 using engine::Vector3;
 
 void SphereOnBody::Awake() {
-    EventCenter::AddListener(MyEventType::ShowBodySpheres, CallBack<int>(this, &SphereOnBody::Show));
-    EventCenter::AddListener(MyEventType::HideBodySpheres, CallBack<>(this, &SphereOnBody::Hide));
+    Listen(MyEventType::ShowBodySpheres, &SphereOnBody::Show);
+    Listen(MyEventType::HideBodySpheres, &SphereOnBody::Hide);
 }
 
 void SphereOnBody::OnEnable() {
     PutWhite();
-}
-
-void SphereOnBody::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowBodySpheres, CallBack<int>(this, &SphereOnBody::Show));
-    EventCenter::RemoveListener(MyEventType::HideBodySpheres, CallBack<>(this, &SphereOnBody::Hide));
 }
 
 void SphereOnBody::Show(int /*level*/) {

@@ -12,6 +12,12 @@
 
 namespace game {
 
+StartGame::StartGame() {
+    DeclareReference(&StartGame::_text);
+    DeclareReference(&StartGame::player);
+    DeclareReference(&StartGame::playerAnim);
+}
+
 void StartGame::Awake() {
     if (auto* button = GetComponent<engine::Button>()) {
         engine::Scene* owningScene = &scene();
@@ -20,7 +26,7 @@ void StartGame::Awake() {
     } else {
         engine::Log::Error("StartGame on '{}': no Button on its object, so nothing starts a level", name());
     }
-    EventCenter::AddListener(MyEventType::ShowStartPanel, CallBack(this, &StartGame::Show));
+    Listen(MyEventType::ShowStartPanel, &StartGame::Show);
 
     player = scene().FindWithTag("Player");
     if (!player) {
@@ -82,10 +88,8 @@ void StartGame::OnDestroy() {
         button->onClick.RemoveListener(clickListener_);
         button->onClick.RemoveListener(playListener_);
     }
-    EventCenter::RemoveListener(MyEventType::ShowStartPanel, CallBack(this, &StartGame::Show));
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.KillTarget(gameObject());
-    if (_text) tweens.KillTarget(*_text);
+    if (auto* tweens = scene().GetService<engine::TweenService>(); tweens && _text)
+        tweens->KillTarget(*_text);
 }
 
 }  // namespace game

@@ -14,8 +14,8 @@ using engine::Vector3;
 
 void GameJoystick::Awake() {
     transform().SetLocalScale(Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
-    EventCenter::AddListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
+    Listen(MyEventType::ShowJoystick, &GameJoystick::Show);
+    Listen(MyEventType::HideJoystick, &GameJoystick::Hide);
     engine::Log::Info(engine::ToText(transform().position()));
     gameObject().SetActive(false);
 }
@@ -23,12 +23,6 @@ void GameJoystick::Awake() {
 void GameJoystick::OnEnable() {
     transform().SetPosition(Vector3(0.26f, 0.0f, -2.4f));
     Pop();
-}
-
-void GameJoystick::OnDestroy() {
-    if (TweenService* tweens = scene().GetService<TweenService>()) tweens->KillTarget(transform());
-    EventCenter::RemoveListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
-    EventCenter::RemoveListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
 }
 
 void GameJoystick::Show() {

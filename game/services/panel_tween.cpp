@@ -8,7 +8,7 @@ namespace game {
 
 void PanelTween::Awake() {
     transform().SetLocalScale(engine::Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowUpgradePanel, CallBack<bool>(this, &PanelTween::Show));
+    Listen(MyEventType::ShowUpgradePanel, &PanelTween::Show);
 }
 
 void PanelTween::Show(bool isOpen) {
@@ -20,11 +20,6 @@ void PanelTween::OnEnable() {
     tweens.Scale(transform(), engine::Vector3(1.1f), 0.2f).OnComplete([this, &tweens] {
         tweens.Scale(transform(), engine::Vector3(1.0f), 0.1f);
     });
-}
-
-void PanelTween::OnDestroy() {
-    engine::TweenService::Of(scene()).KillTarget(transform());
-    EventCenter::RemoveListener(MyEventType::ShowUpgradePanel, CallBack<bool>(this, &PanelTween::Show));
 }
 
 }  // namespace game
