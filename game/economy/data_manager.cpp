@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_service.h"
@@ -100,10 +99,39 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool interactabl
 
 }  // namespace
 
+DataManager::DataManager() {
+    DeclareReference(&DataManager::priceBtn);
+    DeclareReference(&DataManager::priceLvText);
+    DeclareReference(&DataManager::priceMoneyText);
+    DeclareReference(&DataManager::priceDisplayText);
+    DeclareReference(&DataManager::axis);
+    DeclareReference(&DataManager::playerMesh);
+    DeclareReference(&DataManager::womanMesh);
+    DeclareReference(&DataManager::fx);
+    DeclareReference(&DataManager::priceFx);
+    DeclareReference(&DataManager::valueFx);
+    DeclareReference(&DataManager::offlineFx);
+    DeclareReference(&DataManager::fxPos);
+    DeclareReference(&DataManager::valueBtn);
+    DeclareReference(&DataManager::valueLvText);
+    DeclareReference(&DataManager::valueMoneyText);
+    DeclareReference(&DataManager::onePropValueText);
+    DeclareReference(&DataManager::valueImg);
+    DeclareReference(&DataManager::offlineBtn);
+    DeclareReference(&DataManager::offlineLvText);
+    DeclareReference(&DataManager::offlineMoneyText);
+    DeclareReference(&DataManager::offlineDisplayText);
+    DeclareReference(&DataManager::offlineImg);
+    DeclareReference(&DataManager::offlineClaimBtn);
+    DeclareReference(&DataManager::totalMoneyText);
+    // wire: DeclareReference of coinTweenPanel and offlineReward once their classes are in main.
+    DeclareReference(&DataManager::cashPos);
+}
+
 void DataManager::Awake() {
     totalMoney = Read(engine::Settings::Of(scene()), PrefKeys::TotalMoney);
     engine::Log::Info(std::to_string(totalMoney));
-    EventCenter::AddListener(MyEventType::CompareMoney, CallBack(this, &DataManager::CompareMoney));
+    Listen(MyEventType::CompareMoney, &DataManager::CompareMoney);
 }
 
 void DataManager::Start() {
@@ -152,25 +180,6 @@ void DataManager::Start() {
 
     ChangePlayerMesh();
     EventCenter::Broadcast(MyEventType::RandomProp, priceLv);
-}
-
-void DataManager::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::CompareMoney, CallBack(this, &DataManager::CompareMoney));
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-}
-
-void DataManager::RemapReferences(const engine::CloneMap& map) {
-    for (engine::Ref<engine::Button>* button : {&priceBtn, &valueBtn, &offlineBtn, &offlineClaimBtn})
-        button->Remap(map);
-    for (engine::Ref<engine::Text>* text :
-         {&priceLvText, &priceMoneyText, &priceDisplayText, &valueLvText, &valueMoneyText, &onePropValueText,
-          &offlineLvText, &offlineMoneyText, &offlineDisplayText, &totalMoneyText})
-        text->Remap(map);
-    for (engine::Ref<engine::GameObject>* object :
-         {&axis, &fx, &priceFx, &valueFx, &offlineFx, &fxPos, &valueImg, &offlineImg, &cashPos})
-        object->Remap(map);
-    playerMesh.Remap(map);
-    for (engine::Ref<engine::SkinnedMeshRenderer>& look : womanMesh) look.Remap(map);
 }
 
 void DataManager::CompareMoney() {

@@ -22,20 +22,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
 class CoinTweenPanel;
 class OfflineReward;
 
-class DataManager : public engine::Component {
+class DataManager : public GameComponent {
 public:
+    DataManager();
+
     // Price upgrade.
     int32_t priceLv = 0;
     int32_t priceMoney = 0;
@@ -101,8 +103,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     /// The look of the price tier (level / 5) and one effect under fxPos.
