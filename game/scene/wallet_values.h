@@ -41,13 +41,15 @@ using scene_values::ui::kTopLeft;
 using scene_values::ui::kTopRight;
 using scene_values::ui::Place;
 inline constexpr Vector2 kLeft{0.0f, 0.5f};
+inline constexpr Vector2 kRight{1.0f, 0.5f};
 
-/// The wallet label: a dark pill at the top right, the coin over its left end.
-inline constexpr Place kWallet{kTopRight, kTopRight, {-16.0f, -32.0f}, {172.0f, 60.0f}};
-inline constexpr Place kWalletCoin{kLeft, kCenter, {4.0f, 0.0f}, {64.0f, 64.0f}};
-inline constexpr Place kWalletText{kCenter, kCenter, {16.0f, 0.0f}, {136.0f, 52.0f}};
-inline constexpr int kWalletTextSize = 32;
-inline constexpr int kWalletCornerRadius = 30;
+/// The wallet label: a dark pill at the top right, beside the level label, with the coin at its left
+/// end and the money to the right of it.
+inline constexpr Place kWallet{kTopRight, kTopRight, {-14.0f, -36.0f}, {146.0f, 54.0f}};
+inline constexpr Place kWalletCoin{kLeft, kLeft, {4.0f, 0.0f}, {48.0f, 48.0f}};
+inline constexpr Place kWalletText{kRight, kRight, {-8.0f, 0.0f}, {92.0f, 48.0f}};
+inline constexpr int kWalletTextSize = 28;
+inline constexpr int kWalletCornerRadius = 27;
 
 /// The three buttons in the upgrade panel (500 x 250), price, value, offline, left to right.
 inline constexpr std::array<float, 3> kButtonX{-160.0f, 0.0f, 160.0f};
