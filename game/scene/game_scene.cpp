@@ -11,6 +11,7 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
     parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
+    BuildSound(scene, services);
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -20,6 +21,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildCharacter(scene, parts);
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
+    BuildSoundButton(scene, parts);
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     ConnectCameras(parts);

@@ -4,7 +4,7 @@
 // wallet_values.h. Their cloth is drawn in code (procedural_art.h, MakeOutfitTexture).
 #include <memory>
 
-#include "engine/render/mesh.h"
+#include "engine/camera/mesh.h"
 
 namespace game::outfits {
 

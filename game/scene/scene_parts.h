@@ -61,6 +61,10 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
+/// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
+void BuildSound(engine::Scene& scene, engine::GameObject& services);
+/// The sound button in the HUD, beside the vibration button (scene_sound.cpp).
+void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
 /// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
 /// the services and the effects of a purchase at the character. After the user interface.
 void BuildWallet(engine::Scene& scene, SceneParts& parts);
