@@ -51,6 +51,8 @@ void BuildCameras(engine::Scene& scene, SceneParts& parts);
 void BuildRoom(engine::Scene& scene, SceneParts& parts);
 void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
+/// The drop on the drop button and the count-down (scene_drop.cpp), once the rest is built.
+void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
