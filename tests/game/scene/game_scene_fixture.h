@@ -27,6 +27,7 @@
 #include "game/core/event_center.h"
 #include "game/scene/game_scene.h"
 #include "game/services/android_taptic.h"
+#include "game/services/audio_manager.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game::testing {
@@ -34,6 +35,7 @@ namespace game::testing {
 inline void ResetClassLevelState() {
     EventCenter::ResetForTests();
     VibratorManager::ResetForTests();
+    AudioManager::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
 }
