@@ -10,5 +10,5 @@ find_package(SDL2 CONFIG REQUIRED)
 pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
 posedrop_library(engine_render
-    SOURCES renderer.cpp gl_program.cpp gpu_cache.cpp quad_batch.cpp bitmap.cpp
+    SOURCES renderer.cpp gl_program.cpp gpu_cache.cpp quad_batch.cpp billboard_pass.cpp bitmap.cpp
     DEPS engine_mesh_tools engine_camera SDL2::SDL2 PkgConfig::epoxy PkgConfig::stb)
