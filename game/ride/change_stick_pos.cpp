@@ -8,6 +8,7 @@
 namespace game {
 
 ChangeStickPos::ChangeStickPos() {
+    DeclareReference(&ChangeStickPos::joyStick);
     DeclareMethod("ChangePosition", &ChangeStickPos::ChangePosition);
 }
 
@@ -24,10 +25,6 @@ void ChangeStickPos::ChangePosition() {
         return;
     }
     target->SetPosition(camera->WorldToScreenPoint(transform().position()));
-}
-
-void ChangeStickPos::RemapReferences(const engine::CloneMap& map) {
-    joyStick.Remap(map);
 }
 
 }  // namespace game
