@@ -100,10 +100,12 @@ BillboardPass::Counts BillboardPass::Draw(const std::vector<BillboardSet*>& sets
     visible_.clear();
     for (const BillboardSet* set : sets)
         if (!set->billboards.empty() && frustum.Intersects(set->bounds))
-            visible_.push_back({depthOf(set->bounds.center()), set});
+            visible_.push_back({depthOf(set->bounds.center()), static_cast<uint32_t>(visible_.size()), set});
     if (visible_.empty()) return counts;
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    // Far to near, equal depths in list order (std::sort: a stable sort would take a buffer each frame).
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+    });
 
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);

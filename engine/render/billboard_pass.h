@@ -36,6 +36,7 @@ private:
     GLuint vertexArray_ = 0, corners_ = 0, instances_ = 0;
     struct Visible {
         float depth;
+        uint32_t index;
         const BillboardSet* set;
     };
     std::vector<Visible> visible_;
