@@ -31,11 +31,18 @@ Vector3 ConeDirection(Random& random, float coneDegrees) {
     return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
 }
 
-// A point uniform in the ball of `radius` around the origin.
-Vector3 BallPoint(Random& random, float radius) {
+// A unit direction in the x-y plane, uniform within `fanDegrees` of +y.
+Vector3 FanDirection(Random& random, float fanDegrees) {
+    const float angle = glm::radians(std::clamp(fanDegrees, 0.0f, 180.0f));
+    const float theta = random.Range(-angle, angle);
+    return {std::sin(theta), std::cos(theta), 0.0f};
+}
+
+// A point uniform in the ball (or, flat, the disc) of `radius` around the origin.
+Vector3 BallPoint(Random& random, float radius, bool flat) {
     if (radius <= 0.0f) return Vector3(0.0f);
-    const Vector3 direction = ConeDirection(random, 180.0f);
-    return direction * (radius * std::cbrt(random.value()));
+    if (flat) return FanDirection(random, 180.0f) * (radius * std::sqrt(random.value()));
+    return ConeDirection(random, 180.0f) * (radius * std::cbrt(random.value()));
 }
 
 }  // namespace
@@ -174,8 +181,10 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
         }
         Particle p;
         p.lifetime = Pick(random, settings.startLifetime);
-        const Vector3 direction = ConeDirection(random, settings.coneAngle);
-        const Vector3 offset = BallPoint(random, settings.shapeRadius);
+        const bool flat = settings.layer == BillboardLayer::Overlay;
+        const Vector3 direction =
+            flat ? FanDirection(random, settings.coneAngle) : ConeDirection(random, settings.coneAngle);
+        const Vector3 offset = BallPoint(random, settings.shapeRadius, flat);
         const float speed = Pick(random, settings.startSpeed);
         p.size = Pick(random, settings.startSize);
         p.color = settings.startColor;
@@ -201,6 +210,7 @@ void ParticleEmitter::WriteBillboards(const ParticleSettings& settings, const Ma
     out.billboards.resize(static_cast<size_t>(alive_));
     out.texture = settings.texture;
     out.blend = settings.blend;
+    out.layer = settings.layer;
     Vector3 lo(std::numeric_limits<float>::max());
     Vector3 hi(std::numeric_limits<float>::lowest());
     for (int i = 0; i < alive_; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the renderer: draws the RenderWorld's billboard sets for one camera, each set one
+// Internal to the renderer: draws the RenderWorld's world-layer billboard sets for one camera, each set one
 // instanced call of a four-corner strip, the sets far to near (by the centres of their bounds) and the
 // squares of an alpha-blended set far to near too. Blended over the frame, tested against depth
 // without writing it, both faces. Nothing is allocated once the scratch has grown to the largest set.
@@ -12,8 +12,13 @@
 #include "engine/render/billboard_set.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gpu_cache.h"
+#include "engine/render/quad_2d.h"
 
 namespace engine::gl {
+
+/// Hands the squares of the overlay-layer sets to `sink` as quads over the screen, in list order (an
+/// untextured square gets a soft round dot); returns how many.
+int DrawOverlayBillboards(const std::vector<BillboardSet*>& sets, QuadSink& sink);
 
 class BillboardPass {
 public:

@@ -1,8 +1,10 @@
 #pragma once
-// BillboardSet: camera-facing squares in world space that something (the particle effects) fills each
-// frame and the renderer draws, one instanced call a set, after the transparent meshes: blended, tested
-// against depth but not writing it. The set is listed in the scene's RenderWorld while its owner wants
-// it drawn. It needs no GPU.
+// BillboardSet: squares that something (the particle effects) fills each frame and the renderer draws.
+// In the world layer they face the camera and are drawn by each camera, one instanced call a set, after
+// the transparent meshes: blended, tested against depth but not writing it. In the overlay layer their
+// positions are screen pixels (origin bottom-left; z is ignored) and sizes pixels, and they are drawn
+// over the UI, as its canvases' objects are placed: feedback on a button. The set is listed in the
+// scene's RenderWorld while its owner wants it drawn. It needs no GPU.
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,11 @@ enum class BillboardBlend {
     Additive,  // adds its colour times alpha (glows and sparks); order does not matter
 };
 
+enum class BillboardLayer {
+    World,    // in the 3D world, seen by the cameras
+    Overlay,  // in screen pixels, over the UI
+};
+
 class BillboardSet {
 public:
     BillboardSet() = default;
@@ -38,6 +45,7 @@ public:
     /// Sampled across each square (row 0 at its top); nullptr draws a soft round dot.
     std::shared_ptr<const Texture> texture;
     BillboardBlend blend = BillboardBlend::Alpha;
+    BillboardLayer layer = BillboardLayer::World;
 
 private:
     friend class RenderWorld;

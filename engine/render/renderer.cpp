@@ -498,9 +498,11 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    if (overlay_) {
+    if (overlay_ || !world.billboardSets().empty()) {
         gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-        overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+        if (overlay_)
+            overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+        stats_.billboards += gl::DrawOverlayBillboards(world.billboardSets(), gpu.quads);
         gpu.quads.End();
         stats_.quads = gpu.quads.quadCount();
         stats_.drawCalls += gpu.quads.drawCalls();

@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/render/quad_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 
@@ -133,6 +134,34 @@ TEST_F(ParticleWindow, BlendsByAlphaOrAddsAndHidesBehindWhatIsInFront) {
     const auto hidden = AtWorld(image, {0, 0, 0.05f});
     EXPECT_LT(hidden[0], 8) << "the wall hides the particle behind it";
     EXPECT_GT(hidden[2], 248);
+}
+
+// A button's feedback: an effect on the overlay, in screen pixels, over the UI's quads and not seen by
+// the world's camera.
+TEST_F(ParticleWindow, OverlayParticlesAreDrawnInPixelsOverTheUi) {
+    renderer->SetOverlay([](QuadSink& sink) {
+        Quad2D panel;
+        panel.corners[0] = {0, 0};
+        panel.corners[1] = {kSize, 0};
+        panel.corners[2] = {kSize, kSize / 2};
+        panel.corners[3] = {0, kSize / 2};
+        panel.color = {0, 0, 1, 1};
+        sink.Draw(panel);
+    });
+    ParticleEffect& fx = Burst({40, 40, 0}, 2, 24.0f, {1, 0, 0, 1});
+    fx.layer = BillboardLayer::Overlay;
+    const Bitmap image = Draw();
+    EXPECT_EQ(renderer->stats().billboards, 2);
+    const auto dot = image.At(40, kSize - 1 - 40);
+    EXPECT_GT(dot[0], 240);
+    EXPECT_LT(dot[2], 16) << "over the panel";
+    const auto panel = image.At(100, kSize - 1 - 40);
+    EXPECT_LT(panel[0], 8);
+    EXPECT_GT(panel[2], 240);
+    const auto edge = image.At(40 + 11, kSize - 1 - 40 - 11);  // the square's corner: outside the dot
+    EXPECT_LT(edge[0], 40);
+    const auto sky = image.At(100, 20);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 8) << "the camera draws nothing of it";
 }
 
 TEST_F(ParticleWindow, ABurstOfSparksIsCapturedAsItFlies) {

@@ -221,6 +221,33 @@ TEST(Emitter, DirectionsStayInTheConeAndStartsInTheBall) {
     EXPECT_GT(widest, 0.4f);
 }
 
+TEST(Emitter, OnTheOverlayDirectionsAndStartsStayInTheScreensPlane) {
+    ParticleSettings s = Counting();
+    s.layer = BillboardLayer::Overlay;
+    s.bursts = {{0.0f, 300}};
+    s.coneAngle = 45.0f;
+    s.shapeRadius = 20.0f;
+    s.startSpeed = {100.0f, 100.0f};
+    Sim run;
+    run.emitter.Play(s);
+    run.emitter.Step(s, 1e-6f, run.pose, run.random);
+    ASSERT_EQ(run.emitter.aliveCount(), 300);
+    float lowest = 1.0f;
+    for (int i = 0; i < 300; ++i) {
+        const Particle& p = run.emitter.particles()[i];
+        EXPECT_EQ(p.velocity.z, 0.0f);
+        EXPECT_EQ(p.position.z, 0.0f);
+        EXPECT_NEAR(glm::length(p.velocity), 100.0f, 1e-3f);  // all of the speed shows on the screen
+        EXPECT_LE(glm::length(p.position), 20.0f + 1e-3f);
+        lowest = std::min(lowest, p.velocity.y / 100.0f);
+    }
+    EXPECT_GE(lowest, std::cos(glm::radians(45.0f)) - 1e-4f);
+    EXPECT_LT(lowest, std::cos(glm::radians(40.0f)));
+    BillboardSet set;
+    run.emitter.WriteBillboards(s, run.pose, set);
+    EXPECT_EQ(set.layer, BillboardLayer::Overlay);
+}
+
 struct LifeCase {
     float life;
     float size;
