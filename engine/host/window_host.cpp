@@ -8,11 +8,11 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/host/frame_time_overlay.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {
