@@ -16,9 +16,11 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
@@ -32,6 +34,10 @@ namespace app {
 namespace {
 
 using engine::Log;
+
+/// Seconds after which a full-screen ad closes by itself when no one is there to press its close
+/// button (headless and scripted runs).
+constexpr float kUnattendedAdSeconds = 5.0f;
 
 std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -108,6 +114,15 @@ int RunGame(const Options& options) {
         else
             game::BuildGameScene(scene);
 
+        // The ad network's client starts itself with the application; its ads go over the game.
+        engine::SimulatedAdNetwork::Settings ads;
+        ads.fill = options.adFill;
+        ads.latency = options.adLatency;
+        if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
+        const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
+        engine::AdNetwork::SetCurrent(adNetwork);
+        adNetwork->AttachTo(scene);
+
         const engine::RunLimits limits{options.seconds, options.frames};
         if (options.headless) {
             scene.Load();
@@ -123,6 +138,7 @@ int RunGame(const Options& options) {
         }
         if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
         scene.Shutdown();
+        engine::AdNetwork::SetCurrent(nullptr);
     }
     Log::CloseFile();
     return exitCode;

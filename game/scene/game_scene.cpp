@@ -10,6 +10,7 @@ void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
     // The game's class-level services that live on an object of the scene.
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
+    BuildAdPlacements(scene, services.transform());
 }
 
 void BuildGameScene(engine::Scene& scene) {

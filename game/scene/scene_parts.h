@@ -52,6 +52,8 @@ void BuildRoom(engine::Scene& scene, SceneParts& parts);
 void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
+/// The ad placements under the services object (scene_ads.cpp).
+void BuildAdPlacements(engine::Scene& scene, engine::Transform& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
