@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/detail/billboard_pass.h"
 #include "engine/render/detail/gl_program.h"
 #include "engine/render/detail/gpu_cache.h"
 #include "engine/render/detail/quad_batch.h"
@@ -55,6 +56,7 @@ bool BatchLess(const Item& a, const Item& b) {
 
 // What one camera sees and from where, with the frame's light.
 struct CameraView {
+    Matrix4 worldToCamera;
     Matrix4 viewProjection;
     Frustum frustum;
     Vector3 eye;
@@ -86,7 +88,8 @@ void ClearFor(const Camera& camera, bool firstOfFrame) {
 
 CameraView ViewOf(const Camera& camera, const RenderWorld& world) {
     CameraView view;
-    view.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    view.worldToCamera = camera.worldToCameraMatrix();
+    view.viewProjection = camera.projectionMatrix() * view.worldToCamera;
     view.frustum = Frustum::FromViewProjection(view.viewProjection);
     view.eye = camera.transform().position();
     view.lightDirection = Vector3(0.0f, -1.0f, 0.0f);
@@ -104,6 +107,7 @@ struct Renderer::Gpu {
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::QuadBatch quads;
+    gl::BillboardPass billboards;
     GLuint meshProgram = 0;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1,
           cameraPosition = -1, unlit = -1, sampler = -1;
@@ -124,11 +128,12 @@ struct Renderer::Gpu {
     void Release();
 
     // The steps of a frame: what is drawn is gathered once, then each camera draws the opaque items,
-    // the blob shadows and the transparent items inside its view.
+    // the blob shadows, the transparent items and the billboard sets inside its view.
     void Gather(const RenderWorld& world, int64_t frame);
     void DrawOpaque(const CameraView& view, const RenderWorld& world, Stats& stats);
     void DrawShadows(const CameraView& view, const RenderWorld& world, Stats& stats);
     void DrawTransparent(const CameraView& view, Stats& stats);
+    void DrawBillboards(const CameraView& view, const RenderWorld& world, int64_t frame, Stats& stats);
 
     /// Fills `order` with the opaque or the transparent items inside the frustum, counting the others
     /// as culled.
@@ -142,7 +147,7 @@ struct Renderer::Gpu {
 bool Renderer::Gpu::Init() {
     meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
     shadowProgram = meshProgram ? gl::BuildProgram("blob shadow", gl::kShadowVertex, gl::kShadowFragment) : 0;
-    if (!meshProgram || !shadowProgram || !quads.Init()) return false;
+    if (!meshProgram || !shadowProgram || !quads.Init() || !billboards.Init()) return false;
     viewProjection = gl::Uniform(meshProgram, "uViewProjection");
     lightDirection = gl::Uniform(meshProgram, "uLightDirection");
     lightColor = gl::Uniform(meshProgram, "uLightColor");
@@ -175,6 +180,7 @@ void Renderer::Gpu::Release() {
     meshes.Clear();
     textures.Clear();
     quads.Release();
+    billboards.Release();
     if (meshProgram) glDeleteProgram(meshProgram);
     if (shadowProgram) glDeleteProgram(shadowProgram);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
@@ -294,6 +300,15 @@ void Renderer::Gpu::DrawTransparent(const CameraView& view, Stats& stats) {
     DrawRuns(order, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// Particles and other billboards, blended over everything.
+void Renderer::Gpu::DrawBillboards(const CameraView& view, const RenderWorld& world, int64_t frame,
+                                   Stats& stats) {
+    const auto drawn = billboards.Draw(world.billboardSets(), view.worldToCamera, view.viewProjection,
+                                       view.frustum, textures, frame);
+    stats.drawCalls += drawn.drawCalls;
+    stats.billboards += drawn.billboards;
 }
 
 void Renderer::Gpu::Cull(const Frustum& frustum, bool transparent, Stats& stats) {
@@ -448,12 +463,13 @@ void Renderer::RenderFrame() {
         gpu.DrawOpaque(view, world, stats_);
         gpu.DrawShadows(view, world, stats_);
         gpu.DrawTransparent(view, stats_);
+        gpu.DrawBillboards(view, world, frame, stats_);
     }
     if (cameras.empty()) {
         glClearColor(0.08f, 0.08f, 0.10f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawOverlay(screen, frame);
+    DrawOverlay(world, screen, frame);
     glUseProgram(0);
 
     if (frame % kCollectEvery == 0) {
@@ -463,12 +479,14 @@ void Renderer::RenderFrame() {
     stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-// The overlay's quads over the whole screen, after every camera.
-void Renderer::DrawOverlay(const Screen& screen, int64_t frame) {
-    if (!overlay_) return;
+// The overlay's quads and the billboards of overlay sets over the whole screen, after every camera.
+void Renderer::DrawOverlay(const RenderWorld& world, const Screen& screen, int64_t frame) {
+    if (!overlay_ && world.billboardSets().empty()) return;
     Gpu& gpu = *gpu_;
     gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-    overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+    if (overlay_)
+        overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+    stats_.billboards += gl::DrawOverlayBillboards(world.billboardSets(), gpu.quads);
     gpu.quads.End();
     stats_.quads = gpu.quads.quadCount();
     stats_.drawCalls += gpu.quads.drawCalls();
