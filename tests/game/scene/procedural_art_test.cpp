@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/scene/character_values.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_values.h"
 
