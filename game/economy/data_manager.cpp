@@ -12,7 +12,9 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 #include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
@@ -156,7 +158,7 @@ void DataManager::Start() {
     SetLabel(offlineMoneyText, std::to_string(offlineMoney));
     SetLabel(offlineDisplayText, OfflineRateAtStart(offlineLv));
 
-    axis = scene().Find("Axis");
+    axis = scene().Find(scene_names::kAxis);
     if (!axis)
         engine::Log::Error("DataManager: no object named \"Axis\"; a price purchase does not pulse it");
     SetLabel(totalMoneyText, std::to_string(totalMoney));
@@ -300,6 +302,7 @@ void DataManager::ChangePlayerMesh() {
 void DataManager::Shake(engine::Transform& img) {
     auto& tweens = engine::TweenService::Of(scene());
     const engine::Ref<engine::GameObject> target(img.gameObject());
+    // The wobble in one sequence; the shrink after it is a tween of its own.
     tweens.CreateSequence()
         .Append(tweens.Scale(img, 1.2f, 0.2f))
         .Append(tweens.LocalRotate(img, engine::Vector3(0.0f, 0.0f, 18.0f), 0.05f))
@@ -309,8 +312,8 @@ void DataManager::Shake(engine::Transform& img) {
         .Append(tweens.LocalRotate(img, engine::Vector3(0.0f), 0.0f))
         .AppendInterval(0.3f)
         .SetTarget(img)
-        .OnComplete([&tweens, target] {
-            if (target) tweens.Scale(target->transform(), 0.0f, 0.1f);
+        .OnComplete([target] {
+            if (target) ShrinkAway(target->transform(), 0.1f);
         });
 }
 
