@@ -15,6 +15,7 @@
 #include "game/core/pop.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/economy/money.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
@@ -29,26 +30,9 @@ constexpr float kFxScale = 0.8f;
 constexpr float kAxisRest = 0.1f;
 constexpr float kAxisPulse = 0.12f;
 
-// wire: AddMoney of game/economy/money.h (same signature and meaning) replaces this one once it is in
-// main. `a` + `b`, held within the 32-bit range instead of wrapping.
-int32_t AddMoney(int32_t a, int64_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // The next level; a stored level already at the top of the range stays there.
 int32_t NextLevel(int32_t level) {
     return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
-}
-
-// Truncation toward zero, held within the 32-bit range (a cast of a float out of range is undefined);
-// not-a-number gives 0.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // A whole number times `factor`, held within the 32-bit range.
@@ -78,17 +62,18 @@ std::string LevelLabel(int32_t level) {
 }
 
 std::string PercentLabel(float ratio) {
-    return std::to_string(Truncate(ratio * 100.0f)) + "%";
+    return std::to_string(MoneyFromFloat(ratio * 100.0f)) + "%";
 }
 
 // The offline rate as the wallet shows it when the game starts: the payout of one minute.
 std::string OfflineRateAtStart(int32_t level) {
-    return std::to_string(Times(Truncate((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) + "/min";
+    return std::to_string(Times(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) +
+           "/min";
 }
 
 // The offline rate as the wallet shows it right after a purchase.
 std::string OfflineRateAfterPurchase(int32_t level) {
-    return std::to_string(Truncate((static_cast<float>(level) * 0.1f + 1.0f) * 12.0f)) + "/min";
+    return std::to_string(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 12.0f)) + "/min";
 }
 
 void SetLabel(const engine::Ref<engine::Text>& label, std::string text) {
