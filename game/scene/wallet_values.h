@@ -71,7 +71,7 @@ inline constexpr Place kCostCoin{kLeft, kCenter, {22.0f, 0.0f}, {30.0f, 30.0f}};
 inline constexpr Place kCost{kCenter, kCenter, {14.0f, 0.0f}, {96.0f, 36.0f}};
 inline constexpr int kCostSize = 24;
 /// The badge that pops over the value and offline buttons when they are bought (scale 0 at rest).
-inline constexpr Place kUpBadge{kTopRight, kCenter, {-18.0f, -52.0f}, {46.0f, 46.0f}};
+inline constexpr Place kUpBadge{kTopRight, kCenter, {-22.0f, -64.0f}, {46.0f, 46.0f}};
 /// The first label texts, before the wallet writes its own.
 inline constexpr std::string_view kFirstLevel = "Lv.1";
 inline constexpr std::array<std::string_view, 3> kFirstCosts{"100", "150", "200"};
