@@ -24,6 +24,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildSoundButton(scene, parts);
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
+    BuildDrop(scene, parts);
     ConnectCameras(parts);
 }
 

@@ -59,6 +59,8 @@ void BuildCameras(engine::Scene& scene, SceneParts& parts);
 void BuildRoom(engine::Scene& scene, SceneParts& parts);
 void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
+/// The drop on the drop button and the count-down (scene_drop.cpp), once the rest is built.
+void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
