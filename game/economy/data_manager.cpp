@@ -111,7 +111,8 @@ DataManager::DataManager() {
     DeclareReference(&DataManager::offlineImg);
     DeclareReference(&DataManager::offlineClaimBtn);
     DeclareReference(&DataManager::totalMoneyText);
-    // wire: DeclareReference of coinTweenPanel and offlineReward once their classes are in main.
+    DeclareReference(&DataManager::coinTweenPanel);
+    // wire: DeclareReference(&DataManager::offlineReward) once OfflineReward is in main.
     DeclareReference(&DataManager::cashPos);
 }
 

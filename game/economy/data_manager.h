@@ -28,10 +28,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
+#include "game/economy/coin_tween_panel.h"
 
 namespace game {
 
-class CoinTweenPanel;
 class OfflineReward;
 
 class DataManager : public GameComponent {
