@@ -2,6 +2,7 @@
 // "Axis" around the body, and the upgrade panel played with the pointer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -112,6 +113,28 @@ TEST_F(GameSceneWallet, TheFifthPriceLevelDressesTheCharacter) {
     EXPECT_EQ(w.playerMesh->sharedMesh, w.womanMesh[0]->sharedMesh);
     EXPECT_EQ(w.playerMesh->materials, w.womanMesh[0]->materials);
     EXPECT_EQ(w.fxPos->transform().childCount(), 2) << "one effect at the start, one for the new look";
+}
+
+TEST_F(GameSceneWallet, AStoreTheGameNeverWroteKeepsTheLevelPlayable) {
+    store.SetInt("PriceLv", 1000);
+    store.SetInt("PriceMoney", -5);
+    store.SetInt("OfflineLv", std::numeric_limits<int32_t>::max());
+    store.SetFloat("PropPriceRatio", std::numeric_limits<float>::quiet_NaN());
+    store.SetInt("TotalMoney", std::numeric_limits<int32_t>::max());
+    scene.Load();
+    Run(0.5f);
+    auto& w = *Named("DataManager").GetComponent<DataManager>();
+    EXPECT_EQ(w.playerMesh->sharedMesh, w.womanMesh.back()->sharedMesh) << "the last look";
+    EXPECT_EQ(w.priceDisplayText->text, "100%");
+    EXPECT_FALSE(w.priceBtn->interactable) << "past level 20 nothing more is for sale";
+    w.Price();  // the click handler has no level check of its own
+    Run(1.0f);
+    EXPECT_EQ(store.GetInt("TotalMoney", 0), std::numeric_limits<int32_t>::max()) << "saturated, not wrapped";
+    EXPECT_EQ(w.totalMoneyText->text, std::to_string(std::numeric_limits<int32_t>::max()));
+    // The level still starts.
+    Click(Named("StartBtn"));
+    Run(0.5f);
+    EXPECT_FALSE(Named("UpgradePanel").activeSelf());
 }
 
 }  // namespace
