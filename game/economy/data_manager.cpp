@@ -228,7 +228,7 @@ void DataManager::Value() {
     SetLabel(onePropValueText, ShortestText(onePropValue));
     if (valueImg) Shake(valueImg->transform());
     Write(store, PrefKeys::OnePropValue, onePropValue);
-    // wire: valueFx->GetComponent<engine::ParticleEffect>()->Play() once engine/particles is in main.
+    if (valueFx) valueFx->Play();
     VibratorManager::Trigger(1);
 }
 
@@ -248,7 +248,7 @@ void DataManager::Offline() {
     Write(store, PrefKeys::OfflineLv, offlineLv);
     SetLabel(offlineDisplayText, OfflineRateAfterPurchase(offlineLv));
     if (offlineImg) engine::TweenService::Of(scene()).Scale(offlineImg->transform(), 1.2f, 0.2f);
-    // wire: offlineFx->GetComponent<engine::ParticleEffect>()->Play() once engine/particles is in main.
+    if (offlineFx) offlineFx->Play();
     VibratorManager::Trigger(1);
 }
 
