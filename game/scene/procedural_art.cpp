@@ -306,7 +306,7 @@ std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on) {
 }
 
 std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
-    return Lazily(size, size, [size, on](Painter& painter) {
+    return Lazily(size, size, [=](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
         const Vector2 c = Vector2(48.0f) * s;
         const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
@@ -337,7 +337,7 @@ std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
 
 std::shared_ptr<engine::Texture> MakeCoinIcon(int size) {
     namespace wp = scene_values::wallet::palette;
-    return Lazily(size, size, [size](Painter& painter) {
+    return Lazily(size, size, [=](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
         const Vector2 c = Vector2(48.0f) * s;
         painter.Disc(c, 46.0f * s, wp::kCoinRim);
@@ -353,7 +353,7 @@ std::shared_ptr<engine::Texture> MakeCoinIcon(int size) {
 
 std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind) {
     namespace wp = scene_values::wallet::palette;
-    return Lazily(size, size, [size, kind](Painter& painter) {
+    return Lazily(size, size, [=](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
         auto scaled = [s](std::vector<Vector2> points) {
             for (Vector2& p : points) p *= s;
@@ -404,7 +404,7 @@ std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind) {
 
 std::shared_ptr<engine::Texture> MakeUpBadge(int size) {
     namespace wp = scene_values::wallet::palette;
-    return Lazily(size, size, [size](Painter& painter) {
+    return Lazily(size, size, [=](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
         painter.Disc(Vector2(48.0f) * s, 46.0f * s, palette::kUiWhite);
         painter.Disc(Vector2(48.0f) * s, 41.0f * s, wp::kUpBadge);
@@ -418,7 +418,7 @@ std::shared_ptr<engine::Texture> MakeUpBadge(int size) {
 
 std::shared_ptr<engine::Texture> MakeOutfitTexture(int look, int width, int height) {
     namespace looks = scene_values::wallet::looks;
-    return Lazily(width, height, [look, width, height](Painter& painter) {
+    return Lazily(width, height, [=](Painter& painter) {
         const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
         const auto& colors = looks::kColors[static_cast<size_t>(std::clamp(look, 0, 3))];
         painter.RoundedBox({w * 0.5f, h * 0.5f}, {w * 0.5f + 2.0f, h * 0.5f + 2.0f}, 0.0f, colors.base);
