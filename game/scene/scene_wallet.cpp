@@ -84,7 +84,7 @@ GameObject& AddBadge(engine::Scene& scene, const std::string& name, engine::Tran
     return rect.gameObject();
 }
 
-// One burst of glowing particles that shrink and fade; `onAppear`: it plays as soon as it is enabled
+// One burst of coloured particles that shrink and fade; `onAppear`: it plays as soon as it is enabled
 // (a spawned copy), otherwise only when asked.
 engine::ParticleEffect& AddBurst(GameObject& object, const effects::Burst& burst, bool onAppear) {
     auto& effect = object.AddComponent<engine::ParticleEffect>();
@@ -104,7 +104,7 @@ engine::ParticleEffect& AddBurst(GameObject& object, const effects::Burst& burst
     effect.simulationSpace = engine::ParticleSpace::World;
     effect.sizeOverLifetime.keys = {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}};
     effect.colorOverLifetime.keys = {{0.0f, burst.color}, {0.5f, burst.color}, {1.0f, burst.endColor}};
-    effect.blend = engine::BillboardBlend::Additive;
+    effect.blend = engine::BillboardBlend::Alpha;
     return effect;
 }
 
