@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -31,6 +32,10 @@ struct PrimitiveCase {
     Vector3 size;  // expected extent of the bounds
     bool closed;   // a solid whose triangles must all face away from its centre
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 
