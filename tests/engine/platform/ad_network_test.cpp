@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/screen.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,7 +20,6 @@
 #include "engine/platform/ad_network.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/simulated_ad_network.h"
-#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
