@@ -8,6 +8,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
@@ -23,7 +24,6 @@
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
@@ -95,8 +95,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
-        scene.AddService<engine::ParticleSystem>(
-            scene);  // after the rigs: emitters leave from the posed bones
+        // After the rigs: emitters leave from the posed bones.
+        scene.AddService<engine::ParticleSystem>(scene);
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;

@@ -1,11 +1,11 @@
 #include "game/posing/guide_hand.h"
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector_text.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"

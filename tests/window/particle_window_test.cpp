@@ -9,18 +9,18 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/math/math.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_system.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/quad_2d.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";  // Mesa keeps a few allocations to the end of the process

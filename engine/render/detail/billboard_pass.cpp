@@ -1,10 +1,10 @@
-#include "engine/render/billboard_pass.h"
+#include "engine/render/detail/billboard_pass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 
 namespace engine::gl {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/math/math.h"
 #include "engine/render/billboard_set.h"
+#include "engine/render/detail/gpu_cache.h"
 #include "engine/render/frustum.h"
-#include "engine/render/gpu_cache.h"
 #include "engine/render/quad_2d.h"
 
 namespace engine::gl {
