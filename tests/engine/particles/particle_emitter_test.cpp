@@ -153,9 +153,10 @@ TEST(Emitter, MotionUnderGravityIsExactAtAnyStep) {
     }
 }
 
-// An emitter turned a quarter about z (its +y points along world -x) and moved: in world space the
-// particle leaves along -x from the emitter and falls with the world's gravity; in local space it is
-// kept in the emitter's frame, and drawn through its matrix it lands on the same world point.
+// An emitter turned a quarter about z (its +y points along world -x), moved and scaled by 2 (which
+// doubles the start speed): in world space the particle leaves along -x from the emitter at 4 m/s and
+// falls with the world's gravity; in local space it is kept in the emitter's frame (gravity carried
+// into it through the turn and the scale), and drawn through its matrix it lands on the same point.
 TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) {
     ParticleSettings s = Counting();
     s.bursts = {{0.0f, 1}};
@@ -163,8 +164,8 @@ TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) 
     s.startSpeed = {2.0f, 2.0f};
     s.gravity = {0.0f, -10.0f, 0.0f};
     const Matrix4 pose =
-        ComposeTrs({5.0f, 1.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 90.0f}), Vector3(1.0f));
-    const Vector3 expected(5.0f - 2.0f * 0.5f, 1.0f - 5.0f * 0.25f, 0.0f);
+        ComposeTrs({5.0f, 1.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 90.0f}), Vector3(2.0f));
+    const Vector3 expected(5.0f - 4.0f * 0.5f, 1.0f - 5.0f * 0.25f, 0.0f);
     for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
         s.simulationSpace = space;
         Sim run;
