@@ -34,6 +34,8 @@ struct Options {
     std::optional<std::string> osDescription;
     /// Write every call the game makes through the Android bridge to the log ("[Android] vibrate(20)").
     bool logAndroid = false;
+    /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
+    bool stats = false;
 };
 
 struct ParsedCommandLine {

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
+#include "engine/host/frame_stats.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
@@ -86,6 +87,7 @@ int RunGame(const Options& options) {
     engine::AndroidBridge::SetCurrent(std::make_shared<engine::DesktopAndroidBridge>(bridge));
 
     int exitCode = 0;
+    engine::FrameStats frameStats;
     {
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
@@ -112,15 +114,17 @@ int RunGame(const Options& options) {
             game::BuildGameScene(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
+        engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
             scene.Load();
-            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits});
+            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
             window.height = options.screenHeight;
             window.limits = limits;
             window.dt = options.dt;
+            window.stats = stats;
             if (options.capture) window.capturePath = *options.capture;
             if (engine::RunWindow(scene, window) != 0) exitCode = 1;
         }
@@ -128,6 +132,7 @@ int RunGame(const Options& options) {
         scene.Shutdown();
     }
     Log::CloseFile();
+    if (options.stats) frameStats.Print(std::cout);
     return exitCode;
 }
 
