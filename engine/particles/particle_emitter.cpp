@@ -13,9 +13,18 @@ namespace {
 constexpr float kMinDuration = 1e-3f;
 constexpr float kTwoPi = 6.28318530718f;
 
-void Integrate(Particle& p, float dt, const Vector3& gravity) {
-    p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
-    p.velocity += gravity * dt;
+// Exact for constant gravity and drag over any dt: with drag k the velocity eases from v towards g/k
+// as e^(-k t).
+void Integrate(Particle& p, float dt, const Vector3& gravity, float drag) {
+    if (drag <= 0.0f) {
+        p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
+        p.velocity += gravity * dt;
+        return;
+    }
+    const float decay = std::exp(-drag * dt);
+    const Vector3 terminal = gravity / drag;
+    p.position += terminal * dt + (p.velocity - terminal) * ((1.0f - decay) / drag);
+    p.velocity = terminal + (p.velocity - terminal) * decay;
 }
 
 float Pick(Random& random, const ParticleRange& range) {
@@ -52,6 +61,7 @@ struct ParticleEmitter::Context {
     Matrix4 toWorld;
     glm::mat3 linear;
     Vector3 gravity;  // in the simulation space
+    float drag;
     Random* random;
     bool local;
 };
@@ -97,7 +107,8 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
         const float determinant = glm::determinant(linear);
         gravity = std::abs(determinant) > 1e-12f ? glm::inverse(linear) * gravity : Vector3(0.0f);
     }
-    const Context context{emitterToWorld, linear, gravity, &random, local};
+    const float drag = std::isfinite(settings.drag) ? std::max(settings.drag, 0.0f) : 0.0f;
+    const Context context{emitterToWorld, linear, gravity, drag, &random, local};
 
     for (int i = 0; i < alive_;) {
         Particle& p = particles_[static_cast<size_t>(i)];
@@ -106,7 +117,7 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
             p = particles_[static_cast<size_t>(--alive_)];
             continue;
         }
-        Integrate(p, dt, gravity);
+        Integrate(p, dt, gravity, drag);
         ++i;
     }
 
@@ -166,8 +177,8 @@ void ParticleEmitter::EmitSpan(const ParticleSettings& settings, const Context& 
 void ParticleEmitter::Emit(const ParticleSettings& settings, int count, const Matrix4& emitterToWorld,
                            Random& random) {
     const glm::mat3 linear(emitterToWorld);
-    const Context context{emitterToWorld, linear, Vector3(0.0f), &random,
-                          settings.simulationSpace == ParticleSpace::Local};
+    const Context context{emitterToWorld, linear,  Vector3(0.0f),
+                          0.0f,           &random, settings.simulationSpace == ParticleSpace::Local};
     Spawn(settings, context, count, 0.0f);
 }
 
@@ -197,7 +208,7 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
             p.velocity = context.linear * (direction * speed);
         }
         p.age = age;
-        Integrate(p, age, context.gravity);
+        Integrate(p, age, context.gravity, context.drag);
         particles_[static_cast<size_t>(alive_++)] = p;
     }
 }

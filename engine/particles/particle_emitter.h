@@ -7,8 +7,8 @@
 // over), then emits what the effect's clock passed over in that step. A particle emitted part way
 // through the step is already as old, and as far along, as the rest of the step makes it, so rates
 // and bursts come out the same at any frame rate. Motion is integrated exactly for constant gravity
-// (p += v dt + g dt²/2, v += g dt), so positions do not depend on the step either. A step of 0 (time
-// scale 0) changes nothing.
+// and drag (without drag p += v dt + g dt²/2, v += g dt), so positions do not depend on the step either. A
+// step of 0 (time scale 0) changes nothing.
 //
 // In local space particles are kept in the emitter's own space and drawn through its matrix (gravity
 // is carried into that space); in world space they are placed in the world when emitted.

@@ -7,7 +7,8 @@
 // second spread evenly over the time, plus each burst's count when the effect's clock passes the
 // burst's time. Every particle takes a start lifetime, speed and size at random between its range's
 // ends, leaves from a random point of a ball of `shapeRadius` around the emitter, in a random direction
-// within `coneAngle` of the emitter's local +y, and falls with `gravity` (world space). Over its life
+// within `coneAngle` of the emitter's local +y, and falls with `gravity` (world space), slowed by
+// `drag`. Over its life
 // (0 at birth, 1 at death) its size is the start size times `sizeOverLifetime` and its colour the start
 // colour times `colorOverLifetime`. The object's scale scales the whole effect: offsets, speeds, sizes.
 #include <cstdint>
@@ -85,6 +86,8 @@ struct ParticleSettings {
     float shapeRadius = 0.0f;
     /// World acceleration, metres per second squared (e.g. {0, -9.81, 0}).
     Vector3 gravity{0.0f};
+    /// Air resistance a second: the velocity eases towards gravity / drag as e^(-drag t); 0 for none.
+    float drag = 0.0f;
     ParticleSpace simulationSpace = ParticleSpace::Local;
 
     ParticleCurve sizeOverLifetime;

@@ -131,24 +131,36 @@ TEST(Emitter, AParticleBornPartWayThroughAStepIsAsOldAsTheRestOfTheStep) {
     EXPECT_NEAR(ages[1], 0.35f, 1e-5f);
 }
 
-// One particle straight up the emitter's +y at 3 m/s under 10 m/s² down: y = 3t - 5t², whatever the step.
-TEST(Emitter, MotionUnderGravityIsExactAtAnyStep) {
+// One particle straight up the emitter's +y at 3 m/s under 10 m/s² down, with and without drag k:
+// y = 3t - 5t² without; with it the velocity eases towards -10/k, v = -10/k + (3 + 10/k) e^(-kt),
+// y = -10t/k + (3 + 10/k)(1 - e^(-kt))/k. The same at any step, in either space.
+TEST(Emitter, MotionUnderGravityAndDragIsExactAtAnyStep) {
     ParticleSettings s = Counting();
     s.bursts = {{0.0f, 1}};
     s.coneAngle = 0.0f;
     s.startSpeed = {3.0f, 3.0f};
     s.gravity = {0.0f, -10.0f, 0.0f};
-    for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
-        s.simulationSpace = space;
-        for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f}) {
-            Sim run;
-            run.emitter.Play(s);
-            run.Steps(s, dt, 0.6);
-            ASSERT_EQ(run.emitter.aliveCount(), 1);
-            const Particle& p = run.emitter.particles()[0];
-            EXPECT_NEAR(p.position.y, 3.0f * 0.6f - 5.0f * 0.36f, 1e-4f) << "dt " << dt;
-            EXPECT_NEAR(p.velocity.y, 3.0f - 10.0f * 0.6f, 1e-4f) << "dt " << dt;
-            EXPECT_NEAR(p.position.x, 0.0f, 1e-6f);
+    constexpr double t = 0.6;
+    for (const float drag : {0.0f, 2.0f}) {
+        double y = 3.0 * t - 5.0 * t * t, v = 3.0 - 10.0 * t;
+        if (drag > 0.0f) {
+            const double k = drag, e = std::exp(-k * t), terminal = -10.0 / k;
+            y = terminal * t + (3.0 - terminal) * (1.0 - e) / k;
+            v = terminal + (3.0 - terminal) * e;
+        }
+        s.drag = drag;
+        for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
+            s.simulationSpace = space;
+            for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f}) {
+                Sim run;
+                run.emitter.Play(s);
+                run.Steps(s, dt, t);
+                ASSERT_EQ(run.emitter.aliveCount(), 1);
+                const Particle& p = run.emitter.particles()[0];
+                EXPECT_NEAR(p.position.y, y, 1e-4) << "drag " << drag << " dt " << dt;
+                EXPECT_NEAR(p.velocity.y, v, 1e-4) << "drag " << drag << " dt " << dt;
+                EXPECT_NEAR(p.position.x, 0.0f, 1e-6f);
+            }
         }
     }
 }
