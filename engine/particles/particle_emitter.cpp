@@ -64,6 +64,10 @@ struct ParticleEmitter::Context {
     float drag;
     Random* random;
     bool local;
+    // World space: how far the emitter moved over the step, and the step's length, so that a particle
+    // born part way through leaves from where the emitter was then.
+    Vector3 travel{0.0f};
+    float dt = 0.0f;
 };
 
 void ParticleEmitter::Reserve(int capacity) {
@@ -84,6 +88,13 @@ void ParticleEmitter::Play(const ParticleSettings& settings) {
     cycleTime_ = 0.0f;
     playing_ = true;
     emitting_ = true;
+    hasOrigin_ = false;
+}
+
+void ParticleEmitter::Play(const ParticleSettings& settings, const Matrix4& emitterToWorld) {
+    Play(settings);
+    origin_ = Vector3(emitterToWorld[3]);
+    hasOrigin_ = true;
 }
 
 void ParticleEmitter::Stop() {
@@ -108,7 +119,14 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
         gravity = std::abs(determinant) > 1e-12f ? glm::inverse(linear) * gravity : Vector3(0.0f);
     }
     const float drag = std::isfinite(settings.drag) ? std::max(settings.drag, 0.0f) : 0.0f;
-    const Context context{emitterToWorld, linear, gravity, drag, &random, local};
+    Context context{emitterToWorld, linear, gravity, drag, &random, local};
+    const Vector3 origin(emitterToWorld[3]);
+    if (!local && hasOrigin_) {
+        context.travel = origin - origin_;
+        context.dt = dt;
+    }
+    origin_ = origin;
+    hasOrigin_ = true;
 
     for (int i = 0; i < alive_;) {
         Particle& p = particles_[static_cast<size_t>(i)];
@@ -205,6 +223,7 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
             p.velocity = direction * speed;
         } else {
             p.position = Vector3(context.toWorld * Vector4(offset, 1.0f));
+            if (context.dt > 0.0f) p.position -= context.travel * std::min(age / context.dt, 1.0f);
             p.velocity = context.linear * (direction * speed);
         }
         p.age = age;

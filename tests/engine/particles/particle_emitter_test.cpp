@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -189,6 +190,28 @@ TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) 
         ASSERT_EQ(set.billboards.size(), 1u);
         EXPECT_NEAR(glm::length(set.billboards[0].position - expected), 0.0f, 1e-4f)
             << (space == ParticleSpace::Local ? "local" : "world");
+    }
+}
+
+// An emitter moving at 4 m/s along x leaves still particles 0.4 m apart at 10 a second, long steps or
+// short: each from where the emitter was when it was born.
+TEST(Emitter, AMovingEmitterLeavesAnEvenTrailInWorldSpace) {
+    ParticleSettings s = Counting();
+    s.simulationSpace = ParticleSpace::World;
+    s.rateOverTime = 10.0f;
+    s.startSpeed = {0.0f, 0.0f};
+    for (const float dt : {0.05f, 0.25f}) {
+        Sim run;
+        run.emitter.Play(s, run.pose);
+        for (float t = dt; t < 1.0f + 1e-4f; t += dt) {
+            run.pose = ComposeTrs({4.0f * t, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), Vector3(1.0f));
+            run.emitter.Step(s, dt, run.pose, run.random);
+        }
+        ASSERT_EQ(run.emitter.aliveCount(), 10);
+        std::vector<float> xs;
+        for (int i = 0; i < 10; ++i) xs.push_back(run.emitter.particles()[i].position.x);
+        std::sort(xs.begin(), xs.end());
+        for (int i = 0; i < 10; ++i) EXPECT_NEAR(xs[i], 0.4f * (i + 1), 1e-3f) << "dt " << dt;
     }
 }
 
