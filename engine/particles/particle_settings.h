@@ -98,7 +98,8 @@ struct ParticleSettings {
     BillboardBlend blend = BillboardBlend::Alpha;
     /// World: drawn by the cameras. Overlay: the effect's object sits on a canvas, whose units are
     /// screen pixels: the effect works in the screen's plane (its cone and ball become a fan and a disc
-    /// in x-y; speeds, gravity and sizes are in pixels) and is drawn over the UI, blended by alpha.
+    /// in x-y; speeds, gravity and sizes are in pixels), and a ParticleGraphic beside it draws it among
+    /// the canvas's graphics, blended by alpha.
     BillboardLayer layer = BillboardLayer::World;
     /// 0 gives each effect its own sequence (from the scene's particle system); any other value fixes
     /// it, so that copies look alike.

@@ -498,11 +498,9 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    if (overlay_ || !world.billboardSets().empty()) {
+    if (overlay_) {
         gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-        if (overlay_)
-            overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
-        stats_.billboards += gl::DrawOverlayBillboards(world.billboardSets(), gpu.quads);
+        overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
         gpu.quads.End();
         stats_.quads = gpu.quads.quadCount();
         stats_.drawCalls += gpu.quads.drawCalls();
