@@ -8,9 +8,9 @@
 // burst's time. Every particle takes a start lifetime, speed and size at random between its range's
 // ends, leaves from a random point of a ball of `shapeRadius` around the emitter, in a random direction
 // within `coneAngle` of the emitter's local +y, and falls with `gravity` (world space), slowed by
-// `drag`. Over its life
-// (0 at birth, 1 at death) its size is the start size times `sizeOverLifetime` and its colour the start
-// colour times `colorOverLifetime`. The object's scale scales the whole effect: offsets, speeds, sizes.
+// `drag`. Over its life (0 at birth, 1 at death) its size is the start size times `sizeOverLifetime`
+// and its colour the start colour times `colorOverLifetime`. The object's scale scales the whole
+// effect: offsets, speeds, sizes.
 #include <cstdint>
 #include <memory>
 #include <vector>
