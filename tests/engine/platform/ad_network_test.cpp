@@ -19,7 +19,7 @@
 #include "engine/platform/ad_network.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/simulated_ad_network.h"
-#include "engine/render/screen.h"
+#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
