@@ -127,6 +127,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag(
         "--log-android", o.logAndroid,
         "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
+    cli.add_flag("--stats", o.stats,
+                 "At exit, print the frames, the median, p95, p99 and worst frame time split into "
+                 "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
 
     auto* adsOption =
         cli.add_option("--ads", ads,

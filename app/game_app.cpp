@@ -12,10 +12,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
+#include "engine/host/frame_stats.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
@@ -91,6 +93,7 @@ int RunGame(const Options& options) {
     engine::AndroidBridge::SetCurrent(std::make_shared<engine::DesktopAndroidBridge>(bridge));
 
     int exitCode = 0;
+    engine::FrameStats frameStats;
     {
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
@@ -100,6 +103,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
+        scene.AddService<engine::ParticleSystem>(
+            scene);  // after the rigs: emitters leave from the posed bones
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
@@ -124,15 +129,17 @@ int RunGame(const Options& options) {
         adNetwork->AttachTo(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
+        engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
             scene.Load();
-            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits});
+            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
             window.height = options.screenHeight;
             window.limits = limits;
             window.dt = options.dt;
+            window.stats = stats;
             if (options.capture) window.capturePath = *options.capture;
             if (engine::RunWindow(scene, window) != 0) exitCode = 1;
         }
@@ -141,6 +148,7 @@ int RunGame(const Options& options) {
         engine::AdNetwork::SetCurrent(nullptr);
     }
     Log::CloseFile();
+    if (options.stats) frameStats.Print(std::cout);
     return exitCode;
 }
 
