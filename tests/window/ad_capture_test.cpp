@@ -2,7 +2,8 @@
 // Mesa's software OpenGL ES): the banner strip at the bottom once it has loaded, and the full-screen
 // interstitial with its card and close button. The pictures are kept as artifacts of the build
 // (build dir/artifacts/ad_banner.png, ad_interstitial.png) for people to look at; the test checks
-// only what must show.
+// only what must show. Headless, a script closes the interstitial with its close button, and with
+// no one pressing it, it closes by itself.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/bitmap.h"
 
@@ -42,6 +44,19 @@ protected:
     void TearDown() override {
         if (!work_.empty() && !HasFailure()) fs::remove_all(work_);
     }
+
+    /// Runs the driver with `args` and returns what it printed.
+    std::string Drive(const std::string& args) {
+        const std::string command = "env ASAN_OPTIONS=detect_leaks=0 " + Quote(AD_CAPTURE_DRIVER) + " " +
+                                    args + " --data-dir " + Quote((work_ / "data").string()) + " > " +
+                                    Quote((work_ / "output.txt").string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream output;
+        output << std::ifstream(work_ / "output.txt").rdbuf();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+        return output.str();
+    }
+    [[nodiscard]] fs::path Work(const std::string& name) const { return work_ / name; }
 
     /// Runs the driver asking for `ad` and returns the last frame; `png` keeps it.
     std::optional<engine::Bitmap> Capture(const std::string& ad, const std::string& png) {
@@ -98,6 +113,36 @@ TEST_F(AdWindow, TheInterstitialCoversTheGameWithItsCardAndCloseButton) {
     // The close button: a white disc of 66 pixels in the top right corner.
     const Pixel close = At(*image, 486 - 20, 1200 - 54);
     EXPECT_TRUE(close[0] > 200 && close[1] > 200 && close[2] > 200) << "the close button";
+}
+
+/// The seconds in the driver's line "[driver] ad <what> at T s"; -1 when there is none.
+double DriverTime(const std::string& output, const std::string& what) {
+    const std::string lead = "[driver] ad " + what + " at ";
+    const size_t at = output.find(lead);
+    if (at == std::string::npos) return -1.0;
+    return std::strtod(output.c_str() + at + lead.size(), nullptr);
+}
+
+TEST_F(AdWindow, AScriptClosesTheInterstitialWithItsButtonAndOtherwiseItClosesByItself) {
+    struct Case {
+        const char* name;
+        std::string script;
+        double closedAfter;  // seconds after it was asked for
+    };
+    const std::vector<Case> cases = {
+        {"the script presses the close button", "1.5 click AdCloseButton\n", 0.5},
+        {"nobody presses it", "# nothing\n", 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Work("ad.script")) << c.script;
+        const std::string output = Drive("interstitial --headless --seconds 7 --ad-latency 0.5 --input " +
+                                         Quote(Work("ad.script").string()));
+        const double asked = DriverTime(output, "asked for"), closed = DriverTime(output, "closed");
+        ASSERT_GT(asked, 0.9) << output;
+        EXPECT_LT(asked, 1.1) << "started at 0.5 s, the interstitial loaded 0.5 s later: " << output;
+        EXPECT_NEAR(closed - asked, c.closedAfter, 0.05) << output;
+    }
 }
 
 }  // namespace
