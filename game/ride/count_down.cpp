@@ -10,7 +10,10 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/pop.h"
 #include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
 #include "game/ride/horizontal_move.h"
 
 namespace game {
@@ -46,7 +49,7 @@ void CountDown::Awake() {
 
 void CountDown::Start() {
     engine::Scene& world = scene();
-    if (engine::GameObject* found = world.Find("Car"))
+    if (engine::GameObject* found = world.Find(scene_names::kCar))
         car = found->transform();
     else
         engine::Log::Error("CountDown: no object named \"Car\"");
@@ -55,18 +58,18 @@ void CountDown::Start() {
         _text = transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     if (!_text) engine::Log::Error("CountDown: no Text on its first child; the seconds are not shown");
     mainCam = engine::Camera::main(world);
-    box = world.FindWithTag("Box");
+    box = world.FindWithTag(scene_names::kBox);
     if (box)
         boxCollider = box->GetComponent<engine::BoxCollider>();
     else
         engine::Log::Error("CountDown: no object tagged \"Box\"; the unload opens no box");
-    if (engine::GameObject* found = world.Find("PropParent"))
+    if (engine::GameObject* found = world.Find(scene_names::kPropParent))
         propParent = found->transform();
     else
         engine::Log::Error("CountDown: no object named \"PropParent\"");
-    player = world.FindWithTag("Player");
-    if (player) playerAnim = player->GetComponent<engine::Animator>();
-    if (!playerAnim) engine::Log::Error("CountDown: no Animator on an object tagged \"Player\"");
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Animator);
+    player = character.player;
+    playerAnim = character.animator;
 }
 
 void CountDown::OnEnable() {
@@ -107,8 +110,7 @@ void CountDown::TimeOutSteps() {
     EventCenter::Broadcast(MyEventType::AutoDrop);
     EventCenter::Broadcast(MyEventType::HideJoystick);
     if (dropBtn) {
-        engine::Ref<engine::GameObject> button = dropBtn;
-        TweenService::Of(scene()).Scale(dropBtn->transform(), 0.0f, 0.3f).OnComplete([button] {
+        ShrinkAway(dropBtn->transform(), 0.3f, [button = dropBtn] {
             if (button) button->SetActive(false);
         });
     }
@@ -122,13 +124,13 @@ void CountDown::StopCount() {
         gameObject().SetActive(false);
         return;
     }
-    TweenService::Of(scene()).Scale(*myParent, 0.0f, 0.3f).OnComplete([self = engine::Ref<CountDown>(*this)] {
+    ShrinkAway(*myParent, 0.3f, [self = engine::Ref<CountDown>(*this)] {
         if (self) self->gameObject().SetActive(false);
     });
 }
 
 void CountDown::TimeIsUp() {
-    if (myParent) TweenService::Of(scene()).Scale(*myParent, 0.0f, 0.3f);
+    if (myParent) ShrinkAway(*myParent, 0.3f);
 }
 
 void CountDown::DropPropToBox() {

@@ -23,11 +23,11 @@
 #include <cstdint>
 
 #include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"

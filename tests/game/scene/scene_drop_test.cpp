@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "game/core/pref_keys.h"
 #include "game/ride/drop.h"
 #include "game/ride/horizontal_move.h"
