@@ -164,6 +164,19 @@ TEST_F(CountDownTest, TheNextRideStartsAgainAtTwenty) {
     EXPECT_EQ(shown, Countdown(20, 18));
 }
 
+TEST_F(CountDownTest, TheTimeOutsDropRunsWholeInsideItsTickBeforeTheTickHidesTheJoystick) {
+    GameObject& button = scene.CreateObject("Button");
+    button.AddComponent<Drop>().dropTime = 1.5f;
+    car->transform().SetPosition({2.0f, 3.3f, -4.0f});
+    StartRide();
+    RunReading(20.05f);
+    EXPECT_EQ(journal.Take(),
+              (std::vector<std::string>{"AutoDrop", "StopCountTimer", "HideJoystick", "HideJoystick"}));
+    EXPECT_EQ(label->text, "0");
+    RunReading(1.6f);
+    EXPECT_NEAR(ElevatorZ(), Drop::kBottomZ, 1e-5f);
+}
+
 TEST_F(CountDownTest, ATimeOutWithAPressInItsLastSecondLowersTheElevatorOnce) {
     GameObject& button = scene.CreateObject("Button");
     Drop& drop = button.AddComponent<Drop>();
