@@ -16,6 +16,7 @@
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
@@ -94,6 +95,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
+        scene.AddService<engine::ParticleSystem>(
+            scene);  // after the rigs: emitters leave from the posed bones
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;

@@ -28,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"

@@ -6,9 +6,10 @@
 
 namespace game {
 
-void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
+void BuildServices(engine::Scene& scene, SceneParts& parts) {
     // The game's class-level services that live on an object of the scene.
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
+    parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
 }
@@ -21,6 +22,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
     BuildSoundButton(scene, parts);
+    BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     BuildDrop(scene, parts);
     ConnectCameras(parts);

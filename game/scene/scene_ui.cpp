@@ -71,7 +71,8 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     vibratorButton.vibratorOnSprite = on;
     vibratorButton.vibratorOffSprite = off;
 
-    // The upgrade panel, shown at the start of each level; its content is the wallet's.
+    // The upgrade panel, shown at the start of each level; its buttons are the wallet's
+    // (scene_wallet.cpp).
     RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
     AddImage(
         upgrades,
@@ -81,6 +82,7 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
              std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
     upgrades.gameObject().AddComponent<PanelTween>();
+    parts.upgradePanel = &upgrades;
 
     // The start button: its first child is the label that pulses; StartGame binds the click itself.
     GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
