@@ -34,6 +34,7 @@ CountDown::CountDown() {
     DeclareReference(&CountDown::player);
     DeclareReference(&CountDown::playerAnim);
     DeclareReference(&CountDown::myParent);
+    DeclareReference(&CountDown::boxObject_);
     DeclareMethod("CountDownTimer", &CountDown::CountDownTimer);
     DeclareMethod("TimeIsUp", &CountDown::TimeIsUp);
     DeclareMethod("ChangeAnim", &CountDown::ChangeAnim);
@@ -58,11 +59,15 @@ void CountDown::Start() {
         _text = transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     if (!_text) engine::Log::Error("CountDown: no Text on its first child; the seconds are not shown");
     mainCam = engine::Camera::main(world);
-    box = world.FindWithTag(scene_names::kBox);
-    if (box)
-        boxCollider = box->GetComponent<engine::BoxCollider>();
-    else
+    boxObject_ = world.FindWithTag(scene_names::kBox);
+    if (boxObject_) {
+        box = boxObject_->GetComponent<Box>();
+        boxCollider = boxObject_->GetComponent<engine::BoxCollider>();
+        if (!box)
+            engine::Log::Error("CountDown: no Box on the object tagged \"Box\"; the catch is not counted");
+    } else {
         engine::Log::Error("CountDown: no object tagged \"Box\"; the unload opens no box");
+    }
     if (engine::GameObject* found = world.Find(scene_names::kPropParent))
         propParent = found->transform();
     else
@@ -178,7 +183,7 @@ void CountDown::DropTheProp() {
     const int count = propParent ? propParent->childCount() : 0;
     engine::Log::Info("propparent子物体数量：{}", count);
     if (count == 0) return;
-    engine::Transform* boxParent = box ? box->transform().parent() : nullptr;
+    engine::Transform* boxParent = boxObject_ ? boxObject_->transform().parent() : nullptr;
     if (!boxParent) engine::Log::Error("CountDown: the box has no container; the props fall where they are");
     // From the last child down: each move takes a child out of the list being walked.
     for (int i = count - 1; i >= 0; --i) {
@@ -197,9 +202,9 @@ void CountDown::ChangeAnim() {
 }
 
 void CountDown::OpenBoxCollider() {
-    if (!box) return;
-    box->SetActive(true);
-    // wire: box->SetEnabled(true) on the Box component
+    if (!boxObject_) return;
+    boxObject_->SetActive(true);
+    if (box) box->SetEnabled(true);
     if (boxCollider) boxCollider->SetEnabled(true);
 }
 

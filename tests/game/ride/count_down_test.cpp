@@ -250,6 +250,7 @@ TEST_P(CountDownUnload, TheCarCarriesTheCatchToTheBoxAndTheLevelGoesUp) {
     EXPECT_EQ(boxObject->activeSelf(), c.props > 0);
     RunReading(1.0f);  // 2.05 s
     EXPECT_TRUE(boxObject->activeSelf());
+    EXPECT_TRUE(box->enabled());
     EXPECT_TRUE(boxVolume->enabled());
     if (c.props == 0) {
         EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
