@@ -42,6 +42,7 @@ public:
     /// the order given (back to front). The UI hands its canvas over through it. Replaces any earlier
     /// overlay; an empty function removes it.
     void SetOverlay(std::function<void(QuadSink&)> overlay);
+    [[nodiscard]] const std::function<void(QuadSink&)>& overlay() const { return overlay_; }
 
     /// Writes the frame drawn so far (call it after the Render phase, before the host shows the
     /// frame) as a PNG. False, with an error line, without a GPU or when the file cannot be written.

@@ -62,6 +62,8 @@ void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 /// The drop on the drop button and the count-down (scene_drop.cpp), once the rest is built.
 void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
+/// The ad placements under the services object (scene_ads.cpp).
+void BuildAdPlacements(engine::Scene& scene, engine::Transform& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
