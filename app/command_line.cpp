@@ -131,6 +131,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
                  "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
 
+    cli.add_flag("--dev-hooks", o.devHooks,
+                 "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
+                 "the game for good");
+
     auto* adsOption =
         cli.add_option("--ads", ads,
                        "How the stand-in ad network answers: fill (default: every ad loads), no-fill (it "

@@ -97,6 +97,7 @@ int RunGame(const Options& options) {
     {
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
+        scene.AddService<engine::Application>(dataDir);
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
@@ -117,7 +118,7 @@ int RunGame(const Options& options) {
         if (options.demo)
             BuildDemoScene(scene);
         else
-            game::BuildGameScene(scene);
+            game::BuildGameScene(scene, {.devHooks = options.devHooks});
 
         // The ad network's client starts itself with the application; its ads go over the game.
         engine::SimulatedAdNetwork::Settings ads;

@@ -15,7 +15,7 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
     BuildAdPlacements(scene, services.transform());
 }
 
-void BuildGameScene(engine::Scene& scene) {
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     SceneParts parts;
     BuildCameras(scene, parts);
     BuildRoom(scene, parts);
@@ -26,6 +26,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     BuildDrop(scene, parts);
+    BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
 }
 

@@ -10,6 +10,11 @@
 
 namespace game {
 
-void BuildGameScene(engine::Scene& scene);
+struct GameSceneOptions {
+    /// Also place the developers' screenshot key (P), which freezes the game for good when pressed.
+    bool devHooks = false;
+};
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
 
 }  // namespace game

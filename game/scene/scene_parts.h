@@ -72,6 +72,9 @@ void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
 /// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
 /// the services and the effects of a purchase at the character. After the user interface.
 void BuildWallet(engine::Scene& scene, SceneParts& parts);
+/// The developer hooks under the services object: the frame-rate target and the first-run mark, and
+/// with `screenshotKey` the screenshot key (scene_devtools.cpp).
+void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 
