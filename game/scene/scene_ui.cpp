@@ -1,6 +1,6 @@
-// The user interface over the 3D view: the canvas, the level label, the vibration button, the upgrade
-// panel, the start button, the on-screen joystick's touch area, the count-down, the drop button and
-// the done button, in drawing order (later ones over earlier ones). The posing aids add the reference
+// The user interface over the 3D view: the canvas, the level label, the vibration button, the start
+// button, the on-screen joystick's touch area, the count-down, the drop button, the done button and
+// the upgrade panel, in drawing order (later ones over earlier ones). The posing aids add the reference
 // picture and the guide hand on top (scene_posing_aids.cpp).
 #include <algorithm>
 #include <string>
@@ -71,19 +71,6 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     vibratorButton.vibratorOnSprite = on;
     vibratorButton.vibratorOffSprite = off;
 
-    // The upgrade panel, shown at the start of each level; its buttons are the wallet's
-    // (scene_wallet.cpp).
-    RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
-    AddImage(
-        upgrades,
-        engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
-                                       static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
-        palette::kPanel, true);
-    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
-             std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
-    upgrades.gameObject().AddComponent<PanelTween>();
-    parts.upgradePanel = &upgrades;
-
     // The start button: its first child is the label that pulses; StartGame binds the click itself.
     GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
                                   palette::kStartButton, std::string(ui::kStartWord), ui::kStartTextSize);
@@ -137,6 +124,23 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
     });
 }
 
+// The upgrade panel, shown at the start of each level; its buttons are the wallet's (scene_wallet.cpp).
+// It lies over the joystick's touch area, which is always there: while the panel is shown, presses on
+// it are the panel's, and during the ride the panel is hidden.
+void BuildUpgradePanel(engine::Scene& scene, SceneParts& parts) {
+    engine::Transform& canvas = parts.canvas->transform();
+    RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
+    AddImage(
+        upgrades,
+        engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
+                                       static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
+        palette::kPanel, true);
+    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
+             std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
+    upgrades.gameObject().AddComponent<PanelTween>();
+    parts.upgradePanel = &upgrades;
+}
+
 }  // namespace
 
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts) {
@@ -149,6 +153,7 @@ void BuildUserInterface(engine::Scene& scene, SceneParts& parts) {
     parts.canvas = &canvasRect;
     BuildHud(scene, parts);
     BuildRideControls(scene, parts);
+    BuildUpgradePanel(scene, parts);
 }
 
 }  // namespace game
