@@ -75,6 +75,8 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts);
 /// The developer hooks under the services object: the frame-rate target and the first-run mark, and
 /// with `screenshotKey` the screenshot key (scene_devtools.cpp).
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
+/// The level sequencer with its order and the decor layouts it shows (scene_levels.cpp).
+void BuildLevelSequence(engine::Scene& scene);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 
