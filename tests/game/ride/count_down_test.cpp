@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ struct TimeOutCase {
     double dropAt;  // seconds after the ride's start
     float carXAtDrop;
 };
+
+void PrintTo(const TimeOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CountDownTimeOut : public CountDownTest, public ::testing::WithParamInterface<TimeOutCase> {};
 
@@ -200,6 +205,10 @@ struct UnloadCase {
     const char* storedLevel;  // nullptr: no stored "NowLevel"
     int32_t levelAfter;
 };
+
+void PrintTo(const UnloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CountDownUnload : public CountDownTest, public ::testing::WithParamInterface<UnloadCase> {};
 
