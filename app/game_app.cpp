@@ -121,8 +121,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
-        scene.AddService<engine::ParticleSystem>(
-            scene);  // after the rigs: emitters leave from the posed bones
+        // After the rigs: emitters leave from the posed bones.
+        scene.AddService<engine::ParticleSystem>(scene);
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
