@@ -9,6 +9,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -16,8 +17,21 @@ Component::Component(const Component& other)
     : methods_(other.methods_), references_(other.references_), enabled_(other.enabled_) {}
 
 void Component::RemapAllReferences(const CloneMap& map) {
-    for (const auto& remap : references_) remap(*this, map);
+    for (const auto& reference : references_) reference.remap(*this, map);
     RemapReferences(map);
+}
+
+std::vector<const GameObject*> Component::ReferencedObjects() const {
+    std::vector<const GameObject*> objects;
+    for (const auto& reference : references_) reference.collect(*this, objects);
+    return objects;
+}
+
+const GameObject* Component::ObjectOf(const Transform* target) {
+    return target ? &target->gameObject() : nullptr;
+}
+const GameObject* Component::ObjectOf(const Component* target) {
+    return target ? &target->gameObject() : nullptr;
 }
 
 void Component::RunDestroyStep() {

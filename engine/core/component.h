@@ -62,6 +62,11 @@ public:
     bool CallMethod(std::string_view method);
     [[nodiscard]] bool HasMethod(std::string_view method) const;
 
+    /// The objects the declared references (DeclareReference) point at, in declaration order (an
+    /// array or vector field gives one entry per element); a reference to a transform or a component
+    /// gives its object, an empty or dead one null.
+    [[nodiscard]] std::vector<const GameObject*> ReferencedObjects() const;
+
     [[nodiscard]] const LifeToken& lifeToken() const { return life_; }
     [[nodiscard]] bool isDestroyed() const { return destroyRequested_; }
 
@@ -99,7 +104,10 @@ protected:
     requires std::is_base_of_v<Component, T>
     void DeclareReference(Field T::*field) {
         references_.push_back(
-            [field](Component& self, const CloneMap& map) { RemapField(static_cast<T&>(self).*field, map); });
+            {[field](Component& self, const CloneMap& map) { RemapField(static_cast<T&>(self).*field, map); },
+             [field](const Component& self, std::vector<const GameObject*>& out) {
+                 CollectField(static_cast<const T&>(self).*field, out);
+             }});
     }
 
     /// Makes `method` callable by name (Invoke, InvokeRepeating, CallMethod).
@@ -119,6 +127,10 @@ private:
         std::function<void(Component&)> call;
     };
     [[nodiscard]] const NamedMethod* FindMethod(std::string_view name) const;
+    struct DeclaredReference {
+        std::function<void(Component&, const CloneMap&)> remap;
+        std::function<void(const Component&, std::vector<const GameObject*>&)> collect;
+    };
     template <typename T>
     static void RemapField(Ref<T>& reference, const CloneMap& map) {
         reference.Remap(map);
@@ -128,6 +140,18 @@ private:
     static void RemapField(Range& range, const CloneMap& map) {
         for (auto& reference : range) reference.Remap(map);
     }
+    template <typename T>
+    static void CollectField(const Ref<T>& reference, std::vector<const GameObject*>& out) {
+        out.push_back(ObjectOf(reference.get()));
+    }
+    template <typename Range>
+    requires requires(const Range& range) { range.begin()->get(); }
+    static void CollectField(const Range& range, std::vector<const GameObject*>& out) {
+        for (const auto& reference : range) out.push_back(ObjectOf(reference.get()));
+    }
+    static const GameObject* ObjectOf(const GameObject* target) { return target; }
+    static const GameObject* ObjectOf(const Transform* target);
+    static const GameObject* ObjectOf(const Component* target);
     /// The declared references, then RemapReferences (Scene::Instantiate).
     void RemapAllReferences(const CloneMap& map);
     /// OnDestroy, the AtDestroy actions in reverse, then OnDestroyed; each step guarded on its own.
@@ -136,7 +160,7 @@ private:
     GameObject* owner_ = nullptr;
     Cloner cloner_ = nullptr;
     std::vector<NamedMethod> methods_;
-    std::vector<std::function<void(Component&, const CloneMap&)>> references_;
+    std::vector<DeclaredReference> references_;
     std::vector<std::function<void()>> atDestroy_;
     LifeToken life_;
     bool enabled_ = true;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/core/event_center.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void CameraTrigger::Show() {
 }
 
 void CameraTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Elevator")) return;
+    if (!other.gameObject().CompareTag(scene_names::kElevator)) return;
     EventCenter::Broadcast(MyEventType::ChangeCam);
     EventCenter::Broadcast(MyEventType::ShowDropBtn);
     gameObject().SetActive(false);

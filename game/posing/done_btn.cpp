@@ -6,6 +6,9 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/pop.h"
+#include "game/core/scene_names.h"
 #include "game/ride/horizontal_move.h"
 #include "game/services/vibrator_manager.h"
 
@@ -28,15 +31,12 @@ void DoneBtn::Awake() {
 }
 
 void DoneBtn::Start() {
-    car = scene().Find("Car");
+    car = scene().Find(scene_names::kCar);
     if (!car) engine::Log::Error("DoneBtn: no object named \"Car\"; the ride starts without steering");
-    player = scene().FindWithTag("Player");
-    if (player) {
-        playerIK = player->GetComponent<engine::FullBodyBipedIK>();
-        playerAnim = player->GetComponent<engine::Animator>();
-    }
-    if (!playerIK) engine::Log::Error("DoneBtn: no IK rig on an object tagged \"Player\"");
-    if (!playerAnim) engine::Log::Error("DoneBtn: no Animator on an object tagged \"Player\"");
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Both);
+    player = character.player;
+    playerIK = character.ik;
+    playerAnim = character.animator;
 }
 
 void DoneBtn::Show() {
@@ -44,10 +44,7 @@ void DoneBtn::Show() {
 }
 
 void DoneBtn::OnEnable() {
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.Scale(transform(), engine::Vector3(1.2f), 0.2f).OnComplete([this] {
-        engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.2f, 0.2f);
 }
 
 void DoneBtn::Done() {
@@ -59,9 +56,7 @@ void DoneBtn::Done() {
     EventCenter::Broadcast(MyEventType::SetIKWeight, 0);
     EventCenter::Broadcast(MyEventType::ShowGuideHand, false);
     Invoke("ChangeIkWeight", 1.0f);
-    engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(0.0f), 0.3f).OnComplete([this] {
-        gameObject().SetActive(false);
-    });
+    ShrinkAway(transform(), 0.3f, [this] { gameObject().SetActive(false); });
     if (playerAnim) {
         playerAnim->speed = 1.0f;
         playerAnim->SetBool("isDroop", false);

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
 
 namespace game {
 
@@ -30,9 +31,9 @@ void DragToMove::Start() {
     mainCam = engine::Camera::main(scene());
     if (!mainCam)
         engine::Log::Error("DragToMove on '{}': no main camera; the handle cannot be dragged", name());
-    player = scene().FindWithTag("Player");
-    if (player) playerIK = player->GetComponent<engine::FullBodyBipedIK>();
-    if (!playerIK) engine::Log::Error("DragToMove on '{}': no IK rig on an object tagged \"Player\"", name());
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::IK);
+    player = character.player;
+    playerIK = character.ik;
     circleCollider2D = GetComponent<engine::PickCollider>();
     if (!circleCollider2D) engine::Log::Error("DragToMove on '{}': no pick collider on its object", name());
 }

@@ -17,10 +17,10 @@
 #include <cstdint>
 
 #include "engine/anim/full_body_biped_ik.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/input/pick_collider.h"
-#include "engine/render/camera.h"
 #include "game/core/game_component.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
@@ -93,7 +94,7 @@ bool DynamicMesh::BuildMesh() {
 }
 
 void DynamicMesh::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Prop")) return;
+    if (!other.CompareTag(scene_names::kProp)) return;
     if (!propParent) {
         Log::Warning("DynamicMesh '{}': no prop holder set; '{}' is not caught", name(), other.name());
         return;

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/mesh.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/trigger_receiver.h"
-#include "engine/render/mesh.h"
 #include "game/core/game_component.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void SphereOnBody::Show(int /*level*/) {
 }
 
 void SphereOnBody::Hide() {
-    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.6f);
+    ShrinkAway(transform(), 0.6f);
 }
 
 void SphereOnBody::PutWhite() {

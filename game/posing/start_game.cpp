@@ -8,6 +8,7 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/button.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
 #include "game/core/pref_keys.h"
 
 namespace game {
@@ -28,14 +29,9 @@ void StartGame::Awake() {
     }
     Listen(MyEventType::ShowStartPanel, &StartGame::Show);
 
-    player = scene().FindWithTag("Player");
-    if (!player) {
-        engine::Log::Error(
-            "StartGame: no object tagged \"Player\"; the character's animator and IK rig stay alone");
-    } else {
-        playerAnim = player->GetComponent<engine::Animator>();
-        if (!playerAnim) engine::Log::Error("StartGame: the object tagged \"Player\" has no Animator");
-    }
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Animator);
+    player = character.player;
+    playerAnim = character.animator;
     _text = transform().GetChild(0);
     if (!_text) engine::Log::Error("StartGame on '{}': the button has no child label to pulse", name());
 }

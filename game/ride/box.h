@@ -31,7 +31,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/trigger_receiver.h"
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
 #include "game/economy/coin_tween_panel.h"

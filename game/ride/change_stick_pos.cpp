@@ -1,9 +1,9 @@
 #include "game/ride/change_stick_pos.h"
 
+#include "engine/camera/camera.h"
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/math/vector_text.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
@@ -30,14 +31,11 @@ void GameJoystick::Show() {
 }
 
 void GameJoystick::Hide() {
-    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.3f);
+    ShrinkAway(transform(), 0.3f);
 }
 
 void GameJoystick::Pop() {
-    TweenService& tweens = TweenService::Of(scene());
-    tweens.Scale(transform(), Vector3(1.2f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.2f, 0.2f);
 }
 
 }  // namespace game

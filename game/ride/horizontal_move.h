@@ -5,7 +5,7 @@
 // and from there only a push back toward the band moves it. Nothing moves while the joystick is not
 // active and enabled. The ride switches it on and off through its enabled flag (on the object "Car").
 #include "engine/core/ref.h"
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 #include "game/core/game_component.h"
 
 namespace game {

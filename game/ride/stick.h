@@ -3,7 +3,7 @@
 // Euler angles (h × 30 − 90, 0, 0) degrees, h the joystick's horizontal axis: −120° at full left,
 // −90° when released, −60° at full right. Without a joystick it stays as it is.
 #include "engine/core/ref.h"
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 #include "game/core/game_component.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // rig's own camera) off, so that one camera draws the ride: the riding camera then alone is the main
 // camera, and the frame is drawn once instead of twice. When the riding camera goes off at the end of
 // the ride, the rig's camera comes back on.
+#include "engine/camera/camera.h"
 #include "engine/core/ref.h"
-#include "engine/render/camera.h"
 #include "game/core/game_component.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
@@ -16,10 +17,7 @@ void PanelTween::Show(bool isOpen) {
 }
 
 void PanelTween::OnEnable() {
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.Scale(transform(), engine::Vector3(1.1f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), engine::Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.1f, 0.2f);
 }
 
 }  // namespace game

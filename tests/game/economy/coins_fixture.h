@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/render/screen.h"
+#include "engine/camera/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"

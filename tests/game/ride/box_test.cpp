@@ -15,7 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "tests/game/economy/coins_fixture.h"
