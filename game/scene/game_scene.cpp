@@ -22,6 +22,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildUserInterface(scene, parts);
     BuildSoundButton(scene, parts);
     BuildPosingAids(scene, parts);
+    BuildCoins(scene, parts);
     ConnectCameras(parts);
 }
 

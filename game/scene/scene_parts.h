@@ -57,6 +57,9 @@ void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
 /// The sound button in the HUD, beside the vibration button (scene_sound.cpp).
 void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
+/// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
+/// the Box on the box's trigger volume (scene_coins.cpp).
+void BuildCoins(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 
