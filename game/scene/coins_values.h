@@ -1,6 +1,6 @@
 #pragma once
-// The coin flight's objects in the HUD and the box's setting: where the control point "Mid" and the
-// coins' end point sit, the coin's size and face, the demo panel's buttons, and MaxPropNum.
+// The coin flight's objects in the HUD and the box's setting: where the control point "Mid" sits,
+// the coin's size and face, the demo panel's buttons, and MaxPropNum.
 #include "game/scene/scene_values.h"
 
 namespace game::scene_values::coins {
@@ -8,8 +8,6 @@ namespace game::scene_values::coins {
 /// "Mid", the base of every control point: right of the screen's centre and above it, so that a coin
 /// from the box (low in the result view) swings out to the right on its way to the money display.
 inline constexpr ui::Place kMid{ui::kCenter, ui::kCenter, {150.0f, 160.0f}, {10.0f, 10.0f}};
-/// Where the coins fly to: the money display at the top of the screen, left of the level label.
-inline constexpr ui::Place kMoneyEndPos{ui::kTop, ui::kCenter, {-170.0f, -100.0f}, {10.0f, 10.0f}};
 inline constexpr Vector2 kCoinSize{46.0f, 46.0f};
 /// The coin's face, drawn in code: a gold disc with a darker rim and a bright inner ring.
 inline constexpr int kCoinTextureSize = 64;

@@ -1,7 +1,8 @@
 // The coin flight in the HUD and the box it flies from: the panel "CoinTweenPanel" over the whole
 // screen with its children "Coins" (the coins' parent) and "Mid" (the base of every control point),
-// the inactive coin template beside it, the coins' end point at the money display, the inactive demo
-// panel, and the Box component on the box's trigger volume ("Box").
+// the inactive coin template beside it, the inactive demo panel, and the Box component on the box's
+// trigger volume ("Box"), whose coins fly to the wallet's coin and whose settlement counts up the
+// wallet's label. After the wallet.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -110,9 +111,9 @@ void BuildCoins(engine::Scene& scene, SceneParts& parts) {
     auto& panel = panelRect.gameObject().AddComponent<CoinTweenPanel>();
     panel.coinTweenTemplate = &BuildCoinTemplate(scene, canvas);
 
-    // wire: put MoneyEndPos on the wallet label's coin icon once the wallet's HUD is in (DataManager).
-    RectTransform& moneyEnd = AddPoint(scene, "MoneyEndPos", canvas, cv::kMoneyEndPos);
-    BuildDemo(scene, canvas, panel, moneyEnd.transform());
+    // The coins fly to the wallet's coin, beside the money label the settlement counts up.
+    engine::Transform& moneyEnd = parts.walletCoin->transform();
+    BuildDemo(scene, canvas, panel, moneyEnd);
 
     GameObject* boxObject = scene.Find(scene_names::kBox);
     if (boxObject == nullptr) {
@@ -121,9 +122,9 @@ void BuildCoins(engine::Scene& scene, SceneParts& parts) {
     }
     auto& box = boxObject->AddComponent<Box>();
     box.coinTweenPanel = &panel;
-    box.moneyEndPos = &moneyEnd.transform();
+    box.moneyEndPos = &moneyEnd;
+    box.totalMoneyText = parts.walletText;
     box.MaxPropNum = cv::kMaxPropNum;
-    // wire: box.totalMoneyText = the wallet label's text (DataManager's money display).
 }
 
 }  // namespace game

@@ -134,6 +134,20 @@ TEST_F(PosedropBinary, AHeadlessRunLeavesTheStoreAndTheLogInTheDataFolder) {
     EXPECT_EQ(Prefs({"dump"}).code, 0) << "the store the run left is one the prefs command can read";
 }
 
+TEST_F(PosedropBinary, StatsFollowTheLogAndStayOutOfIt) {
+    const Outcome plain = RunHeadless({"--frames", "30", "--log-file", Scratch("plain.log").string()});
+    const Outcome run =
+        RunHeadless({"--frames", "30", "--stats", "--log-file", Scratch("stats.log").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadFile(Scratch("stats.log")), ReadFile(Scratch("plain.log")))
+        << "the log is the same with --stats";
+    ASSERT_EQ(run.out.rfind(plain.out, 0), 0u) << "the log lines come first, unchanged";
+    const std::string stats = run.out.substr(plain.out.size());
+    EXPECT_EQ(stats.rfind("frames: 30\n", 0), 0u) << stats;
+    for (const char* row : {"frame time (ms)", "  simulation ", "  drawing ", "  total ", "peak memory: "})
+        EXPECT_NE(stats.find(row), std::string::npos) << row << " missing from\n" << stats;
+}
+
 TEST_F(PosedropBinary, GoodRunsExitZero) {
     WriteFile(Scratch("taps.txt"),
               "# a press, a drag and a key\n"
@@ -252,9 +266,9 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"--headless", "--data-dir", "--seconds", "--frames", "--dt", "--seed", "--screen", "--log-file",
-          "--clock", "--input", "--capture", "prefs", "dump", "get KEY", "set KEY int|float|text VALUE"}) {
+    for (const char* option : {"--headless", "--data-dir", "--seconds", "--frames", "--dt", "--seed",
+                               "--screen", "--log-file", "--clock", "--input", "--capture", "--stats",
+                               "prefs", "dump", "get KEY", "set KEY int|float|text VALUE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "game/economy/coin_tween.h"
 #include "game/economy/coin_tween_panel.h"
@@ -51,7 +52,8 @@ TEST_F(SceneCoins, TheBoxWaitsInactiveBesideTheCoinPanel) {
     const Box* box = boxObject.GetComponent<Box>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->MaxPropNum, scene_values::coins::kMaxPropNum);
-    EXPECT_EQ(box->moneyEndPos.get(), &Named("MoneyEndPos").transform());
+    EXPECT_EQ(box->moneyEndPos.get(), &Named("WalletCoin").transform());
+    EXPECT_EQ(box->totalMoneyText.get(), Named("TotalMoneyText").GetComponent<engine::Text>());
 
     GameObject& panelObject = Named("CoinTweenPanel");
     const CoinTweenPanel* panel = panelObject.GetComponent<CoinTweenPanel>();
