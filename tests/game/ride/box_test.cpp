@@ -12,10 +12,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/camera/camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "tests/game/economy/coins_fixture.h"
@@ -41,7 +41,8 @@ public:
 
 // The coin panel's scene plus a physics world, the main camera, the character's animator, the money
 // label, and the box container at (-0.2, 0, -4) whose first child is the inactive box: a trigger
-// volume 1 m wide around (-0.2, 0.5, -4).
+// volume 1 m wide around (-0.2, 0.5, -4). MaxPropNum stays 0, as without a scene value, so every
+// level with a prop empties the box (the container is away for 2 s after the level's end).
 class BoxTest : public testing::CoinsFixture {
 protected:
     static constexpr Vector3 kContainerPosition{-0.2f, 0.0f, -4.0f};
