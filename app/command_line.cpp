@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -26,6 +27,22 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return false;
     width = *w;
     height = *h;
+    return true;
+}
+
+// Seconds from 0 to kMaxAdLatency, the whole text a number.
+constexpr double kMaxAdLatency = 3600.0;
+bool ParseLatency(const std::string& text, float& seconds) {
+    double value = 0.0;
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!std::isfinite(value) || value < 0.0 || value > kMaxAdLatency) return false;
+    seconds = static_cast<float>(value);
     return true;
 }
 
@@ -69,7 +86,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
-    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
@@ -114,6 +131,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
                  "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
 
+    auto* adsOption =
+        cli.add_option("--ads", ads,
+                       "How the stand-in ad network answers: fill (default: every ad loads), no-fill (it "
+                       "starts, but no ad loads) or fail (it never starts)");
+    auto* latencyOption = cli.add_option(
+        "--ad-latency", adLatency,
+        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)");
+
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
     prefs->set_help_flag();
@@ -147,6 +172,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.clock = ParseClock(clock);
         if (!o.clock) return fail("--clock takes \"YYYY-MM-DD HH:MM:SS\"; got '" + clock + "'");
     }
+    if (adsOption->count() > 0) {
+        const std::optional<engine::AdFill> fill = engine::ParseAdFill(ads);
+        if (!fill) return fail("--ads takes fill, no-fill or fail; got '" + ads + "'");
+        o.adFill = *fill;
+    }
+    if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
+        return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
     if (!dataDir.empty()) o.dataDir = dataDir;
     if (!logFile.empty()) o.logFile = logFile;
     if (!input.empty()) o.input = input;

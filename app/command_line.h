@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/simulated_ad_network.h"
+
 namespace app {
 
 struct Options {
@@ -36,6 +38,10 @@ struct Options {
     bool logAndroid = false;
     /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
     bool stats = false;
+    /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer
+    /// each load (--ad-latency).
+    engine::AdFill adFill = engine::AdFill::Fill;
+    float adLatency = 1.0f;
 };
 
 struct ParsedCommandLine {

@@ -17,10 +17,13 @@
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
@@ -33,6 +36,10 @@ namespace app {
 namespace {
 
 using engine::Log;
+
+/// Seconds after which a full-screen ad closes by itself when no one is there to press its close
+/// button (headless and scripted runs).
+constexpr float kUnattendedAdSeconds = 5.0f;
 
 std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -96,6 +103,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
+        scene.AddService<engine::ParticleSystem>(
+            scene);  // after the rigs: emitters leave from the posed bones
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
@@ -109,6 +118,15 @@ int RunGame(const Options& options) {
             BuildDemoScene(scene);
         else
             game::BuildGameScene(scene);
+
+        // The ad network's client starts itself with the application; its ads go over the game.
+        engine::SimulatedAdNetwork::Settings ads;
+        ads.fill = options.adFill;
+        ads.latency = options.adLatency;
+        if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
+        const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
+        engine::AdNetwork::SetCurrent(adNetwork);
+        adNetwork->AttachTo(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
@@ -127,6 +145,7 @@ int RunGame(const Options& options) {
         }
         if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
         scene.Shutdown();
+        engine::AdNetwork::SetCurrent(nullptr);
     }
     Log::CloseFile();
     if (options.stats) frameStats.Print(std::cout);

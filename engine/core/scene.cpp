@@ -58,6 +58,7 @@ void Scene::Load() {
 void Scene::Frame(float unscaledDeltaTime) {
     time_.Advance(unscaledDeltaTime);
     RunStarts();
+    RunHooks(FramePhase::FrameStart);
     RunHooks(FramePhase::Input);
     // What input switched on (a pressed button shows a panel) starts before its first contacts.
     RunStarts();

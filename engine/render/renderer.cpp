@@ -12,6 +12,7 @@
 #include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/detail/billboard_pass.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/detail/gl_program.h"
 #include "engine/render/detail/gpu_cache.h"
@@ -134,6 +135,7 @@ struct Renderer::Gpu {
     gl::MeshCache meshes;
     gl::TextureCache textures;
     gl::QuadBatch quads;
+    gl::BillboardPass billboards;
     GLuint meshProgram = 0;
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1,
           cameraPosition = -1, unlit = -1, sampler = -1;
@@ -161,7 +163,7 @@ struct Renderer::Gpu {
 bool Renderer::Gpu::Init() {
     meshProgram = gl::BuildProgram("mesh", kMeshVertex, kMeshFragment);
     shadowProgram = meshProgram ? gl::BuildProgram("blob shadow", kShadowVertex, kShadowFragment) : 0;
-    if (!meshProgram || !shadowProgram || !quads.Init()) return false;
+    if (!meshProgram || !shadowProgram || !quads.Init() || !billboards.Init()) return false;
     viewProjection = gl::Uniform(meshProgram, "uViewProjection");
     lightDirection = gl::Uniform(meshProgram, "uLightDirection");
     lightColor = gl::Uniform(meshProgram, "uLightColor");
@@ -194,6 +196,7 @@ void Renderer::Gpu::Release() {
     meshes.Clear();
     textures.Clear();
     quads.Release();
+    billboards.Release();
     if (meshProgram) glDeleteProgram(meshProgram);
     if (shadowProgram) glDeleteProgram(shadowProgram);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
@@ -483,15 +486,23 @@ void Renderer::RenderFrame() {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
+
+        // Particles and other billboards, blended over everything.
+        const auto drawn = gpu.billboards.Draw(world.billboardSets(), camera->worldToCameraMatrix(),
+                                               viewProjection, frustum, gpu.textures, frame);
+        stats_.drawCalls += drawn.drawCalls;
+        stats_.billboards += drawn.billboards;
     }
     if (cameras.empty()) {
         glClearColor(0.08f, 0.08f, 0.10f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    if (overlay_) {
+    if (overlay_ || !world.billboardSets().empty()) {
         gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-        overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+        if (overlay_)
+            overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+        stats_.billboards += gl::DrawOverlayBillboards(world.billboardSets(), gpu.quads);
         gpu.quads.End();
         stats_.quads = gpu.quads.quadCount();
         stats_.drawCalls += gpu.quads.drawCalls();

@@ -4,9 +4,9 @@
 //
 // Each frame: every enabled camera on an active object, by depth (lowest first), draws the
 // RenderWorld's drawables — opaque ones grouped by mesh and texture and drawn instanced, then the
-// blob shadows, then the transparent ones back to front — culled to its frustum and lit by the
-// first directional light and the ambient light. Then the overlay (the UI's quads) is drawn over
-// the whole screen. The viewport is the scene's Screen size in pixels.
+// blob shadows, then the transparent ones back to front, then the billboard sets (particles) —
+// culled to its frustum and lit by the first directional light and the ambient light. Then the overlay (the
+// UI's quads) is drawn over the whole screen. The viewport is the scene's Screen size in pixels.
 //
 // The renderer can live in a scene without a GPU (a headless run): it then draws nothing. The host
 // calls AttachGpu once its GL context is current and DetachGpu before that context goes.
@@ -70,6 +70,7 @@ public:
         int culled = 0;     // drawables left out by the frustum, summed over cameras
         int shadows = 0;
         int quads = 0;
+        int billboards = 0;  // particles and the like, summed over cameras
         /// CPU time of the Render phase (the GPU may still be drawing; see Finish).
         double cpuSeconds = 0.0;
     };

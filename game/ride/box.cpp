@@ -13,6 +13,7 @@
 #include "game/core/event_center.h"
 #include "game/core/pref_keys.h"
 #include "game/economy/money.h"
+#include "game/services/video_manager.h"
 
 namespace game {
 
@@ -117,7 +118,7 @@ void Box::ClearTheBox() {
                 Log::Info("太多");
             });
     }
-    // wire: VideoManager::ShowInter();  (game/services/video_manager.h, from the ads work)
+    VideoManager::ShowInter();
     NextLevel();
 }
 

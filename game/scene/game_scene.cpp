@@ -6,11 +6,13 @@
 
 namespace game {
 
-void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
+void BuildServices(engine::Scene& scene, SceneParts& parts) {
     // The game's class-level services that live on an object of the scene.
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
+    parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
+    BuildAdPlacements(scene, services.transform());
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -21,7 +23,9 @@ void BuildGameScene(engine::Scene& scene) {
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
     BuildSoundButton(scene, parts);
+    BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
+    BuildDrop(scene, parts);
     ConnectCameras(parts);
 }
 

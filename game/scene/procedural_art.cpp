@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "game/scene/character_layout.h"
+#include "game/scene/wallet_values.h"
 
 namespace game::procedural_art {
 namespace {
@@ -62,6 +63,32 @@ public:
     void RoundedBox(const Vector2& center, const Vector2& half, float radius, const Vector4& color) {
         Fill([&](const Vector2& p) { return RoundedBoxDistance(p, center, half, radius); }, center - half,
              center + half, color);
+    }
+    /// A convex polygon, its corners in either turning order.
+    void Polygon(std::vector<Vector2> corners, const Vector4& color) {
+        float area = 0.0f;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 a = corners[i], b = corners[(i + 1) % corners.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0.0f) std::reverse(corners.begin(), corners.end());
+        Vector2 min(1e9f), max(-1e9f);
+        for (const Vector2& c : corners) {
+            min = glm::min(min, c);
+            max = glm::max(max, c);
+        }
+        // Inside is to the left of every edge; the distance is that to the farthest edge line.
+        Fill(
+            [&](const Vector2& p) {
+                float d = -1e9f;
+                for (size_t i = 0; i < corners.size(); ++i) {
+                    const Vector2 a = corners[i];
+                    const Vector2 edge = glm::normalize(corners[(i + 1) % corners.size()] - a);
+                    d = std::max(d, edge.y * (p.x - a.x) - edge.x * (p.y - a.y));
+                }
+                return d;
+            },
+            min, max, color);
     }
     /// A stroke of `thickness` along the circle of `radius`, `halfSpan` radians either side of `angle`.
     void Arc(const Vector2& center, float radius, float thickness, float angle, float halfSpan,
@@ -279,7 +306,7 @@ std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on) {
 }
 
 std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
-    return Lazily(size, size, [size, on](Painter& painter) {
+    return Lazily(size, size, [=](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
         const Vector2 c = Vector2(48.0f) * s;
         const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
@@ -302,6 +329,147 @@ std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
         } else {
             painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
             painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
+        }
+    });
+}
+
+// --- the wallet and the upgrade panel -----------------------------------------------------------------
+
+std::shared_ptr<engine::Texture> MakeCoinIcon(int size) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        const Vector2 c = Vector2(48.0f) * s;
+        painter.Disc(c, 46.0f * s, wp::kCoinRim);
+        painter.Disc(c, 38.0f * s, wp::kCoinFace);
+        painter.Arc(c, 30.0f * s, 3.0f * s, 0.0f, glm::pi<float>(), wp::kCoinRim);
+        // A shine at the top left, and the coin's mark: a bar with two ticks.
+        painter.Arc(c, 41.5f * s, 3.5f * s, 2.3f, 0.45f, wp::kCoinShine);
+        painter.RoundedBox(c, Vector2(6.0f, 17.0f) * s, 3.0f * s, wp::kCoinRim);
+        painter.RoundedBox(c + Vector2(0.0f, 9.0f) * s, Vector2(12.0f, 3.0f) * s, 2.0f * s, wp::kCoinRim);
+        painter.RoundedBox(c - Vector2(0.0f, 9.0f) * s, Vector2(12.0f, 3.0f) * s, 2.0f * s, wp::kCoinRim);
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        auto scaled = [s](std::vector<Vector2> points) {
+            for (Vector2& p : points) p *= s;
+            return points;
+        };
+        switch (kind) {
+            case UpgradeIcon::Price: {
+                // A price tag hanging from its hole, with a per-cent sign.
+                const std::vector<Vector2> outline{{24, 6}, {72, 6}, {72, 62}, {48, 90}, {24, 62}};
+                const std::vector<Vector2> face{{29, 11}, {67, 11}, {67, 60}, {48, 82}, {29, 60}};
+                painter.Polygon(scaled(outline), wp::kIconInk);
+                painter.Polygon(scaled(face), wp::kTag);
+                painter.Disc(Vector2(48, 64) * s, 6.0f * s, wp::kIconInk);
+                painter.Disc(Vector2(38, 42) * s, 6.5f * s, wp::kIconInk);
+                painter.Disc(Vector2(38, 42) * s, 3.0f * s, wp::kTag);
+                painter.Disc(Vector2(58, 22) * s, 6.5f * s, wp::kIconInk);
+                painter.Disc(Vector2(58, 22) * s, 3.0f * s, wp::kTag);
+                painter.Capsule(Vector2(36, 18) * s, Vector2(60, 46) * s, 2.8f * s, wp::kIconInk);
+                break;
+            }
+            case UpgradeIcon::Value: {
+                // A cut gem: crown, girdle and the point below.
+                const std::vector<Vector2> outline{{30, 80}, {66, 80}, {88, 58}, {48, 8}, {8, 58}};
+                const std::vector<Vector2> gem{{33, 74}, {63, 74}, {80, 58}, {48, 16}, {16, 58}};
+                painter.Polygon(scaled(outline), wp::kIconInk);
+                painter.Polygon(scaled(gem), wp::kGem);
+                painter.Polygon(scaled({{33, 74}, {63, 74}, {56, 58}, {40, 58}}), wp::kGemLight);
+                painter.Polygon(scaled({{40, 58}, {56, 58}, {48, 16}}), wp::kGemDark);
+                painter.Capsule(Vector2(18, 58) * s, Vector2(78, 58) * s, 1.6f * s, wp::kIconInk);
+                break;
+            }
+            case UpgradeIcon::Offline: {
+                // A clock, and the little "z" of the time the game sleeps.
+                const Vector2 c = Vector2(44, 44) * s;
+                painter.Disc(c, 38.0f * s, wp::kIconInk);
+                painter.Disc(c, 32.0f * s, wp::kClockFace);
+                painter.Capsule(c, c + Vector2(0, 21) * s, 3.5f * s, wp::kIconInk);
+                painter.Capsule(c, c + Vector2(15, -8) * s, 3.5f * s, wp::kIconInk);
+                painter.Disc(c, 5.0f * s, wp::kClockHand);
+                painter.Capsule(Vector2(72, 88) * s, Vector2(88, 88) * s, 3.0f * s, wp::kIconInk);
+                painter.Capsule(Vector2(88, 88) * s, Vector2(72, 72) * s, 3.0f * s, wp::kIconInk);
+                painter.Capsule(Vector2(72, 72) * s, Vector2(88, 72) * s, 3.0f * s, wp::kIconInk);
+                break;
+            }
+        }
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeUpBadge(int size) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        painter.Disc(Vector2(48.0f) * s, 46.0f * s, palette::kUiWhite);
+        painter.Disc(Vector2(48.0f) * s, 41.0f * s, wp::kUpBadge);
+        const std::vector<Vector2> head{{48, 80}, {22, 50}, {74, 50}};
+        std::vector<Vector2> scaledHead;
+        for (const Vector2& p : head) scaledHead.push_back(p * s);
+        painter.Polygon(scaledHead, palette::kUiWhite);
+        painter.RoundedBox(Vector2(48, 36) * s, Vector2(10, 18) * s, 3.0f * s, palette::kUiWhite);
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeOutfitTexture(int look, int width, int height) {
+    namespace looks = scene_values::wallet::looks;
+    return Lazily(width, height, [=](Painter& painter) {
+        const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+        const auto& colors = looks::kColors[static_cast<size_t>(std::clamp(look, 0, 3))];
+        painter.RoundedBox({w * 0.5f, h * 0.5f}, {w * 0.5f + 2.0f, h * 0.5f + 2.0f}, 0.0f, colors.base);
+        switch (std::clamp(look, 0, 3)) {
+            case 0:  // sporty: bands around the body
+                for (int band = 0; band < looks::kStripes; ++band) {
+                    const float y =
+                        (static_cast<float>(band) + 0.5f) * h / static_cast<float>(looks::kStripes);
+                    painter.RoundedBox({w * 0.5f, y}, {w * 0.5f + 2.0f, h * 0.18f / looks::kStripes}, 0.0f,
+                                       colors.pattern);
+                }
+                break;
+            case 1:  // dress: polka dots, every other row shifted
+                for (int row = 0; row < looks::kDotRows; ++row)
+                    for (int column = 0; column < looks::kDotColumns; ++column) {
+                        const float shift = row % 2 == 0 ? 0.0f : 0.5f;
+                        const Vector2 at{
+                            (static_cast<float>(column) + 0.25f + shift) * w / looks::kDotColumns,
+                            (static_cast<float>(row) + 0.5f) * h / looks::kDotRows};
+                        painter.Disc(at, h * 0.28f / looks::kDotRows, colors.pattern);
+                    }
+                break;
+            case 2:  // jacket: a check of broad and fine lines
+                for (int line = 0; line < looks::kCheckLines; ++line) {
+                    const float x = (static_cast<float>(line) + 0.5f) * w / looks::kCheckLines;
+                    const float y = (static_cast<float>(line) + 0.5f) * h / looks::kCheckLines;
+                    painter.RoundedBox({x, h * 0.5f}, {w * 0.22f / looks::kCheckLines, h * 0.5f + 2.0f}, 0.0f,
+                                       colors.pattern);
+                    painter.RoundedBox({w * 0.5f, y}, {w * 0.5f + 2.0f, h * 0.22f / looks::kCheckLines}, 0.0f,
+                                       colors.pattern);
+                    painter.RoundedBox({x + w * 0.5f / looks::kCheckLines, h * 0.5f}, {0.8f, h * 0.5f + 2.0f},
+                                       0.0f, colors.trim);
+                }
+                break;
+            default:  // gown: sparkles over a golden hem
+                painter.RoundedBox({w * 0.5f, h * 0.06f}, {w * 0.5f + 2.0f, h * 0.06f}, 0.0f, colors.trim);
+                for (int row = 0; row < looks::kSparkleRows; ++row)
+                    for (int column = 0; column < looks::kSparkleColumns; ++column) {
+                        const float shift = row % 2 == 0 ? 0.0f : 0.5f;
+                        const Vector2 at{
+                            (static_cast<float>(column) + 0.25f + shift) * w / looks::kSparkleColumns,
+                            h * 0.16f + (static_cast<float>(row) + 0.5f) * h * 0.84f / looks::kSparkleRows};
+                        const float r = h * 0.30f / looks::kSparkleRows;
+                        painter.Polygon({at + Vector2(0, r), at + Vector2(-r * 0.4f, 0), at + Vector2(0, -r),
+                                         at + Vector2(r * 0.4f, 0)},
+                                        colors.pattern);
+                        painter.Polygon({at + Vector2(-r, 0), at + Vector2(0, -r * 0.4f), at + Vector2(r, 0),
+                                         at + Vector2(0, r * 0.4f)},
+                                        colors.pattern);
+                    }
+                break;
         }
     });
 }

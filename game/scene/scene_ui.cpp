@@ -71,7 +71,8 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     vibratorButton.vibratorOnSprite = on;
     vibratorButton.vibratorOffSprite = off;
 
-    // The upgrade panel, shown at the start of each level; its content is the wallet's.
+    // The upgrade panel, shown at the start of each level; its buttons are the wallet's
+    // (scene_wallet.cpp).
     RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
     AddImage(
         upgrades,
@@ -81,6 +82,7 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
              std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
     upgrades.gameObject().AddComponent<PanelTween>();
+    parts.upgradePanel = &upgrades;
 
     // The start button: its first child is the label that pulses; StartGame binds the click itself.
     GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
@@ -119,11 +121,11 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
     count.gameObject().SetActive(false);
     parts.countDown = &count.gameObject();
 
-    // The drop button, hidden until the elevator reaches the field.
-    GameObject& drop = AddButton(scene, "DropBtn", canvas, ui::kDropButton,
-                                 engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)),
-                                 palette::kDropButton, std::string(ui::kDropWord), ui::kDropTextSize);
-    drop.SetActive(false);
+    // The drop button: active at load so that its Drop (scene_drop.cpp) hides it when created; it
+    // shows when the elevator reaches the field.
+    AddButton(scene, "DropBtn", canvas, ui::kDropButton,
+              engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)), palette::kDropButton,
+              std::string(ui::kDropWord), ui::kDropTextSize);
 
     // The done button: active at load so that DoneBtn hides it when created; its click ends the posing.
     GameObject& done = AddButton(scene, "DoneBtn", canvas, ui::kDoneButton, ButtonTexture(),

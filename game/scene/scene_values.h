@@ -484,9 +484,10 @@ inline constexpr std::string_view kCountDownStart = "20";
 inline constexpr Place kLevelText{kTop, kTop, {0.0f, -34.0f}, {300.0f, 64.0f}};
 inline constexpr int kLevelTextSize = 44;
 inline constexpr Place kVibrationButton{kTopLeft, kTopLeft, {22.0f, -30.0f}, {76.0f, 76.0f}};
-inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 330.0f}, {280.0f, 104.0f}};
+inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 350.0f}, {280.0f, 104.0f}};
 inline constexpr int kStartTextSize = 46;
-inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 40.0f}, {500.0f, 250.0f}};
+// Above the ad banner's band at the bottom (75, game/scene/ads_values.h), as every bottom element is.
+inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 85.0f}, {500.0f, 250.0f}};
 inline constexpr Place kUpgradeTitle{kTop, kTop, {0.0f, -14.0f}, {460.0f, 44.0f}};
 inline constexpr int kUpgradeTitleSize = 30;
 inline constexpr Place kReferencePanel{kTopRight, kTopRight, {-16.0f, -110.0f}, {210.0f, 236.0f}};

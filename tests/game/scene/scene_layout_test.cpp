@@ -40,6 +40,8 @@
 #include "game/posing/target_point.h"
 #include "game/posing/target_points_controller.h"
 #include "game/ride/change_stick_pos.h"
+#include "game/ride/count_down.h"
+#include "game/ride/drop.h"
 #include "game/ride/game_joystick.h"
 #include "game/ride/horizontal_move.h"
 #include "game/ride/stick.h"
@@ -285,7 +287,38 @@ TEST_F(GameSceneLayout, TheWidgetsHaveWhatTheScenesGivesThem) {
     EXPECT_NE(Named("LevelText").GetComponent<engine::Text>(), nullptr);
     EXPECT_NE(Named("LevelText").GetComponent<LevelText>(), nullptr);
     EXPECT_NE(Named("UpgradePanel").GetComponent<PanelTween>(), nullptr);
-    EXPECT_FALSE(Named("DropBtn").activeSelf());
+}
+
+TEST_F(GameSceneLayout, TheDropButtonHidesItselfAndTheDropAndCountDownHaveWhatTheSceneGivesThem) {
+    GameObject& button = Named("DropBtn");
+    EXPECT_TRUE(button.activeSelf()) << "built active, so that its Drop is created at load";
+    auto* drop = button.GetComponent<Drop>();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_GT(drop->dropTime, 0.0f);
+    EXPECT_LT(drop->dropTime, 3.0f) << "the catch must come before Rise";
+    EXPECT_EQ(drop->sphereHands.get(), &Named("SphereHands"));
+    EXPECT_EQ(drop->sphereFeet.get(), &Named("SphereFeet"));
+    EXPECT_EQ(drop->sphereLeg1.get(), &Named("SphereLeg1"));
+    EXPECT_EQ(drop->sphereLeg2.get(), &Named("SphereLeg2"));
+    EXPECT_EQ(drop->dynamicMeshUp.get(), &Named("DynamicMeshUp"));
+    EXPECT_EQ(drop->dynamicMeshDown.get(), &Named("DynamicMeshDown"));
+    auto& ik = *Named("Player").GetComponent<engine::FullBodyBipedIK>();
+    using engine::FullBodyBipedEffector;
+    EXPECT_EQ(drop->lHand.get(), ik.solver().GetLimb(FullBodyBipedEffector::LeftHand).end.get());
+    EXPECT_EQ(drop->rHand.get(), ik.solver().GetLimb(FullBodyBipedEffector::RightHand).end.get());
+    EXPECT_EQ(drop->lFoot.get(), ik.solver().GetLimb(FullBodyBipedEffector::LeftFoot).end.get());
+    EXPECT_EQ(drop->rFoot.get(), ik.solver().GetLimb(FullBodyBipedEffector::RightFoot).end.get());
+    auto* countDown = Named("CountDown").GetComponent<CountDown>();
+    ASSERT_NE(countDown, nullptr);
+    EXPECT_EQ(countDown->dropBtn.get(), &button);
+    EXPECT_EQ(countDown->resultCam.get(), &Named("ResultView").transform());
+    EXPECT_EQ(scene.FindByComponentType("DropTrigger"), nullptr) << "the road unloads through the count-down";
+
+    scene.Load();
+    EXPECT_FALSE(button.activeSelf()) << "hidden from its creation until ShowDropBtn";
+    EXPECT_TRUE(drop->elevator) << "the drop finds what it moves when created";
+    EXPECT_TRUE(drop->horizontalMove);
+    EXPECT_TRUE(drop->bone013);
 }
 
 }  // namespace
