@@ -90,6 +90,10 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
 }  // namespace
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const std::function<void(engine::Scene&)>& beforeLoad) {
     std::optional<std::vector<engine::InputAction>> script;
     if (options.input) {
         script = LoadInputScript(*options.input);
@@ -121,8 +125,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
-        scene.AddService<engine::ParticleSystem>(
-            scene);  // after the rigs: emitters leave from the posed bones
+        // After the rigs: emitters leave from the posed bones.
+        scene.AddService<engine::ParticleSystem>(scene);
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
@@ -145,6 +149,7 @@ int RunGame(const Options& options) {
         const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
         engine::AdNetwork::SetCurrent(adNetwork);
         adNetwork->AttachTo(scene);
+        if (beforeLoad) beforeLoad(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;

@@ -469,7 +469,7 @@ void Renderer::RenderFrame() {
         glClearColor(0.08f, 0.08f, 0.10f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawOverlay(world, screen, frame);
+    DrawOverlay(screen, frame);
     glUseProgram(0);
 
     if (frame % kCollectEvery == 0) {
@@ -480,13 +480,11 @@ void Renderer::RenderFrame() {
 }
 
 // The overlay's quads and the billboards of overlay sets over the whole screen, after every camera.
-void Renderer::DrawOverlay(const RenderWorld& world, const Screen& screen, int64_t frame) {
-    if (!overlay_ && world.billboardSets().empty()) return;
+void Renderer::DrawOverlay(const Screen& screen, int64_t frame) {
+    if (!overlay_) return;
     Gpu& gpu = *gpu_;
     gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-    if (overlay_)
-        overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
-    stats_.billboards += gl::DrawOverlayBillboards(world.billboardSets(), gpu.quads);
+    overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
     gpu.quads.End();
     stats_.quads = gpu.quads.quadCount();
     stats_.drawCalls += gpu.quads.drawCalls();

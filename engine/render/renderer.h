@@ -82,7 +82,7 @@ public:
 
 private:
     struct Gpu;
-    void DrawOverlay(const RenderWorld& world, const Screen& screen, int64_t frame);
+    void DrawOverlay(const Screen& screen, int64_t frame);
     void EndOfFrame();
 
     Scene& scene_;

@@ -5,6 +5,7 @@
 // banner strip).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -256,6 +257,13 @@ TEST(SimulatedAdNetwork, WhatAHandlerAsksForIsAnsweredAtTheNextDeliveryEvenAtZer
     EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"});
     EXPECT_EQ(client.network->pendingNotifications(), 2u) << "the interstitial and the rewarded video";
     EXPECT_EQ(client.Advance(0.0f), (Lines{"interstitial ready", "rewarded available"}));
+}
+
+TEST(SimulatedAdNetwork, ATimeThatIsNoTimeAnswersAtOnce) {
+    for (const float latency : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Client client(WithFill(AdFill::Fill, latency));
+        EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"}) << latency;
+    }
 }
 
 TEST(SimulatedAdNetwork, AFailingHandlerIsLoggedAndTheOthersStillRun) {
