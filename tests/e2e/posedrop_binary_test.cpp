@@ -247,6 +247,13 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
         {"a day February does not have", {"--frames", "5", "--clock", "2026-02-31 10:00:00"}, {"--clock"}},
         {"both seconds and frames", {"--seconds", "1", "--frames", "5"}, {"--seconds", "--frames"}},
         {"a missing input script", {"--frames", "5", "--input", Scratch("none.txt").string()}, {"none.txt"}},
+        {"a dt that is not a number", {"--frames", "5", "--dt", "nan"}, {"--dt"}},
+        {"endless seconds", {"--seconds", "inf"}, {"--seconds"}},
+        {"more frames than an integer holds", {"--frames", "9223372036854775808"}, {"--frames"}},
+        {"frames beyond any run", {"--frames", "1e20"}, {"--frames"}},
+        {"an input script that is not a regular file",
+         {"--frames", "5", "--input", "/dev/zero"},
+         {"/dev/zero", "not a regular file"}},
         {"an ad fill it does not know", {"--frames", "5", "--ads", "sometimes"}, {"--ads", "'sometimes'"}},
         {"an empty ad fill", {"--frames", "5", "--ads", ""}, {"--ads"}},
         {"a negative ad latency", {"--frames", "5", "--ad-latency", "-1"}, {"--ad-latency", "'-1'"}},
@@ -267,6 +274,13 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
                 << "missing '" << fragment << "' in: " << run.err;
         EXPECT_FALSE(fs::exists(dataDir / "progress.db")) << "a refused command line starts nothing";
     }
+}
+
+TEST_F(PosedropBinary, AClockBefore1970IsAMomentAndAnEmptyDataFolderIsRefused) {
+    EXPECT_EQ(RunHeadless({"--frames", "3", "--clock", "1969-12-31 23:59:59"}).code, 0);
+    const Outcome empty = Run({"--headless", "--frames", "3", "--data-dir", ""});
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find("--data-dir"), std::string::npos) << empty.err;
 }
 
 // The stand-in ad network as the command line sets it, seen through the log of the game's ad
@@ -306,9 +320,10 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option :
-         {"--headless", "--data-dir", "--seconds", "--frames", "--dt", "--seed", "--screen", "--log-file",
-          "--clock", "--input", "--capture", "--stats", "--ads", "no-fill", "--ad-latency", "prefs", "dump",
-          "get KEY", "set KEY int|float|text VALUE"}) {
+         {"--headless",   "--dev-hooks", "--data-dir", "--seconds",  "--frames",
+          "--dt",         "--seed",      "--screen",   "--log-file", "--clock",
+          "--input",      "--capture",   "--stats",    "--ads",      "no-fill",
+          "--ad-latency", "prefs",       "dump",       "get KEY",    "set KEY int|float|text VALUE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
     }
 }
