@@ -162,10 +162,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* adsOption =
         cli.add_option("--ads", ads,
                        "How the stand-in ad network answers: fill (default: every ad loads), no-fill (it "
-                       "starts, but no ad loads) or fail (it never starts)");
-    auto* latencyOption = cli.add_option(
-        "--ad-latency", adLatency,
-        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)");
+                       "starts, but no ad loads) or fail (it never starts)")
+            ->type_name("fill|no-fill|fail");
+    auto* latencyOption =
+        cli.add_option("--ad-latency", adLatency,
+                       "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
+            ->type_name("S");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();

@@ -90,6 +90,10 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
 }  // namespace
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const std::function<void(engine::Scene&)>& beforeLoad) {
     std::optional<std::vector<engine::InputAction>> script;
     if (options.input) {
         script = LoadInputScript(*options.input);
@@ -145,6 +149,7 @@ int RunGame(const Options& options) {
         const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
         engine::AdNetwork::SetCurrent(adNetwork);
         adNetwork->AttachTo(scene);
+        if (beforeLoad) beforeLoad(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;

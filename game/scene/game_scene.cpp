@@ -12,7 +12,7 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
     parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
-    BuildAdPlacements(scene, services.transform());
+    BuildAdPlacements(scene, services);
 }
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {

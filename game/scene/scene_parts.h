@@ -63,7 +63,7 @@ void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 /// The ad placements under the services object (scene_ads.cpp).
-void BuildAdPlacements(engine::Scene& scene, engine::Transform& services);
+void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
