@@ -26,6 +26,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     BuildDrop(scene, parts);
+    BuildCoins(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);

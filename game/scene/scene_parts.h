@@ -12,6 +12,7 @@ namespace engine {
 class OnScreenJoystick;
 class RectTransform;
 class SkinnedMeshRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +50,10 @@ struct SceneParts {
     engine::GameObject* countDown = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
 
+    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to.
+    engine::Text* walletText = nullptr;
+    engine::GameObject* walletCoin = nullptr;
+
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;
     engine::GameObject* joystickModel = nullptr;
@@ -77,6 +82,9 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts);
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
 /// The level sequencer with its order and the decor layouts it shows (scene_levels.cpp).
 void BuildLevelSequence(engine::Scene& scene);
+/// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
+/// the Box on the box's trigger volume (scene_coins.cpp).
+void BuildCoins(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 
