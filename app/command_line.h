@@ -38,6 +38,8 @@ struct Options {
     bool logAndroid = false;
     /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
     bool stats = false;
+    /// Place the developer hooks that change the game (the screenshot key, P).
+    bool devHooks = false;
     /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer
     /// each load (--ad-latency).
     engine::AdFill adFill = engine::AdFill::Fill;

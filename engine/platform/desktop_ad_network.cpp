@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -83,12 +83,24 @@ float DesktopAdNetwork::Density(int width, int height) {
 void DesktopAdNetwork::AttachTo(Scene& scene) {
     SimulatedAdNetwork::AttachTo(scene);
     scene_ = &scene;
-    const Screen screen = Screen::Of(scene);
+    const Screen screen = Screen::SizeOf(scene);
     RectTransform& root = CreateUiObject(scene, std::string(CanvasName));
     Canvas& canvas = root.gameObject().AddComponent<Canvas>();
     canvas.sortingOrder = SortingOrder;
     canvas.scaleFactor = Density(screen.width(), screen.height());
     canvas_ = &canvas;
+
+    // The banner strip (its size and side come with the load), under the full-screen ad.
+    RectTransform& banner = Place(scene, std::string(BannerName), root.transform(), Vector2(0.5f, 0.0f),
+                                  Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(320.0f, 50.0f));
+    Paint(banner, kBannerBack);
+    AddTag(scene, "AdBannerTag", banner.transform(), Vector2(0.0f, 0.5f), Vector2(24.0f, 0.0f));
+    Write(Place(scene, "AdBannerText", banner.transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                Vector2(62.0f, 0.0f), Vector2(250.0f, 44.0f)),
+          "Test banner", 14, kWhite)
+        .alignment = TextAnchor::MiddleLeft;
+    banner_ = &banner.gameObject();
+    banner.gameObject().SetActive(false);
 
     // The full-screen ad: a curtain that takes every press, a card, and the close button on top.
     RectTransform& curtain = Fill(scene, std::string(FullScreenName), root.transform());
@@ -118,17 +130,6 @@ void DesktopAdNetwork::AttachTo(Scene& scene) {
     });
     fullScreen_ = &curtain.gameObject();
     curtain.gameObject().SetActive(false);
-
-    // The banner strip; its size and side come with the load.
-    RectTransform& banner = Place(scene, std::string(BannerName), root.transform(), Vector2(0.5f, 0.0f),
-                                  Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(320.0f, 50.0f));
-    Paint(banner, kBannerBack);
-    AddTag(scene, "AdBannerTag", banner.transform(), Vector2(0.0f, 0.5f), Vector2(24.0f, 0.0f));
-    Write(Place(scene, "AdBannerText", banner.transform(), Vector2(0.5f), Vector2(0.5f), Vector2(16.0f, 0.0f),
-                Vector2(260.0f, 44.0f)),
-          "Test banner", 15, kWhite);
-    banner_ = &banner.gameObject();
-    banner.gameObject().SetActive(false);
 }
 
 void DesktopAdNetwork::OnAdShown(Showing kind) {
@@ -160,7 +161,7 @@ void DesktopAdNetwork::OnBannerDisplayed() {
 
 void DesktopAdNetwork::OnAdvanced() {
     if (canvas_ && scene_) {
-        const Screen screen = Screen::Of(*scene_);
+        const Screen screen = Screen::SizeOf(*scene_);
         canvas_->scaleFactor = Density(screen.width(), screen.height());
     }
     if (showing() != Showing::Nothing) RefreshNotice();

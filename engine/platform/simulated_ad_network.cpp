@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -75,6 +77,10 @@ struct SimulatedAdNetwork::State {
 SimulatedAdNetwork::SimulatedAdNetwork() : SimulatedAdNetwork(Settings{}) {}
 
 SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : state_(std::make_unique<State>()) {
+    // A time that is no time (negative, not a number) answers at once.
+    for (float* seconds : {&settings.latency, &settings.rewardedVideoSeconds})
+        if (!std::isfinite(*seconds) || *seconds < 0.0f) *seconds = 0.0f;
+    if (!std::isfinite(settings.autoCloseSeconds)) settings.autoCloseSeconds = 0.0f;
     state_->settings = settings;
     // The client starts itself, from its own configuration, as soon as it exists.
     if (settings.fill == AdFill::Fail) return;
@@ -235,14 +241,18 @@ void SimulatedAdNetwork::Advance(float seconds) {
     }
 
     // What is due now, in the order sent; whatever the handlers send waits for the next delivery.
-    std::vector<State::Pending> due;
-    std::vector<State::Pending> later;
-    for (State::Pending& p : s.pending) (p.due <= s.clock ? due : later).push_back(std::move(p));
-    s.pending = std::move(later);
-    std::stable_sort(due.begin(), due.end(), [](const State::Pending& a, const State::Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (const State::Pending& p : due) p.deliver();
+    const double now = s.clock;
+    const auto isDue = [now](const State::Pending& p) { return p.due <= now; };
+    if (std::any_of(s.pending.begin(), s.pending.end(), isDue)) {
+        const auto split = std::stable_partition(s.pending.begin(), s.pending.end(), isDue);
+        std::vector<State::Pending> due(std::make_move_iterator(s.pending.begin()),
+                                        std::make_move_iterator(split));
+        s.pending.erase(s.pending.begin(), split);
+        std::stable_sort(due.begin(), due.end(), [](const State::Pending& a, const State::Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        for (const State::Pending& p : due) p.deliver();
+    }
     OnAdvanced();
 }
 

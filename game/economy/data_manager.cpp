@@ -12,7 +12,9 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 #include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
 #include "game/economy/money.h"
 #include "game/services/vibrator_manager.h"
 
@@ -65,7 +67,8 @@ std::string PercentLabel(float ratio) {
 
 // The offline rate as the wallet shows it when the game starts: the payout of one minute.
 std::string OfflineRateAtStart(int32_t level) {
-    return std::to_string(Times(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) + "/min";
+    return std::to_string(Times(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) +
+           "/min";
 }
 
 // The offline rate as the wallet shows it right after a purchase.
@@ -108,7 +111,8 @@ DataManager::DataManager() {
     DeclareReference(&DataManager::offlineImg);
     DeclareReference(&DataManager::offlineClaimBtn);
     DeclareReference(&DataManager::totalMoneyText);
-    // wire: DeclareReference of coinTweenPanel and offlineReward once their classes are in main.
+    DeclareReference(&DataManager::coinTweenPanel);
+    // wire: DeclareReference(&DataManager::offlineReward) once OfflineReward is in main.
     DeclareReference(&DataManager::cashPos);
 }
 
@@ -140,7 +144,7 @@ void DataManager::Start() {
     SetLabel(offlineMoneyText, std::to_string(offlineMoney));
     SetLabel(offlineDisplayText, OfflineRateAtStart(offlineLv));
 
-    axis = scene().Find("Axis");
+    axis = scene().Find(scene_names::kAxis);
     if (!axis)
         engine::Log::Error("DataManager: no object named \"Axis\"; a price purchase does not pulse it");
     SetLabel(totalMoneyText, std::to_string(totalMoney));
@@ -224,7 +228,7 @@ void DataManager::Value() {
     SetLabel(onePropValueText, ShortestText(onePropValue));
     if (valueImg) Shake(valueImg->transform());
     Write(store, PrefKeys::OnePropValue, onePropValue);
-    // wire: valueFx->GetComponent<engine::ParticleEffect>()->Play() once engine/particles is in main.
+    if (valueFx) valueFx->Play();
     VibratorManager::Trigger(1);
 }
 
@@ -244,7 +248,7 @@ void DataManager::Offline() {
     Write(store, PrefKeys::OfflineLv, offlineLv);
     SetLabel(offlineDisplayText, OfflineRateAfterPurchase(offlineLv));
     if (offlineImg) engine::TweenService::Of(scene()).Scale(offlineImg->transform(), 1.2f, 0.2f);
-    // wire: offlineFx->GetComponent<engine::ParticleEffect>()->Play() once engine/particles is in main.
+    if (offlineFx) offlineFx->Play();
     VibratorManager::Trigger(1);
 }
 
@@ -284,6 +288,7 @@ void DataManager::ChangePlayerMesh() {
 void DataManager::Shake(engine::Transform& img) {
     auto& tweens = engine::TweenService::Of(scene());
     const engine::Ref<engine::GameObject> target(img.gameObject());
+    // The wobble in one sequence; the shrink after it is a tween of its own.
     tweens.CreateSequence()
         .Append(tweens.Scale(img, 1.2f, 0.2f))
         .Append(tweens.LocalRotate(img, engine::Vector3(0.0f, 0.0f, 18.0f), 0.05f))
@@ -293,8 +298,8 @@ void DataManager::Shake(engine::Transform& img) {
         .Append(tweens.LocalRotate(img, engine::Vector3(0.0f), 0.0f))
         .AppendInterval(0.3f)
         .SetTarget(img)
-        .OnComplete([&tweens, target] {
-            if (target) tweens.Scale(target->transform(), 0.0f, 0.1f);
+        .OnComplete([target] {
+            if (target) ShrinkAway(target->transform(), 0.1f);
         });
 }
 

@@ -24,14 +24,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
+#include "game/economy/coin_tween_panel.h"
 
 namespace game {
 
-class CoinTweenPanel;
 class OfflineReward;
 
 class DataManager : public GameComponent {
@@ -56,8 +57,8 @@ public:
     engine::Ref<engine::GameObject> fx;
     engine::Ref<engine::GameObject> priceFx;
     /// The effects played on a value and an offline purchase.
-    engine::Ref<engine::GameObject> valueFx;
-    engine::Ref<engine::GameObject> offlineFx;
+    engine::Ref<engine::ParticleEffect> valueFx;
+    engine::Ref<engine::ParticleEffect> offlineFx;
     engine::Ref<engine::GameObject> fxPos;
 
     // Value upgrade.

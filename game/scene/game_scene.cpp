@@ -12,10 +12,10 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
     parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
-    BuildAdPlacements(scene, services.transform());
+    BuildAdPlacements(scene, services);
 }
 
-void BuildGameScene(engine::Scene& scene) {
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     SceneParts parts;
     BuildCameras(scene, parts);
     BuildRoom(scene, parts);
@@ -26,6 +26,9 @@ void BuildGameScene(engine::Scene& scene) {
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     BuildDrop(scene, parts);
+    BuildCoins(scene, parts);
+    BuildLevelSequence(scene);
+    BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
 }
 

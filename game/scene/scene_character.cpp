@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/core/scene_names.h"
 #include "game/posing/drag_to_move.h"
 #include "game/posing/hand_sphere_pos.h"
 #include "game/posing/ik_switch.h"
@@ -21,6 +22,7 @@
 #include "game/posing/sphere_on_body.h"
 #include "game/scene/character_animation.h"
 #include "game/scene/character_layout.h"
+#include "game/scene/character_values.h"
 #include "game/scene/outfits.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"
@@ -143,7 +145,8 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
     // tier). It hangs from "Axis", which a price purchase pulses; Axis rests at a tenth of the scale
     // and the body makes up for it.
     const Vector3 torsoShape(cv::kTorsoShapes[0].x, cv::kTorsoShapes[0].y, 0.0f);
-    GameObject& axis = AddObject(scene, "Axis", &spine.transform(), cv::kTorsoCenter);
+    GameObject& axis =
+        AddObject(scene, std::string(scene_names::kAxis), &spine.transform(), cv::kTorsoCenter);
     axis.transform().SetLocalScale(Vector3(wallet::kAxisRestScale));
     GameObject& body = AddObject(scene, "Body", &axis.transform());
     body.transform().SetLocalScale(cv::kTorsoScale / wallet::kAxisRestScale);

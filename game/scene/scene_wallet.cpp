@@ -1,10 +1,11 @@
 // The wallet's part of the scene: the wallet label at the top right (a coin over a dark pill), the
 // upgrade panel's three buttons (price, value, offline: a name, the level, an icon, the effect and the
-// cost over a coin), the badges that pop over the value and offline buttons, the effects of a purchase
-// at the character, and DataManager under the services, wired to all of it. The character's "Axis" and
-// its looks are built with the character (scene_character.cpp).
+// cost over a coin), the badges that pop over the value and offline buttons, the particle bursts of a
+// purchase at the character, and DataManager under the services, wired to all of it. The character's "Axis"
+// and its looks are built with the character (scene_character.cpp).
 #include <string>
 
+#include "engine/particles/particle_effect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite.h"
 #include "game/economy/data_manager.h"
@@ -83,6 +84,30 @@ GameObject& AddBadge(engine::Scene& scene, const std::string& name, engine::Tran
     return rect.gameObject();
 }
 
+// One burst of coloured particles that shrink and fade; `onAppear`: it plays as soon as it is enabled
+// (a spawned copy), otherwise only when asked.
+engine::ParticleEffect& AddBurst(GameObject& object, const effects::Burst& burst, bool onAppear) {
+    auto& effect = object.AddComponent<engine::ParticleEffect>();
+    effect.maxParticles = burst.count;
+    effect.duration = 1.0f;
+    effect.looping = false;
+    effect.playOnAwake = onAppear;
+    effect.rateOverTime = 0.0f;
+    effect.bursts = {engine::ParticleBurst{0.0f, burst.count}};
+    effect.startLifetime = {burst.lifetime.x, burst.lifetime.y};
+    effect.startSpeed = {burst.speed.x, burst.speed.y};
+    effect.startSize = {burst.size.x, burst.size.y};
+    effect.startColor = engine::Vector4(1.0f);
+    effect.coneAngle = burst.coneAngle;
+    effect.shapeRadius = burst.shapeRadius;
+    effect.gravity = burst.gravity;
+    effect.simulationSpace = engine::ParticleSpace::World;
+    effect.sizeOverLifetime.keys = {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}};
+    effect.colorOverLifetime.keys = {{0.0f, burst.color}, {0.5f, burst.color}, {1.0f, burst.endColor}};
+    effect.blend = engine::BillboardBlend::Alpha;
+    return effect;
+}
+
 }  // namespace
 
 void BuildWallet(engine::Scene& scene, SceneParts& parts) {
@@ -99,6 +124,8 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
                                   ui::kFirstMoney, ui::kWalletTextSize, engine::TextAnchor::MiddleCenter);
     RectTransform& walletCoin = AddUi(scene, "WalletCoin", wallet.transform(), ui::kWalletCoin);
     AddImage(walletCoin, coin, kUiWhite, false);
+    parts.walletText = &money;
+    parts.walletCoin = &walletCoin.gameObject();
 
     // The three buttons of the upgrade panel, and the badges over the value and offline ones.
     engine::Transform& panel = parts.upgradePanel->transform();
@@ -110,17 +137,20 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     GameObject& offlineImg = AddBadge(scene, "OfflineImg", offline.button->transform(), badge);
 
     // The effects of a purchase, at the character: the templates under an inactive holder (so they
-    // never play themselves; their copies go under FxPos), the two played in place.
-    // wire: each of the four carries an engine::ParticleEffect (a burst of sparkles) once
-    // engine/particles is in main.
+    // never play themselves; their copies go under FxPos and play as they appear), the two played in
+    // place on a purchase.
     engine::Transform& player = parts.player->transform();
     GameObject& fxPos = scene_kit::AddObject(scene, "FxPos", &player, effects::kFxPos);
     GameObject& templates = scene_kit::AddObject(scene, "EffectTemplates", nullptr);
     templates.SetActive(false);
     GameObject& fx = scene_kit::AddObject(scene, "NewLookFx", &templates.transform());
+    AddBurst(fx, effects::kNewLook, true);
     GameObject& priceFx = scene_kit::AddObject(scene, "PriceFx", &templates.transform());
-    GameObject& valueFx = scene_kit::AddObject(scene, "ValueFx", &player, effects::kValueFx);
-    GameObject& offlineFx = scene_kit::AddObject(scene, "OfflineFx", &player, effects::kOfflineFx);
+    AddBurst(priceFx, effects::kPrice, true);
+    engine::ParticleEffect& valueFx =
+        AddBurst(scene_kit::AddObject(scene, "ValueFx", &player, effects::kValueFx), effects::kValue, false);
+    engine::ParticleEffect& offlineFx = AddBurst(
+        scene_kit::AddObject(scene, "OfflineFx", &player, effects::kOfflineFx), effects::kOffline, false);
 
     // The wallet itself, among the services: it starts before the panels that read it.
     GameObject& object = scene_kit::AddObject(scene, "DataManager", &parts.services->transform());
@@ -148,6 +178,7 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.offlineImg = &offlineImg;
     w.totalMoneyText = &money;
     w.cashPos = &walletCoin.gameObject();
+    // wire: w.coinTweenPanel = the CoinTweenPanel of the coin flight panel once it is in the scene.
 
     const engine::Ref<DataManager> shop(w);
     price.button->onClick.AddListener([shop] {

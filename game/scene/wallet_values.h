@@ -71,7 +71,7 @@ inline constexpr Place kCostCoin{kLeft, kCenter, {22.0f, 0.0f}, {30.0f, 30.0f}};
 inline constexpr Place kCost{kCenter, kCenter, {14.0f, 0.0f}, {96.0f, 36.0f}};
 inline constexpr int kCostSize = 24;
 /// The badge that pops over the value and offline buttons when they are bought (scale 0 at rest).
-inline constexpr Place kUpBadge{kTopRight, kCenter, {-18.0f, -52.0f}, {46.0f, 46.0f}};
+inline constexpr Place kUpBadge{kTopRight, kCenter, {-22.0f, -64.0f}, {46.0f, 46.0f}};
 /// The first label texts, before the wallet writes its own.
 inline constexpr std::string_view kFirstLevel = "Lv.1";
 inline constexpr std::array<std::string_view, 3> kFirstCosts{"100", "150", "200"};
@@ -83,13 +83,67 @@ inline constexpr int kCoinSize = 64;
 }  // namespace ui
 
 // ---------------------------------------------------------------------------------------------------
-/// The effects of a purchase, at the character (character space).
+/// The effects of a purchase, at the character (character space), each one burst of particles.
 namespace effects {
 /// Where the spawned effects go: at the character's chest, a little in front of it.
 inline constexpr Vector3 kFxPos{0.0f, 1.15f, -0.25f};
 /// The effects played on a value and on an offline purchase.
 inline constexpr Vector3 kValueFx{-0.35f, 1.0f, -0.2f};
 inline constexpr Vector3 kOfflineFx{0.35f, 1.0f, -0.2f};
+
+/// One burst: how many, how long they live, how fast and how big they start, how wide the cone around
+/// up, the ball they leave from, the pull on them, and their colour (it glows and fades out).
+struct Burst {
+    int count;
+    Vector2 lifetime;
+    Vector2 speed;
+    Vector2 size;
+    float coneAngle;
+    float shapeRadius;
+    Vector3 gravity;
+    Vector4 color;
+    Vector4 endColor;
+};
+/// A new look: a wide fountain of gold and pink glitter around the character (spawned at 0.8 scale).
+inline constexpr Burst kNewLook{70,
+                                {0.8f, 1.4f},
+                                {1.6f, 3.0f},
+                                {0.05f, 0.10f},
+                                75.0f,
+                                0.25f,
+                                {0.0f, -3.5f, 0.0f},
+                                {1.0f, 0.86f, 0.30f, 1.0f},
+                                {1.0f, 0.40f, 0.70f, 0.0f}};
+/// Any other price level: a small shower of gold sparks.
+inline constexpr Burst kPrice{24,
+                              {0.5f, 0.9f},
+                              {0.8f, 1.6f},
+                              {0.04f, 0.07f},
+                              60.0f,
+                              0.15f,
+                              {0.0f, -2.0f, 0.0f},
+                              {1.0f, 0.84f, 0.26f, 1.0f},
+                              {1.0f, 0.60f, 0.10f, 0.0f}};
+/// A value purchase: gem-blue sparkles rising.
+inline constexpr Burst kValue{30,
+                              {0.6f, 1.0f},
+                              {0.8f, 1.8f},
+                              {0.04f, 0.08f},
+                              35.0f,
+                              0.12f,
+                              {0.0f, 0.6f, 0.0f},
+                              {0.45f, 0.90f, 1.0f, 1.0f},
+                              {1.0f, 1.0f, 1.0f, 0.0f}};
+/// An offline purchase: night-blue and violet sparkles rising.
+inline constexpr Burst kOffline{30,
+                                {0.6f, 1.0f},
+                                {0.8f, 1.8f},
+                                {0.04f, 0.08f},
+                                35.0f,
+                                0.12f,
+                                {0.0f, 0.6f, 0.0f},
+                                {0.45f, 0.55f, 1.0f, 1.0f},
+                                {0.80f, 0.50f, 1.0f, 0.0f}};
 }  // namespace effects
 
 // ---------------------------------------------------------------------------------------------------

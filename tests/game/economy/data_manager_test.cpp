@@ -345,6 +345,25 @@ INSTANTIATE_TEST_SUITE_P(Wallet, LookAtStart,
                                            LookAt{20, 4, "NewLookFx"}),
                          [](const auto& info) { return "level" + std::to_string(info.param.priceLv); });
 
+TEST_F(WalletTest, EachPurchasePlaysItsOwnEffect) {
+    disk.SetInt("PriceLv", 4);
+    disk.SetInt("PriceMoney", 940);
+    disk.SetInt("TotalMoney", 100000);
+    WalletRun& r = Start();
+    EXPECT_FALSE(r.valueFx->isPlaying());
+    EXPECT_FALSE(r.offlineFx->isPlaying());
+    r.wallet->Price();  // level 5: the new look's effect, spawned, plays as it appears
+    auto* newLook = r.fxPos->transform().GetChild(1)->gameObject().GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(newLook, nullptr);
+    EXPECT_TRUE(newLook->isPlaying());
+    EXPECT_FALSE(r.fx->GetComponent<engine::ParticleEffect>()->isPlaying()) << "the template stays still";
+    r.wallet->Value();
+    EXPECT_TRUE(r.valueFx->isPlaying());
+    EXPECT_FALSE(r.offlineFx->isPlaying());
+    r.wallet->Offline();
+    EXPECT_TRUE(r.offlineFx->isPlaying());
+}
+
 // --- the pops -----------------------------------------------------------------------------------------
 
 TEST_F(WalletTest, APricePurchasePulsesTheAxis) {

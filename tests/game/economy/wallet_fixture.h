@@ -1,7 +1,8 @@
 #pragma once
 // The wallet on a small scene of its own: the three upgrade buttons with their labels, the wallet
 // label, "Axis" at its resting scale 0.1, the character's body renderer with four looks, the effect
-// templates under an inactive holder and the effects' parent, the two images that pop. The store is the
+// templates (particle effects that play as they appear) under an inactive holder and the effects'
+// parent, the two effects played in place, the two images that pop. The store is the
 // test's and outlives each run, so a test can close the game and start it again on what was saved;
 // the store also journals every write. RandomProp broadcasts are recorded.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/particles/particle_effect.h"
 #include "engine/render/primitives.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/memory_settings_store.h"
@@ -89,8 +91,11 @@ struct WalletRun {
         templates.SetActive(false);
         fx = &scene.CreateObject("NewLookFx", &templates.transform());
         priceFx = &scene.CreateObject("PriceFx", &templates.transform());
-        engine::GameObject& valueFx = scene.CreateObject("ValueFx", &player.transform());
-        engine::GameObject& offlineFx = scene.CreateObject("OfflineFx", &player.transform());
+        for (engine::GameObject* effect : {fx, priceFx}) effect->AddComponent<engine::ParticleEffect>();
+        valueFx = &scene.CreateObject("ValueFx", &player.transform()).AddComponent<engine::ParticleEffect>();
+        offlineFx =
+            &scene.CreateObject("OfflineFx", &player.transform()).AddComponent<engine::ParticleEffect>();
+        for (engine::ParticleEffect* effect : {valueFx, offlineFx}) effect->playOnAwake = false;
 
         engine::GameObject& panel = scene.CreateObject("UpgradePanel");
         auto addButton = [&](const std::string& name) -> engine::Button& {
@@ -114,8 +119,8 @@ struct WalletRun {
         for (engine::SkinnedMeshRenderer* look : looks) w.womanMesh.emplace_back(look);
         w.fx = fx;
         w.priceFx = priceFx;
-        w.valueFx = &valueFx;
-        w.offlineFx = &offlineFx;
+        w.valueFx = valueFx;
+        w.offlineFx = offlineFx;
         w.fxPos = fxPos;
         w.valueBtn = &addButton("ValueBtn");
         w.valueLvText = &addText("ValueLv");
@@ -171,6 +176,8 @@ struct WalletRun {
     engine::GameObject* fx = nullptr;
     engine::GameObject* priceFx = nullptr;
     engine::GameObject* fxPos = nullptr;
+    engine::ParticleEffect* valueFx = nullptr;
+    engine::ParticleEffect* offlineFx = nullptr;
     engine::GameObject* valueImg = nullptr;
     engine::GameObject* offlineImg = nullptr;
 };
