@@ -12,6 +12,7 @@ namespace engine {
 class OnScreenJoystick;
 class RectTransform;
 class SkinnedMeshRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +50,10 @@ struct SceneParts {
     engine::GameObject* countDown = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
 
+    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to.
+    engine::Text* walletText = nullptr;
+    engine::GameObject* walletCoin = nullptr;
+
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;
     engine::GameObject* joystickModel = nullptr;
@@ -63,7 +68,7 @@ void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 /// The ad placements under the services object (scene_ads.cpp).
-void BuildAdPlacements(engine::Scene& scene, engine::Transform& services);
+void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
@@ -77,6 +82,9 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts);
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
 /// The level sequencer with its order and the decor layouts it shows (scene_levels.cpp).
 void BuildLevelSequence(engine::Scene& scene);
+/// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
+/// the Box on the box's trigger volume (scene_coins.cpp).
+void BuildCoins(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 

@@ -124,6 +124,8 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
                                   ui::kFirstMoney, ui::kWalletTextSize, engine::TextAnchor::MiddleCenter);
     RectTransform& walletCoin = AddUi(scene, "WalletCoin", wallet.transform(), ui::kWalletCoin);
     AddImage(walletCoin, coin, kUiWhite, false);
+    parts.walletText = &money;
+    parts.walletCoin = &walletCoin.gameObject();
 
     // The three buttons of the upgrade panel, and the badges over the value and offline ones.
     engine::Transform& panel = parts.upgradePanel->transform();

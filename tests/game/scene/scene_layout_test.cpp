@@ -47,6 +47,7 @@
 #include "game/ride/game_joystick.h"
 #include "game/ride/horizontal_move.h"
 #include "game/ride/stick.h"
+#include "game/scene/character_values.h"
 #include "game/scene/scene_values.h"
 #include "game/services/level_text.h"
 #include "game/services/panel_tween.h"
