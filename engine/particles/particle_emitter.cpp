@@ -136,6 +136,7 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
             continue;
         }
         Integrate(p, dt, gravity, drag);
+        p.rotation += p.spin * dt;
         ++i;
     }
 
@@ -216,6 +217,8 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
         const Vector3 offset = BallPoint(random, settings.shapeRadius, flat);
         const float speed = Pick(random, settings.startSpeed);
         p.size = Pick(random, settings.startSize);
+        p.rotation = Pick(random, settings.startRotation);
+        p.spin = Pick(random, settings.rotationSpeed);
         p.color = settings.startColor;
         if (!(age < p.lifetime)) continue;  // born and gone within the step
         if (context.local) {
@@ -228,6 +231,7 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
         }
         p.age = age;
         Integrate(p, age, context.gravity, context.drag);
+        p.rotation += p.spin * age;
         particles_[static_cast<size_t>(alive_++)] = p;
     }
 }
@@ -250,7 +254,9 @@ void ParticleEmitter::WriteBillboards(const ParticleSettings& settings, const Ma
         b.position = local ? Vector3(emitterToWorld * Vector4(p.position, 1.0f)) : p.position;
         b.size = p.size * scale * settings.sizeOverLifetime.Evaluate(life);
         b.color = p.color * settings.colorOverLifetime.Evaluate(life);
-        const Vector3 half(std::abs(b.size) * 0.5f);
+        b.rotation = glm::radians(p.rotation);
+        // A turned square reaches out to its corners.
+        const Vector3 half(std::abs(b.size) * (p.rotation != 0.0f ? 0.70711f : 0.5f));
         lo = glm::min(lo, b.position - half);
         hi = glm::max(hi, b.position + half);
     }

@@ -29,7 +29,9 @@ struct Particle {
     Vector3 velocity{0.0f};
     float lifetime = 1.0f;
     Vector4 color{1.0f};
-    float size = 0.0f;  // start size, before the object's scale and the curve
+    float size = 0.0f;      // start size, before the object's scale and the curve
+    float rotation = 0.0f;  // degrees, counter-clockwise as seen
+    float spin = 0.0f;      // degrees a second
 };
 
 class ParticleEmitter {

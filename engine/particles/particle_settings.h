@@ -78,6 +78,10 @@ struct ParticleSettings {
     ParticleRange startLifetime{1.0f, 1.0f};
     ParticleRange startSpeed{2.0f, 2.0f};
     ParticleRange startSize{0.1f, 0.1f};
+    /// Degrees, counter-clockwise as seen (a texture's turn; a round dot shows none), and degrees a
+    /// second.
+    ParticleRange startRotation{0.0f, 0.0f};
+    ParticleRange rotationSpeed{0.0f, 0.0f};
     Vector4 startColor{1.0f};
 
     /// Half-angle of the cone of directions around local +y: 0 straight up, 90 a hemisphere, 180 all.

@@ -26,10 +26,13 @@ void DrawBillboardQuads(const BillboardSet& set, const Vector4& tint, QuadSink& 
     for (const Billboard& b : set.billboards) {
         const float half = b.size * 0.5f;
         const Vector2 c(b.position.x, b.position.y);
-        quad.corners[0] = c + Vector2(-half, -half);
-        quad.corners[1] = c + Vector2(half, -half);
-        quad.corners[2] = c + Vector2(half, half);
-        quad.corners[3] = c + Vector2(-half, half);
+        // The square's half axes, turned: right and up.
+        const Vector2 right = Vector2(std::cos(b.rotation), std::sin(b.rotation)) * half;
+        const Vector2 up(-right.y, right.x);
+        quad.corners[0] = c - right - up;
+        quad.corners[1] = c + right - up;
+        quad.corners[2] = c + right + up;
+        quad.corners[3] = c - right + up;
         quad.color = b.color * tint;
         sink.Draw(quad);
     }

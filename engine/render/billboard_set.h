@@ -16,11 +16,13 @@
 
 namespace engine {
 
-/// One square facing the camera: its centre in world space, its width in metres, its linear RGBA.
+/// One square facing the camera: its centre in world space, its width in metres, its linear RGBA, and
+/// its turn in radians, counter-clockwise as seen.
 struct Billboard {
     Vector3 position{0.0f};
     float size = 0.0f;
     Vector4 color{1.0f};
+    float rotation = 0.0f;
 };
 
 enum class BillboardBlend {

@@ -22,6 +22,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/quad_2d.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -119,6 +120,33 @@ TEST_F(ParticleWindow, ABurstDrawsRoundDotsInOneCallWhereTheParticlesAre) {
     const Bitmap cleared = Draw();
     EXPECT_EQ(renderer->stats().billboards, 0);
     EXPECT_LT(AtWorld(cleared, {-1, 0, 0})[0], 8);
+}
+
+// A texture left red and right blue on a 2 m square at the origin, turned counter-clockwise as seen:
+// its red half goes round from the left to the bottom, the right and the top.
+TEST_F(ParticleWindow, ATexturedParticleShowsItsTextureTurnedByItsRotation) {
+    auto halves = std::make_shared<Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) halves->SetPixel(x, y, x < 4 ? 255 : 0, 0, x < 4 ? 0 : 255, 255);
+    ParticleEffect& fx = Burst({0, 0, 0}, 1, 2.0f, {1, 1, 1, 1});
+    fx.texture = halves;
+    struct Case {
+        float turn;
+        Vector3 red;
+    };
+    for (const Case& c : {Case{0.0f, {-0.5f, 0, 0}}, Case{90.0f, {0, -0.5f, 0}}, Case{180.0f, {0.5f, 0, 0}},
+                          Case{270.0f, {0, 0.5f, 0}}}) {
+        fx.startRotation = {c.turn, c.turn};
+        fx.Clear();
+        fx.Play();
+        const Bitmap image = Draw();
+        const auto red = AtWorld(image, c.red);
+        const auto blue = AtWorld(image, -c.red);
+        EXPECT_GT(red[0], 240) << "turn " << c.turn;
+        EXPECT_LT(red[2], 16) << "turn " << c.turn;
+        EXPECT_GT(blue[2], 240) << "turn " << c.turn;
+        EXPECT_LT(blue[0], 16) << "turn " << c.turn;
+    }
 }
 
 TEST_F(ParticleWindow, BlendsByAlphaOrAddsAndHidesBehindWhatIsInFront) {

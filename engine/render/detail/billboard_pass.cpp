@@ -8,7 +8,7 @@
 namespace engine::gl {
 namespace {
 
-static_assert(sizeof(Billboard) == 8 * sizeof(float), "a billboard is uploaded as it is: 8 floats");
+static_assert(sizeof(Billboard) == 9 * sizeof(float), "a billboard is uploaded as it is: 9 floats");
 
 // The corner spans the square along the camera's right and up axes; the untextured dot fades from
 // half its radius to its edge.
@@ -16,6 +16,7 @@ const char* const kBillboardVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iRotation;
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -24,7 +25,10 @@ out vec4 vColor;
 void main() {
     vCorner = aCorner;
     vColor = iColor;
-    vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (0.5 * iPositionSize.w);
+    float c = cos(iRotation);
+    float s = sin(iRotation);
+    vec2 turned = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
+    vec3 world = iPositionSize.xyz + (uRight * turned.x + uUp * turned.y) * (0.5 * iPositionSize.w);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -44,7 +48,7 @@ void main() {
 }
 )";
 
-enum : GLuint { kCorner = 0, kPositionSize = 1, kColor = 2 };
+enum : GLuint { kCorner = 0, kPositionSize = 1, kColor = 2, kRotation = 3 };
 
 }  // namespace
 
@@ -74,6 +78,10 @@ bool BillboardPass::Init() {
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(kColor, 1);
+    glEnableVertexAttribArray(kRotation);
+    glVertexAttribPointer(kRotation, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribDivisor(kRotation, 1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;

@@ -325,6 +325,25 @@ TEST(Emitter, SizeAndColourFollowTheirCurvesOverLife) {
     EXPECT_NEAR(glm::length(set.bounds.max - (set.billboards[0].position + half)), 0.0f, 1e-4f);
 }
 
+// The turn: its start, then its speed over the particle's age; the bounds reach the turned corners.
+TEST(Emitter, ATurningParticleTurnsByItsSpeedOverItsAge) {
+    ParticleSettings s = Counting();
+    s.bursts = {{0.0f, 1}};
+    s.startSize = {1.0f, 1.0f};
+    s.startRotation = {30.0f, 30.0f};
+    s.rotationSpeed = {90.0f, 90.0f};
+    for (const float dt : {0.1f, 0.25f}) {
+        Sim run;
+        run.emitter.Play(s);
+        run.Steps(s, dt, 0.5);
+        BillboardSet set;
+        run.emitter.WriteBillboards(s, run.pose, set);
+        ASSERT_EQ(set.billboards.size(), 1u);
+        EXPECT_NEAR(set.billboards[0].rotation, glm::radians(30.0f + 90.0f * 0.5f), 1e-5f) << "dt " << dt;
+        EXPECT_NEAR(set.bounds.max.x - set.billboards[0].position.x, std::sqrt(0.5f), 1e-4f);
+    }
+}
+
 TEST(Emitter, AFullPoolDropsWhatDoesNotFitAndTakesMoreOnceParticlesDie) {
     ParticleSettings s = Counting();
     s.maxParticles = 5;

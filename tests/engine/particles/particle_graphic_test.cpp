@@ -52,6 +52,17 @@ TEST_F(OverlayBurst, DrawsEachParticleAsAQuadInPixelsInTheCanvasOrder) {
     EXPECT_EQ(ui.Raycast({100.0f, 200.0f}), nullptr) << "the particles take no pointer";
 }
 
+TEST_F(OverlayBurst, ATurnedParticleTurnsItsQuadCounterClockwise) {
+    AddBurst("Burst", 1).startRotation = {90.0f, 90.0f};
+    Frame();
+    const std::vector<Quad2D> quads = Draw();
+    ASSERT_EQ(quads.size(), 1u);
+    testing::ExpectNear(quads[0].corners[0], {105.0f, 195.0f},
+                        "the bottom left corner turned to the bottom right");
+    testing::ExpectNear(quads[0].corners[1], {105.0f, 205.0f},
+                        "the bottom right corner turned to the top right");
+}
+
 TEST_F(OverlayBurst, TakesTheAlphaOfTheCanvasGroupsAboveAndHidesWithTheCanvas) {
     GameObject& group = Add("Group", {}).gameObject();
     group.AddComponent<CanvasGroup>().alpha = 0.5f;
