@@ -37,9 +37,10 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionObject> bullet;  // a btRigidBody when rigidbody is set; null: no shape
     Kind kind = Kind::Static;
     bool trigger = false;
-    bool fresh = true;   // not stepped yet: a static or kinematic one stays awake for its first step
-    int quietSteps = 0;  // steps without a move, for static and kinematic ones
-    WorldPose synced;    // the transform's pose when the body last took it or wrote it
+    bool fresh = true;    // not stepped yet: a static or kinematic one stays awake for its first step
+    int quietSteps = 0;   // steps without a move, for static and kinematic ones
+    bool frozen = false;  // a sleeping dynamic body made fixed for Bullet (resting_bodies.h)
+    WorldPose synced;     // the transform's pose when the body last took it or wrote it
     Vector3 center{0.0f};
 
     [[nodiscard]] btRigidBody* rigid() const {

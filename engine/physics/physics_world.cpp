@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
+#include "engine/physics/resting_bodies.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_receiver.h"
 
@@ -88,7 +89,7 @@ struct PhysicsWorld::Impl {
           owner(&world),
           settings(init),
           dispatcher(&configuration, this),
-          dynamics(&dispatcher, &broadphase, &solver, &configuration) {
+          dynamics(&dispatcher, &broadphase, &solver, &configuration, settings) {
         if (settings.maxStepsPerFrame < 1) settings.maxStepsPerFrame = 1;
         dynamics.setGravity(ToBullet(settings.gravity));
         // Sleeping bodies keep their boxes; the ones that move are updated by hand or by Bullet.
@@ -241,6 +242,7 @@ struct PhysicsWorld::Impl {
                                              : PhysicsBody::Kind::Dynamic;
         b.fresh = true;
         b.quietSteps = 0;
+        b.frozen = false;
         if (b.collider) b.shape = b.collider->MakeShape(glm::abs(pose.scale));
         const bool shapeless = !b.shape;
         if (shapeless) {
@@ -337,6 +339,8 @@ struct PhysicsWorld::Impl {
                 }
                 dynamics.updateSingleAabb(object);
             }
+            // Woken since the last step (by game code, a push, a teleport): its mass comes back.
+            if (b.frozen && object->isActive()) resting_bodies::Thaw(b);
             if (b.kind != PhysicsBody::Kind::Dynamic) {
                 // A kinematic body stays awake one still step more, so that Bullet sees it stop.
                 const int restSteps = b.kind == PhysicsBody::Kind::Kinematic ? 2 : 1;
@@ -356,7 +360,13 @@ struct PhysicsWorld::Impl {
     void WritePosesToTransforms() {
         for (const auto& owned : bodies) {
             PhysicsBody& b = *owned;
-            if (b.kind != PhysicsBody::Kind::Dynamic || !b.bullet || !b.bullet->isActive()) continue;
+            if (b.kind != PhysicsBody::Kind::Dynamic || !b.bullet) continue;
+            if (!b.bullet->isActive()) {
+                // Fallen asleep in this step: from now on the awake bodies rest on it as on a fixed one.
+                if (settings.sleeping && b.bullet->getActivationState() == ISLAND_SLEEPING)
+                    resting_bodies::Freeze(b);
+                continue;
+            }
             const btTransform& placed = b.bullet->getWorldTransform();
             const Quaternion rotation = FromBullet(placed.getRotation());
             const Vector3 position = FromBullet(placed.getOrigin()) - rotation * (b.center * b.synced.scale);
@@ -406,8 +416,10 @@ struct PhysicsWorld::Impl {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         // A static collider moved by its transform does not wake what it runs into; do it here.
         auto pushes = [](const btCollisionObject* mover, const btCollisionObject* other) {
-            return mover->isStaticObject() && !mover->isKinematicObject() && mover->isActive() &&
-                   !other->isStaticOrKinematicObject() && !other->isActive();
+            const auto* m = static_cast<const PhysicsBody*>(mover->getUserPointer());
+            const auto* o = static_cast<const PhysicsBody*>(other->getUserPointer());
+            return m->kind == PhysicsBody::Kind::Static && mover->isActive() &&
+                   o->kind == PhysicsBody::Kind::Dynamic && !other->isActive();
         };
         if ((pushes(a, b) || pushes(b, a)) && pair.m_algorithm && impl.Touching(*pair.m_algorithm))
             (a->isActive() ? b : a)->activate();
@@ -499,7 +511,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    resting_bodies::Dynamics dynamics;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<uint64_t, Collider*> colliders;  // by the id of their current enable
     std::vector<Rigidbody*> rigidbodies;

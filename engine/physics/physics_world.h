@@ -15,7 +15,11 @@
 //      of one is logged and the others still run.
 // Bodies at rest fall asleep and cost little; triggers never keep them awake, and a trigger that does
 // not move sleeps too (it still sees what moves into it, and what was inside stays inside). While
-// everything sleeps a step only checks the transforms; Bullet is not stepped at all.
+// everything sleeps a step only checks the transforms; Bullet is not stepped at all. A sleeping body
+// is wakened alone, not with everything it touches: awake bodies rest on it as on a fixed one until a
+// body moving faster than the sleeping thresholds hits it, something kinematic or moved by its
+// transform pushes it, or game code wakes it. So a batch landing on a resting pile wakes what it hits
+// (and what those push), not the pile.
 #include <cstdint>
 #include <memory>
 

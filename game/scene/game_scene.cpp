@@ -20,6 +20,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
     BuildPosingAids(scene, parts);
+    BuildProps(scene, parts);
     ConnectCameras(parts);
 }
 

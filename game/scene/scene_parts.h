@@ -53,6 +53,8 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
+/// The props' behaviour (scene_props.cpp): on objects of the room and the character, and the drain.
+void BuildProps(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 

@@ -1,0 +1,257 @@
+// The props on the game's own scene (game::BuildGameScene with the services the app gives it, no
+// drawing): the field filled the way a run that buys its way to price level 20 fills it, by the
+// spawner's RandomProp broadcasts for levels 1 to 20 (12 x (1 + ... + 20) = 2 520 props), each batch
+// left to land and fall asleep before the next. One Scene::Frame is the whole simulated frame:
+// components, delayed calls, tweens, animation, physics.
+//
+//   BM_FieldAtRest          2 520 props asleep, the game idling at the start view.
+//   BM_DropIntoPile         the drop on the full field: the car over the middle of the field, the
+//                           elevator lowered onto the pile in 1.5 s, the six catch objects on from
+//                           2.5 s to 4 s, the rise in 1.5 s, then 1 s more (6.5 s of game time).
+//   BM_BatchLands           240 props of level 20 dropped on the 2 280 of levels 1 to 19, 5 s of game
+//                           time from the broadcast.
+//   BM_BatchLandsNoSleeping the same landing with sleeping turned off (a second, identical scene).
+//
+// The frames of a scenario run as a real-time loop would run them: each frame is told the wall time
+// the frame before it took (at least 1/60 s), so a slow frame makes the next one due more physics
+// steps; "dropped_steps" counts the steps the per-frame cap threw away (0: physics kept real time).
+// Counters: median, p99 and max of the frame times (ms), "awake" the bodies not asleep at the end,
+// "props" the props in play, "caught" those under the prop holder after the drop. The building and
+// settling of the fields is not timed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "engine/anim/animation_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/screen.h"
+#include "engine/store/memory_settings_store.h"
+#include "engine/store/settings_service.h"
+#include "engine/tween/tween_service.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/event_center.h"
+#include "game/scene/game_scene.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using game::EventCenter;
+using game::MyEventType;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct FrameTimes {
+    std::vector<double> ms;
+    double droppedSteps = 0.0;
+
+    [[nodiscard]] double Quantile(double q) const {
+        if (ms.empty()) return 0.0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[at];
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["median_ms"] = Quantile(0.5);
+        state.counters["p99_ms"] = Quantile(0.99);
+        state.counters["max_ms"] = Quantile(1.0);
+        state.counters["frames"] = static_cast<double>(ms.size());
+        state.counters["dropped_steps"] = droppedSteps;
+    }
+};
+
+class GameField {
+public:
+    explicit GameField(bool sleeping) {
+        engine::Log::SetStdoutEnabled(false);
+        EventCenter::ResetForTests();
+        scene_.AddService<engine::Screen>(540, 1200);
+        scene_.AddService<engine::Settings>(std::make_unique<engine::MemorySettingsStore>());
+        scene_.AddService<engine::Input>(scene_);
+        scene_.AddService<engine::UiSystem>(scene_);
+        scene_.AddService<engine::TweenService>(scene_);
+        scene_.AddService<engine::AnimationSystem>(scene_);
+        world_ = &scene_.AddService<engine::PhysicsWorld>(scene_);
+        game::BuildGameScene(scene_);
+        scene_.Load();
+        Untimed(1);
+        world_->SetSleepingEnabled(sleeping);
+        elevator_ = scene_.Find("Elevator");
+        car_ = scene_.Find("Car");
+    }
+    ~GameField() {
+        scene_.Shutdown();
+        EventCenter::ResetForTests();
+    }
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    engine::PhysicsWorld& world() { return *world_; }
+
+    /// The spawner's batch of price level `level`.
+    void Spawn(int level) { EventCenter::Broadcast(MyEventType::RandomProp, level); }
+    /// Levels `from` to `to`, each batch landing and falling asleep (at most 30 s) before the next.
+    void Fill(int from, int to) {
+        const bool sleeping = world_->sleepingEnabled();
+        world_->SetSleepingEnabled(true);
+        for (int level = from; level <= to; ++level) {
+            Spawn(level);
+            SettleUntimed(30.0f);
+        }
+        world_->SetSleepingEnabled(sleeping);
+    }
+    void SettleUntimed(float maxSeconds) {
+        Untimed(2);
+        for (float t = 0.0f; t < maxSeconds && world_->sleepingBodyCount() < world_->bodyCount(); t += kFrame)
+            scene_.Frame(kFrame);
+    }
+    void Untimed(int frames) {
+        for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
+    }
+
+    /// Runs frames for `seconds` of game time as a real-time loop would; `each(t)` runs before each
+    /// frame with the game time since the start.
+    template <typename Each>
+    FrameTimes Play(float seconds, Each each) {
+        FrameTimes times;
+        const int64_t stepsBefore = world_->stepCount();
+        double gameTime = 0.0;
+        float dt = kFrame;
+        while (gameTime < seconds) {
+            each(static_cast<float>(gameTime));
+            const auto start = std::chrono::steady_clock::now();
+            scene_.Frame(dt);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            times.ms.push_back(ms);
+            gameTime += dt;
+            dt = std::max(kFrame, static_cast<float>(ms / 1000.0));
+        }
+        const double due = gameTime / static_cast<double>(scene_.time().fixedDeltaTime());
+        times.droppedSteps =
+            std::max(0.0, std::floor(due + 1e-6) - static_cast<double>(world_->stepCount() - stepsBefore));
+        return times;
+    }
+
+    [[nodiscard]] int PropsInPlay() const {
+        int count = 0;
+        for (GameObject* prop : scene_.FindGameObjectsWithTag("Prop"))
+            if (prop->activeInHierarchy()) ++count;
+        return count;
+    }
+    [[nodiscard]] int Caught() const { return scene_.Find("PropParent")->transform().childCount(); }
+    [[nodiscard]] int Awake() const { return world_->bodyCount() - world_->sleepingBodyCount(); }
+
+    /// The drop as the ride plays it, at game time `t` since the press (`dropTime` 1.5 s).
+    void DropAt(float t) {
+        constexpr float kDropTime = 1.5f, kCatchOn = kDropTime + 1.0f, kRise = 4.0f, kBottom = -1.1f;
+        float z = 0.0f;
+        if (t < kDropTime)
+            z = kBottom * t / kDropTime;
+        else if (t < kRise)
+            z = kBottom;
+        else if (t < kRise + kDropTime)
+            z = kBottom * (1.0f - (t - kRise) / kDropTime);
+        Vector3 local = elevator_->transform().localPosition();
+        local.z = z;
+        elevator_->transform().SetLocalPosition(local);
+        const bool catching = t >= kCatchOn && t < kRise;
+        for (const char* name :
+             {"SphereHands", "DynamicMeshUp", "SphereFeet", "SphereLeg1", "SphereLeg2", "DynamicMeshDown"}) {
+            GameObject* catcher = scene_.Find(name);
+            if (catcher->activeSelf() != catching) catcher->SetActive(catching);
+        }
+    }
+    void PutCarAt(float x) {
+        Vector3 at = car_->transform().position();
+        at.x = x;
+        car_->transform().SetPosition(at);
+    }
+
+private:
+    engine::Scene scene_{7};
+    engine::PhysicsWorld* world_ = nullptr;
+    GameObject* elevator_ = nullptr;
+    GameObject* car_ = nullptr;
+};
+
+// The field of levels 1 to 20, made once and kept across the benchmarks that use it.
+GameField& FullField() {
+    static std::unique_ptr<GameField> field;
+    if (!field) {
+        field = std::make_unique<GameField>(true);
+        field->Fill(1, 20);
+    }
+    return *field;
+}
+
+// Levels 1 to 19 resting, made afresh for each landing (a landing changes the field).
+std::unique_ptr<GameField> PileOf2280(bool sleeping) {
+    auto field = std::make_unique<GameField>(sleeping);
+    field->Fill(1, 19);
+    return field;
+}
+
+void BM_FieldAtRest(benchmark::State& state) {
+    GameField& field = FullField();
+    FrameTimes times;
+    for (auto _ : state) {
+        times = field.Play(5.0f, [](float) {});
+        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+    }
+    times.Report(state);
+    state.counters["props"] = field.PropsInPlay();
+    state.counters["awake"] = field.Awake();
+}
+
+void BM_DropIntoPile(benchmark::State& state) {
+    GameField& field = FullField();
+    FrameTimes times;
+    for (auto _ : state) {
+        field.PutCarAt(3.8f);
+        field.Untimed(2);
+        times = field.Play(6.5f, [&](float t) { field.DropAt(t); });
+        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+    }
+    times.Report(state);
+    state.counters["caught"] = field.Caught();
+    state.counters["props"] = field.PropsInPlay();
+    state.counters["awake"] = field.Awake();
+}
+
+void Landing(benchmark::State& state, bool sleeping) {
+    std::unique_ptr<GameField> field = PileOf2280(sleeping);
+    FrameTimes times;
+    for (auto _ : state) {
+        field->Spawn(20);
+        times = field->Play(5.0f, [](float) {});
+        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+    }
+    times.Report(state);
+    state.counters["props"] = field->PropsInPlay();
+    state.counters["awake"] = field->Awake();
+}
+
+void BM_BatchLands(benchmark::State& state) {
+    Landing(state, true);
+}
+void BM_BatchLandsNoSleeping(benchmark::State& state) {
+    Landing(state, false);
+}
+
+BENCHMARK(BM_FieldAtRest)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropIntoPile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchLands)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchLandsNoSleeping)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "game/ride/prop_catch.h"
+
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace game::prop_catch {
+
+bool IsProp(const engine::Collider& collider) {
+    return collider.CompareTag("Prop");
+}
+
+void Catch(engine::GameObject& prop, engine::Transform* parent) {
+    prop.transform().SetParent(parent, /*worldPositionStays=*/true);
+    if (auto* body = prop.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+}
+
+}  // namespace game::prop_catch
