@@ -8,10 +8,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/render/blob_shadow.h"
-#include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"

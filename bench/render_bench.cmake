@@ -1,5 +1,2 @@
 # The demo's frame under Mesa's software renderer (SDL's offscreen driver) at 540 x 1200.
-if(NOT TARGET app_demo)
-    include(${PROJECT_SOURCE_DIR}/app/demo.cmake)
-endif()
 posedrop_bench(render_bench SOURCES render_bench.cpp DEPS app_demo engine_window engine_render)

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/demo_scene.h"
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/volume.h"
+#include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/volume.h"
+#include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/volume.h"
+#include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
 
 namespace engine {

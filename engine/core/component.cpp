@@ -9,10 +9,38 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
-Component::Component(const Component& other) : methods_(other.methods_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : methods_(other.methods_), references_(other.references_), enabled_(other.enabled_) {}
+
+void Component::RemapAllReferences(const CloneMap& map) {
+    for (const auto& reference : references_) reference.remap(*this, map);
+    RemapReferences(map);
+}
+
+std::vector<const GameObject*> Component::ReferencedObjects() const {
+    std::vector<const GameObject*> objects;
+    for (const auto& reference : references_) reference.collect(*this, objects);
+    return objects;
+}
+
+const GameObject* Component::ObjectOf(const Transform* target) {
+    return target ? &target->gameObject() : nullptr;
+}
+const GameObject* Component::ObjectOf(const Component* target) {
+    return target ? &target->gameObject() : nullptr;
+}
+
+void Component::RunDestroyStep() {
+    Guard(this, "OnDestroy", [this] { OnDestroy(); });
+    std::vector<std::function<void()>> actions;
+    actions.swap(atDestroy_);
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) Guard(this, "OnDestroy", *it);
+    Guard(this, "OnDestroy", [this] { OnDestroyed(); });
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -60,6 +62,11 @@ public:
     bool CallMethod(std::string_view method);
     [[nodiscard]] bool HasMethod(std::string_view method) const;
 
+    /// The objects the declared references (DeclareReference) point at, in declaration order (an
+    /// array or vector field gives one entry per element); a reference to a transform or a component
+    /// gives its object, an empty or dead one null.
+    [[nodiscard]] std::vector<const GameObject*> ReferencedObjects() const;
+
     [[nodiscard]] const LifeToken& lifeToken() const { return life_; }
     [[nodiscard]] bool isDestroyed() const { return destroyRequested_; }
 
@@ -76,8 +83,32 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    /// After Instantiate: point references into the copied tree at the copies (Ref::Remap).
+    /// After Instantiate, once the declared references are remapped: point any other references into
+    /// the copied tree at the copies (Ref::Remap). Most components declare their reference fields
+    /// instead (DeclareReference) and write nothing here.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
+    /// The last word of the destroy step, after OnDestroy and the AtDestroy actions; for base classes
+    /// that release what every one of their kind holds.
+    virtual void OnDestroyed() {}
+
+    /// Runs `action` in the destroy step, after OnDestroy; actions run in reverse order of
+    /// registration. They belong to this component: a copy made by Instantiate starts with none and
+    /// registers its own in its own creation step.
+    void AtDestroy(std::function<void()> action) { atDestroy_.push_back(std::move(action)); }
+
+    /// Declares a reference field (a Ref, or an array or vector of Refs) of this component, in its
+    /// constructor: a copy made by Instantiate takes the field's value and points it at the copy of
+    /// its target when the target was copied along, or leaves it where it was otherwise. The file
+    /// that calls it includes engine/core/clone_map.h (Ref::Remap lives there).
+    template <typename T, typename Field>
+    requires std::is_base_of_v<Component, T>
+    void DeclareReference(Field T::*field) {
+        references_.push_back(
+            {[field](Component& self, const CloneMap& map) { RemapField(static_cast<T&>(self).*field, map); },
+             [field](const Component& self, std::vector<const GameObject*>& out) {
+                 CollectField(static_cast<const T&>(self).*field, out);
+             }});
+    }
 
     /// Makes `method` callable by name (Invoke, InvokeRepeating, CallMethod).
     template <typename T>
@@ -96,10 +127,41 @@ private:
         std::function<void(Component&)> call;
     };
     [[nodiscard]] const NamedMethod* FindMethod(std::string_view name) const;
+    struct DeclaredReference {
+        std::function<void(Component&, const CloneMap&)> remap;
+        std::function<void(const Component&, std::vector<const GameObject*>&)> collect;
+    };
+    template <typename T>
+    static void RemapField(Ref<T>& reference, const CloneMap& map) {
+        reference.Remap(map);
+    }
+    template <typename Range>
+    requires requires(Range& range) { range.begin()->Remap(std::declval<const CloneMap&>()); }
+    static void RemapField(Range& range, const CloneMap& map) {
+        for (auto& reference : range) reference.Remap(map);
+    }
+    template <typename T>
+    static void CollectField(const Ref<T>& reference, std::vector<const GameObject*>& out) {
+        out.push_back(ObjectOf(reference.get()));
+    }
+    template <typename Range>
+    requires requires(const Range& range) { range.begin()->get(); }
+    static void CollectField(const Range& range, std::vector<const GameObject*>& out) {
+        for (const auto& reference : range) out.push_back(ObjectOf(reference.get()));
+    }
+    static const GameObject* ObjectOf(const GameObject* target) { return target; }
+    static const GameObject* ObjectOf(const Transform* target);
+    static const GameObject* ObjectOf(const Component* target);
+    /// The declared references, then RemapReferences (Scene::Instantiate).
+    void RemapAllReferences(const CloneMap& map);
+    /// OnDestroy, the AtDestroy actions in reverse, then OnDestroyed; each step guarded on its own.
+    void RunDestroyStep();
 
     GameObject* owner_ = nullptr;
     Cloner cloner_ = nullptr;
     std::vector<NamedMethod> methods_;
+    std::vector<DeclaredReference> references_;
+    std::vector<std::function<void()>> atDestroy_;
     LifeToken life_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -144,7 +144,7 @@ GameObject& Scene::InstantiateCopy(const GameObject& original, Transform* parent
     CollectDepthFirst(copy.transform_, copied);
     for (GameObject* object : copied)
         for (const auto& component : object->components_)
-            Guard(component.get(), "RemapReferences", [&] { component->RemapReferences(map); });
+            Guard(component.get(), "RemapReferences", [&] { component->RemapAllReferences(map); });
     std::vector<GameObject*> changed;
     RefreshHierarchyFlags(copy, changed);
     copying_ = false;
@@ -334,7 +334,7 @@ void Scene::FlushDestroys() {
             Component* c = ref.get();
             if (!c) continue;
             TurnOff(*c);
-            if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+            if (c->awoken_) c->RunDestroyStep();
             GameObject& owner = *c->owner_;
             RetireComponent(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
@@ -358,7 +358,7 @@ void Scene::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (c.awoken_ && !c.destroyed_) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+            if (c.awoken_ && !c.destroyed_) c.RunDestroyStep();
         }
     for (GameObject* o : subtree)
         for (const auto& c : o->components_) RetireComponent(*c);

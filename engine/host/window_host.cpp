@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/input/pick_collider.h"
-#include "engine/render/camera.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
-#include "engine/render/camera.h"
 
 namespace engine {
 

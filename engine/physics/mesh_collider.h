@@ -6,8 +6,8 @@
 // Only convex hulls are built: SetConvex(false) is refused with a warning.
 #include <memory>
 
+#include "engine/camera/mesh.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_body.h"
-#include "engine/physics/resting_bodies.h"
+#include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/resting_bodies.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_receiver.h"
 

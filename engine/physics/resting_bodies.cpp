@@ -1,4 +1,4 @@
-#include "engine/physics/resting_bodies.h"
+#include "engine/physics/detail/resting_bodies.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 

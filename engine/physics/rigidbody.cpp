@@ -4,9 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_body.h"
+#include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/shape_limits.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/shape_limits.h"
 
 namespace engine {
 

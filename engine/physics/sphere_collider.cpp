@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/physics/physics_body.h"
-#include "engine/physics/shape_limits.h"
+#include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/shape_limits.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/camera/mesh.h"
 #include "engine/core/component.h"
 #include "engine/render/frustum.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/render_world.h"
 
 namespace engine {

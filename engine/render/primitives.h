@@ -4,8 +4,8 @@
 // Triangles are counter-clockwise seen from outside. Counts below the minimum are raised to it.
 #include <memory>
 
+#include "engine/camera/mesh.h"
 #include "engine/math/math.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

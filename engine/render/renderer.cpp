@@ -8,18 +8,18 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/blob_shadow.h"
-#include "engine/render/camera.h"
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/detail/gpu_cache.h"
+#include "engine/render/detail/quad_batch.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/drawable.h"
 #include "engine/render/frustum.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gpu_cache.h"
-#include "engine/render/quad_batch.h"
 #include "engine/render/render_world.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -14,26 +14,21 @@ using engine::Log;
 using engine::Transform;
 using engine::TweenService;
 
+CameraControl::CameraControl() {
+    DeclareReference(&CameraControl::startPos);
+    DeclareReference(&CameraControl::dragPos);
+    DeclareReference(&CameraControl::playingPos);
+    DeclareReference(&CameraControl::playingCam);
+}
+
 void CameraControl::Awake() {
     if (const Transform* start = startPos.get()) {
         transform().SetPositionAndRotation(start->position(), start->rotation());
     } else {
         Log::Warning("CameraControl '{}': no start view; the rig stays where it is", name());
     }
-    EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(this, &CameraControl::MoveCam));
+    Listen(MyEventType::MoveCamera, &CameraControl::MoveCam);
     if (const Transform* carried = transform().GetChild(0)) joyStickRotate = carried->eulerAngles();
-}
-
-void CameraControl::OnDestroy() {
-    if (TweenService* tweens = scene().GetService<TweenService>()) tweens->KillTarget(transform());
-    EventCenter::RemoveListener(MyEventType::MoveCamera, CallBack<int>(this, &CameraControl::MoveCam));
-}
-
-void CameraControl::RemapReferences(const engine::CloneMap& map) {
-    startPos.Remap(map);
-    dragPos.Remap(map);
-    playingPos.Remap(map);
-    playingCam.Remap(map);
 }
 
 void CameraControl::MoveCam(int order) {

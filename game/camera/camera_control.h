@@ -15,15 +15,16 @@
 //   1 s. Either way playingCam is switched off.
 // Targets are read from the view transforms when a move starts; a missing view or riding camera is
 // reported with a warning and that move does nothing.
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CameraControl : public engine::Component {
+class CameraControl : public GameComponent {
 public:
+    CameraControl();
     /// Pose of the start view.
     engine::Ref<engine::Transform> startPos;
     /// Pose of the posing view.
@@ -40,8 +41,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void ToPosingView();

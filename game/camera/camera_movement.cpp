@@ -9,9 +9,13 @@
 
 namespace game {
 
+CameraMovement::CameraMovement() {
+    DeclareReference(&CameraMovement::followTarget);
+}
+
 void CameraMovement::Awake() {
     initialPos = transform().position();
-    EventCenter::AddListener(MyEventType::ChangeCam, CallBack<>(this, &CameraMovement::ChangeCam));
+    Listen(MyEventType::ChangeCam, &CameraMovement::ChangeCam);
 }
 
 void CameraMovement::OnEnable() {
@@ -32,16 +36,8 @@ void CameraMovement::OnDisable() {
     a = false;
 }
 
-void CameraMovement::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::ChangeCam, CallBack<>(this, &CameraMovement::ChangeCam));
-}
-
 void CameraMovement::ChangeCam() {
     a = true;
-}
-
-void CameraMovement::RemapReferences(const engine::CloneMap& map) {
-    followTarget.Remap(map);
 }
 
 }  // namespace game

@@ -3,15 +3,16 @@
 // broadcast follows its target sideways. Each frame while following, with t = frame time ×
 // moveSpeed held within 0 to 1, its world x becomes x + (target x − x) × t; y and z stay. Each enable
 // puts it back at its start position and switches its first child on; each disable stops following.
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CameraMovement : public engine::Component {
+class CameraMovement : public GameComponent {
 public:
+    CameraMovement();
     /// The object whose x position the camera follows.
     engine::Ref<engine::GameObject> followTarget;
     /// Follow rate, per second.
@@ -29,8 +30,6 @@ protected:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

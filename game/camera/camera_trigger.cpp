@@ -3,16 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/core/event_center.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
 void CameraTrigger::Awake() {
-    EventCenter::AddListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
+    Listen(MyEventType::OpenCameraTrigger, &CameraTrigger::Show);
     gameObject().SetActive(false);
-}
-
-void CameraTrigger::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::OpenCameraTrigger, CallBack<>(this, &CameraTrigger::Show));
 }
 
 void CameraTrigger::Show() {
@@ -20,7 +17,7 @@ void CameraTrigger::Show() {
 }
 
 void CameraTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Elevator")) return;
+    if (!other.gameObject().CompareTag(scene_names::kElevator)) return;
     EventCenter::Broadcast(MyEventType::ChangeCam);
     EventCenter::Broadcast(MyEventType::ShowDropBtn);
     gameObject().SetActive(false);

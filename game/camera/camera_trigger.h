@@ -3,12 +3,12 @@
 // when the elevator comes in. Creation switches its object off; OpenCameraTrigger switches it on.
 // A collider tagged "Elevator" entering it broadcasts ChangeCam, then ShowDropBtn, and switches the
 // volume off; any other collider is ignored and the volume stays armed.
-#include "engine/core/component.h"
 #include "engine/physics/trigger_receiver.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CameraTrigger : public engine::Component, public engine::TriggerReceiver {
+class CameraTrigger : public GameComponent, public engine::TriggerReceiver {
 public:
     /// Handler of OpenCameraTrigger: arms the volume.
     void Show();
@@ -17,7 +17,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -60,6 +60,9 @@ public:
         for (const auto& binding : *bindings) binding.Invoke(args...);
     }
 
+    /// Whether `eventType` has any handler.
+    [[nodiscard]] static bool HasListeners(MyEventType eventType) { return m_EventTable.contains(eventType); }
+
     /// Test-only: empties the table (the game never does) so that each test starts from a fresh one.
     static void ResetForTests();
 

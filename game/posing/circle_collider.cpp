@@ -15,8 +15,4 @@ void CircleCollider::OnPointerUp() {
     engine::TweenService::Of(scene()).LocalRotate(*parent, engine::Vector3(-90.0f, 0.0f, 0.0f), 0.2f);
 }
 
-void CircleCollider::OnDestroy() {
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-}
-
 }  // namespace game

@@ -6,32 +6,37 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/pop.h"
+#include "game/core/scene_names.h"
 #include "game/ride/horizontal_move.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
 
 DoneBtn::DoneBtn() {
+    DeclareReference(&DoneBtn::car);
+    DeclareReference(&DoneBtn::player);
+    DeclareReference(&DoneBtn::playerIK);
+    DeclareReference(&DoneBtn::playerAnim);
+    DeclareReference(&DoneBtn::countDown);
     DeclareMethod("ChangeIkWeight", &DoneBtn::ChangeIkWeight);
     DeclareMethod("ChangeAnim", &DoneBtn::ChangeAnim);
     DeclareMethod("StartSliding", &DoneBtn::StartSliding);
 }
 
 void DoneBtn::Awake() {
-    EventCenter::AddListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
+    Listen(MyEventType::ShowDoneButton, &DoneBtn::Show);
     gameObject().SetActive(false);
 }
 
 void DoneBtn::Start() {
-    car = scene().Find("Car");
+    car = scene().Find(scene_names::kCar);
     if (!car) engine::Log::Error("DoneBtn: no object named \"Car\"; the ride starts without steering");
-    player = scene().FindWithTag("Player");
-    if (player) {
-        playerIK = player->GetComponent<engine::FullBodyBipedIK>();
-        playerAnim = player->GetComponent<engine::Animator>();
-    }
-    if (!playerIK) engine::Log::Error("DoneBtn: no IK rig on an object tagged \"Player\"");
-    if (!playerAnim) engine::Log::Error("DoneBtn: no Animator on an object tagged \"Player\"");
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Both);
+    player = character.player;
+    playerIK = character.ik;
+    playerAnim = character.animator;
 }
 
 void DoneBtn::Show() {
@@ -39,10 +44,7 @@ void DoneBtn::Show() {
 }
 
 void DoneBtn::OnEnable() {
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.Scale(transform(), engine::Vector3(1.2f), 0.2f).OnComplete([this] {
-        engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.2f, 0.2f);
 }
 
 void DoneBtn::Done() {
@@ -54,9 +56,7 @@ void DoneBtn::Done() {
     EventCenter::Broadcast(MyEventType::SetIKWeight, 0);
     EventCenter::Broadcast(MyEventType::ShowGuideHand, false);
     Invoke("ChangeIkWeight", 1.0f);
-    engine::TweenService::Of(scene()).Scale(transform(), engine::Vector3(0.0f), 0.3f).OnComplete([this] {
-        gameObject().SetActive(false);
-    });
+    ShrinkAway(transform(), 0.3f, [this] { gameObject().SetActive(false); });
     if (playerAnim) {
         playerAnim->speed = 1.0f;
         playerAnim->SetBool("isDroop", false);
@@ -103,11 +103,6 @@ void DoneBtn::StartSliding() {
         else
             engine::Log::Error("DoneBtn: the car has no HorizontalMove to enable");
     }
-}
-
-void DoneBtn::OnDestroy() {
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowDoneButton, CallBack(this, &DoneBtn::Show));
 }
 
 }  // namespace game

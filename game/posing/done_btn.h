@@ -12,14 +12,14 @@
 //            steering.
 #include "engine/anim/animator.h"
 #include "engine/anim/full_body_biped_ik.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class DoneBtn : public engine::Component {
+class DoneBtn : public GameComponent {
 public:
     DoneBtn();
 
@@ -45,7 +45,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     // Tweens the IK weight from its current value to `weight` in 1 s, in-out cubic.

@@ -5,30 +5,35 @@
 #include "engine/input/input.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
 
 namespace game {
 
 DragToMove::DragToMove() {
     DeclareMethod("ShowDoneBtn", &DragToMove::ShowDoneBtn);
+    DeclareReference(&DragToMove::mainCam);
+    DeclareReference(&DragToMove::handleSphere);
+    DeclareReference(&DragToMove::player);
+    DeclareReference(&DragToMove::playerIK);
+    DeclareReference(&DragToMove::circleCollider2D);
+    DeclareReference(&DragToMove::targetPos);
 }
 
 void DragToMove::Awake() {
     initialPos = transform().position();
-    EventCenter::AddListener(MyEventType::DragToMove, CallBack<bool>(this, &DragToMove::StopDrag));
-    EventCenter::AddListener(MyEventType::MoveDragColliderPosition,
-                             CallBack<int>(this, &DragToMove::MoveToTargetPos));
-    EventCenter::AddListener(MyEventType::OpenCircleCollider2D,
-                             CallBack<bool>(this, &DragToMove::ColliderSwitch));
-    EventCenter::AddListener(MyEventType::ResetDragPosition, CallBack(this, &DragToMove::ResetDragPos));
+    Listen(MyEventType::DragToMove, &DragToMove::StopDrag);
+    Listen(MyEventType::MoveDragColliderPosition, &DragToMove::MoveToTargetPos);
+    Listen(MyEventType::OpenCircleCollider2D, &DragToMove::ColliderSwitch);
+    Listen(MyEventType::ResetDragPosition, &DragToMove::ResetDragPos);
 }
 
 void DragToMove::Start() {
     mainCam = engine::Camera::main(scene());
     if (!mainCam)
         engine::Log::Error("DragToMove on '{}': no main camera; the handle cannot be dragged", name());
-    player = scene().FindWithTag("Player");
-    if (player) playerIK = player->GetComponent<engine::FullBodyBipedIK>();
-    if (!playerIK) engine::Log::Error("DragToMove on '{}': no IK rig on an object tagged \"Player\"", name());
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::IK);
+    player = character.player;
+    playerIK = character.ik;
     circleCollider2D = GetComponent<engine::PickCollider>();
     if (!circleCollider2D) engine::Log::Error("DragToMove on '{}': no pick collider on its object", name());
 }
@@ -97,16 +102,6 @@ void DragToMove::ColliderSwitch(bool isOpen) {
 
 void DragToMove::ResetDragPos() {
     transform().SetPosition(initialPos);
-}
-
-void DragToMove::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::DragToMove, CallBack<bool>(this, &DragToMove::StopDrag));
-    EventCenter::RemoveListener(MyEventType::MoveDragColliderPosition,
-                                CallBack<int>(this, &DragToMove::MoveToTargetPos));
-    EventCenter::RemoveListener(MyEventType::OpenCircleCollider2D,
-                                CallBack<bool>(this, &DragToMove::ColliderSwitch));
-    EventCenter::RemoveListener(MyEventType::ResetDragPosition, CallBack(this, &DragToMove::ResetDragPos));
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
 }
 
 }  // namespace game

@@ -17,15 +17,15 @@
 #include <cstdint>
 
 #include "engine/anim/full_body_biped_ik.h"
-#include "engine/core/component.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/input/pick_collider.h"
-#include "engine/render/camera.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class DragToMove : public engine::Component, public engine::PointerReceiver {
+class DragToMove : public GameComponent, public engine::PointerReceiver {
 public:
     /// Which limb a handle drives, in the game's limb order.
     enum class JointNode : int32_t { LeftHand = 0, RightHand = 1, LeftFoot = 2, RightFoot = 3 };
@@ -65,7 +65,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
@@ -19,20 +20,20 @@ namespace {
 constexpr size_t kCorners = 6;
 }  // namespace
 
+DynamicMesh::DynamicMesh() {
+    DeclareReference(&DynamicMesh::point);
+    DeclareReference(&DynamicMesh::propParent);
+    DeclareReference(&DynamicMesh::collider_);
+}
+
 DynamicMesh::DynamicMesh(const DynamicMesh& other)
-    : Component(other),
+    : GameComponent(other),
       TriggerReceiver(other),
       point(other.point),
       propParent(other.propParent),
-      // The copied tree carries a copy of the collider; RemapReferences points at it, and the first
+      // The copied tree carries a copy of the collider; the declared reference points at it, and the first
       // enable replaces it, so the copy too ends with exactly one.
       collider_(other.collider_) {}
-
-void DynamicMesh::RemapReferences(const engine::CloneMap& map) {
-    for (auto& corner : point) corner.Remap(map);
-    propParent.Remap(map);
-    collider_.Remap(map);
-}
 
 void DynamicMesh::OnEnable() {
     DrawOctahedron();
@@ -93,7 +94,7 @@ bool DynamicMesh::BuildMesh() {
 }
 
 void DynamicMesh::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Prop")) return;
+    if (!other.CompareTag(scene_names::kProp)) return;
     if (!propParent) {
         Log::Warning("DynamicMesh '{}': no prop holder set; '{}' is not caught", name(), other.name());
         return;

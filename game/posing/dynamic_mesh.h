@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/camera/mesh.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/trigger_receiver.h"
-#include "engine/render/mesh.h"
+#include "game/core/game_component.h"
 
 namespace engine {
 class MeshCollider;
@@ -24,9 +24,9 @@ class MeshCollider;
 
 namespace game {
 
-class DynamicMesh : public engine::Component, public engine::TriggerReceiver {
+class DynamicMesh : public GameComponent, public engine::TriggerReceiver {
 public:
-    DynamicMesh() = default;
+    DynamicMesh();
     /// A copy gets a mesh of its own and no collider until it is enabled.
     DynamicMesh(const DynamicMesh& other);
 
@@ -49,7 +49,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     // Clears the mesh and fills it from the points; false (with a warning) when a point is missing.

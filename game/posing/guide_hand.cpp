@@ -1,15 +1,17 @@
 #include "game/posing/guide_hand.h"
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector_text.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
@@ -32,10 +34,17 @@ using engine::TweenService;
 using engine::Vector2;
 using engine::Vector3;
 
+GuideHand::GuideHand() {
+    DeclareReference(&GuideHand::worldPos);
+    DeclareReference(&GuideHand::rectTrans);
+    DeclareReference(&GuideHand::childRectTrans);
+    DeclareReference(&GuideHand::mainCam);
+    DeclareReference(&GuideHand::childImg);
+}
+
 void GuideHand::Awake() {
     transform().SetLocalScale(Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowGuideHand,
-                             CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
+    Listen(MyEventType::ShowGuideHand, &GuideHand::ShowGuideHandImage);
     mainCam = engine::Camera::main(scene());
     rectTrans = GetComponent<engine::RectTransform>();
     if (engine::Transform* child = transform().GetChild(0)) {
@@ -49,7 +58,7 @@ void GuideHand::Awake() {
     screenWidth = static_cast<float>(screen.width());
     offset.x = offset.x * screenHeight / 2400.0f;
     offset.y = offset.y * screenWidth / 1080.0f;
-    worldPos = scene().Find("RHSphere");
+    worldPos = scene().Find(scene_names::kBodyMarkers[1]);
     gameObject().SetActive(false);
 }
 
@@ -57,16 +66,10 @@ void GuideHand::OnDisable() {
     TweenService::Of(scene()).KillTarget(gameObject(), /*complete=*/true);
 }
 
-void GuideHand::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowGuideHand,
-                                CallBack<bool>(this, &GuideHand::ShowGuideHandImage));
-}
-
 void GuideHand::ShowGuideHandImage(bool isShow) {
     TweenService& tweens = TweenService::Of(scene());
     if (!isShow) {
-        tweens.Scale(transform(), Vector3(0.0f), 0.2f);
+        ShrinkAway(transform(), 0.2f);
         gameObject().SetActive(false);
         return;
     }
@@ -81,9 +84,7 @@ void GuideHand::ShowGuideHandImage(bool isShow) {
                      mainCam ? "\"RHSphere\" to point at" : "main camera");
     }
     Log::Info("7777777777");
-    tweens.Scale(transform(), Vector3(1.1f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.1f, 0.2f);
     if (!childRectTrans) return;
     engine::Transform& image = childRectTrans->transform();
     const engine::Transform* imageParent = image.parent();

@@ -11,10 +11,10 @@
 // "(x.xx, y.yy)".
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
+#include "game/core/game_component.h"
 
 namespace engine {
 class Camera;
@@ -23,8 +23,9 @@ class RectTransform;
 
 namespace game {
 
-class GuideHand : public engine::Component {
+class GuideHand : public GameComponent {
 public:
+    GuideHand();
     /// The object the hand is placed next to: always "RHSphere", found at creation.
     engine::Ref<engine::GameObject> worldPos;
     /// Screen offset from the marker's screen point; set by the scene for 1080 x 2400, scaled at creation.
@@ -36,7 +37,6 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     engine::Ref<engine::RectTransform> rectTrans;

@@ -4,6 +4,11 @@
 
 namespace game {
 
+HandSpherePos::HandSpherePos() {
+    DeclareReference(&HandSpherePos::lPos);
+    DeclareReference(&HandSpherePos::rPos);
+}
+
 engine::Vector3 HandSpherePos::GetBetweenPoint(const engine::Vector3& start, const engine::Vector3& end,
                                                float percent) {
     const float d = glm::distance(start, end);

@@ -9,8 +9,12 @@
 
 namespace game {
 
+IKSwitch::IKSwitch() {
+    DeclareReference(&IKSwitch::playerIK);
+}
+
 void IKSwitch::Awake() {
-    EventCenter::AddListener(MyEventType::SetIKWeight, CallBack<int>(this, &IKSwitch::ChengIKWeight));
+    Listen(MyEventType::SetIKWeight, &IKSwitch::ChengIKWeight);
 }
 
 void IKSwitch::Start() {
@@ -30,11 +34,6 @@ void IKSwitch::ChengIKWeight(int ikWeight) {
 engine::IKSolverFullBodyBiped& IKSwitch::Solver() const {
     if (!playerIK) throw std::runtime_error("IKSwitch on '" + name() + "': no IK rig to blend");
     return playerIK->solver();
-}
-
-void IKSwitch::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::SetIKWeight, CallBack<int>(this, &IKSwitch::ChengIKWeight));
-    engine::TweenService::Of(scene()).KillTarget(transform());
 }
 
 }  // namespace game

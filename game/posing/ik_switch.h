@@ -8,13 +8,14 @@
 // through `playerIK` at every step, so a SetIKWeight that arrives before the first frame (the start
 // button's, at load) still reaches the rig taken before that frame.
 #include "engine/anim/full_body_biped_ik.h"
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class IKSwitch : public engine::Component {
+class IKSwitch : public GameComponent {
 public:
+    IKSwitch();
     /// Handler of SetIKWeight: tweens the IK weight to `ikWeight` (0 or 1) over 1 s.
     void ChengIKWeight(int ikWeight);
 
@@ -23,7 +24,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // The rig's solver; throws a readable error (which ends the tween) when the rig is missing.

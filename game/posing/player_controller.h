@@ -1,9 +1,9 @@
 #pragma once
 // PlayerController: on the character; it has no behaviour of its own.
-#include "engine/core/component.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class PlayerController : public engine::Component {};
+class PlayerController : public GameComponent {};
 
 }  // namespace game

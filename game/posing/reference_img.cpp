@@ -7,6 +7,8 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
+#include "game/core/wait_for_seconds.h"
 
 namespace game {
 
@@ -14,9 +16,13 @@ using engine::Log;
 using engine::TweenService;
 using engine::Vector3;
 
+ReferenceImg::ReferenceImg() {
+    DeclareReference(&ReferenceImg::img);
+}
+
 void ReferenceImg::Awake() {
-    EventCenter::AddListener(MyEventType::ShowImage, CallBack<int>(this, &ReferenceImg::ShowImg));
-    EventCenter::AddListener(MyEventType::HideImage, CallBack<>(this, &ReferenceImg::HideImg));
+    Listen(MyEventType::ShowImage, &ReferenceImg::ShowImg);
+    Listen(MyEventType::HideImage, &ReferenceImg::HideImg);
     transform().SetLocalScale(Vector3(0.0f));
 }
 
@@ -30,18 +36,9 @@ void ReferenceImg::Start() {
         img[static_cast<size_t>(i)] = &transform().GetChild(i)->gameObject();
 }
 
-void ReferenceImg::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowImage, CallBack<int>(this, &ReferenceImg::ShowImg));
-    EventCenter::RemoveListener(MyEventType::HideImage, CallBack<>(this, &ReferenceImg::HideImg));
-}
-
 void ReferenceImg::ShowImg(int level) {
     Log::Info("{}", level);
-    TweenService& tweens = TweenService::Of(scene());
-    tweens.Scale(transform(), Vector3(1.2f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.2f, 0.2f);
     const int index = PictureIndex(level);
     engine::GameObject* picture = index >= 0 ? img[static_cast<size_t>(index)].get() : nullptr;
     if (picture == nullptr) {
@@ -52,7 +49,7 @@ void ReferenceImg::ShowImg(int level) {
 }
 
 void ReferenceImg::HideImg() {
-    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.2f).OnComplete([this] {
+    ShrinkAway(transform(), 0.2f, [this] {
         for (int i = 0; i < PictureCount(); ++i) {
             if (engine::GameObject* picture = img[static_cast<size_t>(i)].get()) picture->SetActive(false);
         }
@@ -60,10 +57,7 @@ void ReferenceImg::HideImg() {
 }
 
 engine::Sequence ReferenceImg::WaitForSeconds(float duration, std::function<void()> action) {
-    engine::Sequence wait = TweenService::Of(scene()).CreateSequence();
-    wait.AppendInterval(duration).SetTarget(gameObject());
-    if (action) wait.AppendCallback(std::move(action));
-    return wait;
+    return game::WaitForSeconds(*this, duration, std::move(action));
 }
 
 int ReferenceImg::PictureIndex(int level) {

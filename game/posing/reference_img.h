@@ -9,15 +9,16 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class ReferenceImg : public engine::Component {
+class ReferenceImg : public GameComponent {
 public:
+    ReferenceImg();
     /// The pictures, child i at i; filled before the first frame.
     std::array<engine::Ref<engine::GameObject>, 4> img;
 
@@ -32,7 +33,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     /// The picture index of a level: 3 when level mod 4 (truncating) is 0, otherwise that remainder

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
@@ -12,18 +13,12 @@ using engine::TweenService;
 using engine::Vector3;
 
 void SphereOnBody::Awake() {
-    EventCenter::AddListener(MyEventType::ShowBodySpheres, CallBack<int>(this, &SphereOnBody::Show));
-    EventCenter::AddListener(MyEventType::HideBodySpheres, CallBack<>(this, &SphereOnBody::Hide));
+    Listen(MyEventType::ShowBodySpheres, &SphereOnBody::Show);
+    Listen(MyEventType::HideBodySpheres, &SphereOnBody::Hide);
 }
 
 void SphereOnBody::OnEnable() {
     PutWhite();
-}
-
-void SphereOnBody::OnDestroy() {
-    TweenService::Of(scene()).KillTarget(gameObject());
-    EventCenter::RemoveListener(MyEventType::ShowBodySpheres, CallBack<int>(this, &SphereOnBody::Show));
-    EventCenter::RemoveListener(MyEventType::HideBodySpheres, CallBack<>(this, &SphereOnBody::Hide));
 }
 
 void SphereOnBody::Show(int /*level*/) {
@@ -32,7 +27,7 @@ void SphereOnBody::Show(int /*level*/) {
 }
 
 void SphereOnBody::Hide() {
-    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.6f);
+    ShrinkAway(transform(), 0.6f);
 }
 
 void SphereOnBody::PutWhite() {

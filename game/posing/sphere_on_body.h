@@ -2,12 +2,12 @@
 // SphereOnBody: a body marker riding on a hand or foot ("LHSphere", ...). ShowBodySpheres makes it
 // white and grows it to 0.18 in 0.6 s; HideBodySpheres shrinks it to nothing in 0.6 s (it stays
 // active). Every enable makes it white too. The target markers (TargetPoint) colour it on contact.
-#include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class SphereOnBody : public engine::Component {
+class SphereOnBody : public GameComponent {
 public:
     /// The resting colour.
     engine::Material whiteMat;
@@ -20,7 +20,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void PutWhite();

@@ -8,9 +8,16 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/button.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
 #include "game/core/pref_keys.h"
 
 namespace game {
+
+StartGame::StartGame() {
+    DeclareReference(&StartGame::_text);
+    DeclareReference(&StartGame::player);
+    DeclareReference(&StartGame::playerAnim);
+}
 
 void StartGame::Awake() {
     if (auto* button = GetComponent<engine::Button>()) {
@@ -20,16 +27,11 @@ void StartGame::Awake() {
     } else {
         engine::Log::Error("StartGame on '{}': no Button on its object, so nothing starts a level", name());
     }
-    EventCenter::AddListener(MyEventType::ShowStartPanel, CallBack(this, &StartGame::Show));
+    Listen(MyEventType::ShowStartPanel, &StartGame::Show);
 
-    player = scene().FindWithTag("Player");
-    if (!player) {
-        engine::Log::Error(
-            "StartGame: no object tagged \"Player\"; the character's animator and IK rig stay alone");
-    } else {
-        playerAnim = player->GetComponent<engine::Animator>();
-        if (!playerAnim) engine::Log::Error("StartGame: the object tagged \"Player\" has no Animator");
-    }
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Animator);
+    player = character.player;
+    playerAnim = character.animator;
     _text = transform().GetChild(0);
     if (!_text) engine::Log::Error("StartGame on '{}': the button has no child label to pulse", name());
 }
@@ -82,10 +84,8 @@ void StartGame::OnDestroy() {
         button->onClick.RemoveListener(clickListener_);
         button->onClick.RemoveListener(playListener_);
     }
-    EventCenter::RemoveListener(MyEventType::ShowStartPanel, CallBack(this, &StartGame::Show));
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.KillTarget(gameObject());
-    if (_text) tweens.KillTarget(*_text);
+    if (auto* tweens = scene().GetService<engine::TweenService>(); tweens && _text)
+        tweens->KillTarget(*_text);
 }
 
 }  // namespace game

@@ -11,13 +11,14 @@
 // pulses, the character's animator is reset ("isStaticIdle" false, speed 1) and the IK weight is
 // sent back to 0.
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class StartGame : public engine::Component {
+class StartGame : public GameComponent {
 public:
+    StartGame();
     /// The click step: reads "NowLevel" once and broadcasts MoveCamera(1), ShowImage(level),
     /// ShowTargetPoints(level), ShowBodySpheres(level), OpenCircleCollider2D(true), SetIKWeight(1),
     /// OpenCameraTrigger, in this order, then logs "点击开始按钮". Uses no field of a StartGame.

@@ -8,16 +8,19 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/scene_names.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
 
 namespace {
+using scene_names::kBodyMarkers;
+using scene_names::kTargetMarkers;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kSphereOfTarget{{
-    {"LH", "LHSphere"},
-    {"RH", "RHSphere"},
-    {"LF", "LFSphere"},
-    {"RF", "RFSphere"},
+    {kTargetMarkers[0], kBodyMarkers[0]},
+    {kTargetMarkers[1], kBodyMarkers[1]},
+    {kTargetMarkers[2], kBodyMarkers[2]},
+    {kTargetMarkers[3], kBodyMarkers[3]},
 }};
 }  // namespace
 

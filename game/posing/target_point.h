@@ -5,13 +5,13 @@
 // collider, and every collider at a marker with another name, changes nothing.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/physics/trigger_receiver.h"
 #include "engine/render/material.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class TargetPoint : public engine::Component, public engine::TriggerReceiver {
+class TargetPoint : public GameComponent, public engine::TriggerReceiver {
 public:
     /// Put on the body marker while it is inside.
     engine::Material green;

@@ -12,11 +12,13 @@ namespace game {
 
 using engine::Log;
 
+TargetPointsController::TargetPointsController() {
+    DeclareReference(&TargetPointsController::points);
+}
+
 void TargetPointsController::Awake() {
-    EventCenter::AddListener(MyEventType::ShowTargetPoints,
-                             CallBack<int>(this, &TargetPointsController::ShowTargetPos));
-    EventCenter::AddListener(MyEventType::HideTargetPoints,
-                             CallBack<>(this, &TargetPointsController::HideTargetPos));
+    Listen(MyEventType::ShowTargetPoints, &TargetPointsController::ShowTargetPos);
+    Listen(MyEventType::HideTargetPoints, &TargetPointsController::HideTargetPos);
 }
 
 void TargetPointsController::Start() {
@@ -29,13 +31,6 @@ void TargetPointsController::Start() {
     }
     for (int i = 0; i < GroupCount(); ++i)
         points[static_cast<size_t>(i)] = &transform().GetChild(i)->gameObject();
-}
-
-void TargetPointsController::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::ShowTargetPoints,
-                                CallBack<int>(this, &TargetPointsController::ShowTargetPos));
-    EventCenter::RemoveListener(MyEventType::HideTargetPoints,
-                                CallBack<>(this, &TargetPointsController::HideTargetPos));
 }
 
 void TargetPointsController::ShowTargetPos(int level) {

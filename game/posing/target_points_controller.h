@@ -8,14 +8,15 @@
 // Children beyond the fourth are not groups (a warning says so).
 #include <array>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class TargetPointsController : public engine::Component {
+class TargetPointsController : public GameComponent {
 public:
+    TargetPointsController();
     /// The pose-set groups, child i at i; filled before the first frame.
     std::array<engine::Ref<engine::GameObject>, 4> points;
 
@@ -27,7 +28,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     [[nodiscard]] int GroupCount() const;

@@ -1,13 +1,14 @@
 #include "game/ride/change_stick_pos.h"
 
+#include "engine/camera/camera.h"
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
 
 namespace game {
 
 ChangeStickPos::ChangeStickPos() {
+    DeclareReference(&ChangeStickPos::joyStick);
     DeclareMethod("ChangePosition", &ChangeStickPos::ChangePosition);
 }
 
@@ -24,10 +25,6 @@ void ChangeStickPos::ChangePosition() {
         return;
     }
     target->SetPosition(camera->WorldToScreenPoint(transform().position()));
-}
-
-void ChangeStickPos::RemapReferences(const engine::CloneMap& map) {
-    joyStick.Remap(map);
 }
 
 }  // namespace game

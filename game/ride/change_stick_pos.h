@@ -3,12 +3,12 @@
 // "ChangePosition" 0.6 s later; it converts this object's world position to the main camera's
 // screen point (x, y in pixels, z the distance in front of the camera) and gives that position to
 // `joyStick`. Without a main camera or a joystick it writes a warning and moves nothing.
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class ChangeStickPos : public engine::Component {
+class ChangeStickPos : public GameComponent {
 public:
     ChangeStickPos();
 
@@ -20,7 +20,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 // CloseDoor: an object that goes away by itself, one second (game time) after its first frame.
-#include "engine/core/component.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CloseDoor : public engine::Component {
+class CloseDoor : public GameComponent {
 public:
     CloseDoor();
 

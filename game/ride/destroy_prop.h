@@ -7,14 +7,14 @@
 // tagged "Prop" are ignored.
 #include <deque>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/trigger_receiver.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class DestroyProp : public engine::Component, public engine::TriggerReceiver {
+class DestroyProp : public GameComponent, public engine::TriggerReceiver {
 public:
     DestroyProp();
 

@@ -6,6 +6,7 @@
 #include "engine/math/vector_text.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ using engine::Vector3;
 
 void GameJoystick::Awake() {
     transform().SetLocalScale(Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
-    EventCenter::AddListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
+    Listen(MyEventType::ShowJoystick, &GameJoystick::Show);
+    Listen(MyEventType::HideJoystick, &GameJoystick::Hide);
     engine::Log::Info(engine::ToText(transform().position()));
     gameObject().SetActive(false);
 }
@@ -25,25 +26,16 @@ void GameJoystick::OnEnable() {
     Pop();
 }
 
-void GameJoystick::OnDestroy() {
-    if (TweenService* tweens = scene().GetService<TweenService>()) tweens->KillTarget(transform());
-    EventCenter::RemoveListener(MyEventType::ShowJoystick, CallBack<>(this, &GameJoystick::Show));
-    EventCenter::RemoveListener(MyEventType::HideJoystick, CallBack<>(this, &GameJoystick::Hide));
-}
-
 void GameJoystick::Show() {
     Pop();
 }
 
 void GameJoystick::Hide() {
-    TweenService::Of(scene()).Scale(transform(), Vector3(0.0f), 0.3f);
+    ShrinkAway(transform(), 0.3f);
 }
 
 void GameJoystick::Pop() {
-    TweenService& tweens = TweenService::Of(scene());
-    tweens.Scale(transform(), Vector3(1.2f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), Vector3(1.0f), 0.1f);
-    });
+    PopIn(transform(), 1.2f, 0.2f);
 }
 
 }  // namespace game

@@ -4,11 +4,11 @@
 // object is active: creation hides it (scale 0, object inactive) and only the scene or another
 // component activates it again. Each enable places it at (0.26, 0, −2.4) in the world and pops it in.
 // Creation writes its world position to the log as "(x.xx, y.yy, z.zz)".
-#include "engine/core/component.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class GameJoystick : public engine::Component {
+class GameJoystick : public GameComponent {
 public:
     /// Handler of ShowJoystick: the two-stage pop of the scale.
     void Show();
@@ -18,7 +18,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void Pop();

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/clone_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -11,8 +10,8 @@
 
 namespace game {
 
-void Hold::RemapReferences(const engine::CloneMap& map) {
-    propParent.Remap(map);
+Hold::Hold() {
+    DeclareReference(&Hold::propParent);
 }
 
 void Hold::OnTriggerEnter(engine::Collider& other) {

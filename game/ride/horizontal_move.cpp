@@ -5,6 +5,10 @@
 
 namespace game {
 
+HorizontalMove::HorizontalMove() {
+    DeclareReference(&HorizontalMove::joystick);
+}
+
 void HorizontalMove::Update() {
     const engine::OnScreenJoystick* stick = joystick.get();
     if (!stick || !stick->IsActiveAndEnabled()) return;
@@ -17,10 +21,6 @@ void HorizontalMove::Update() {
     if (!inBand && !backFromLeft && !backFromRight) return;
     position.x += h * moveSpeed * time().deltaTime();
     transform().SetPosition(position);
-}
-
-void HorizontalMove::RemapReferences(const engine::CloneMap& map) {
-    joystick.Remap(map);
 }
 
 }  // namespace game

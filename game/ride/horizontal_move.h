@@ -4,14 +4,15 @@
 // clamped: the last step inside the band may carry the car past a boundary by up to one frame's step,
 // and from there only a push back toward the band moves it. Nothing moves while the joystick is not
 // active and enabled. The ride switches it on and off through its enabled flag (on the object "Car").
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class HorizontalMove : public engine::Component {
+class HorizontalMove : public GameComponent {
 public:
+    HorizontalMove();
     /// The control whose horizontal axis steers the car.
     engine::Ref<engine::OnScreenJoystick> joystick;
     /// World units per second at full deflection.
@@ -23,7 +24,6 @@ public:
 
 protected:
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
+#include "game/core/scene_names.h"
 #include "game/ride/prop_catch.h"
 
 namespace game {
@@ -16,10 +17,11 @@ constexpr float kCatchDelay = 1.0f;
 PropTrigger::PropTrigger() {
     DeclareMethod("OpenCollider", &PropTrigger::OpenCollider);
     DeclareMethod("OpenKinematic", &PropTrigger::CatchNext);
+    DeclareReference(&PropTrigger::newParent);
 }
 
 void PropTrigger::Start() {
-    if (engine::GameObject* player = scene().FindWithTag("Player"))
+    if (engine::GameObject* player = scene().FindWithTag(scene_names::kPlayer))
         newParent = player->transform().parent();
     else
         engine::Log::Warning("PropTrigger '{}': no object tagged Player; caught props keep their parent",
@@ -28,7 +30,6 @@ void PropTrigger::Start() {
 }
 
 void PropTrigger::RemapReferences(const engine::CloneMap& map) {
-    newParent.Remap(map);
     for (auto& prop : waiting_) prop.Remap(map);
 }
 

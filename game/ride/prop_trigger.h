@@ -6,15 +6,15 @@
 // ignored. The waiting catches run on game time, also while this object is inactive.
 #include <deque>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/trigger_receiver.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class PropTrigger : public engine::Component, public engine::TriggerReceiver {
+class PropTrigger : public GameComponent, public engine::TriggerReceiver {
 public:
     PropTrigger();
 

@@ -2,29 +2,21 @@
 
 #include <algorithm>
 
-#include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "game/core/event_center.h"
 
 namespace game {
 
 using engine::Log;
 
+RandomInstancedProp::RandomInstancedProp() {
+    DeclareReference(&RandomInstancedProp::prop);
+}
+
 void RandomInstancedProp::Awake() {
-    EventCenter::AddListener(MyEventType::RandomProp,
-                             CallBack<int>(this, &RandomInstancedProp::RandomInstantiate));
-}
-
-void RandomInstancedProp::OnDestroy() {
-    EventCenter::RemoveListener(MyEventType::RandomProp,
-                                CallBack<int>(this, &RandomInstancedProp::RandomInstantiate));
-}
-
-void RandomInstancedProp::RemapReferences(const engine::CloneMap& map) {
-    for (auto& kind : prop) kind.Remap(map);
+    Listen(MyEventType::RandomProp, &RandomInstancedProp::RandomInstantiate);
 }
 
 void RandomInstancedProp::RandomInstantiate(int level) {

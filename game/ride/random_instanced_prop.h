@@ -9,14 +9,16 @@
 // and writes one warning line; a level of 0 or less makes none.
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class RandomInstancedProp : public engine::Component {
+class RandomInstancedProp : public GameComponent {
 public:
+    RandomInstancedProp();
+
     /// The highest price level the game reaches, and the props one level adds.
     static constexpr int kTopLevel = 20;
     static constexpr int kPropsPerLevel = 12;
@@ -35,8 +37,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

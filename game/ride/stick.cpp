@@ -5,15 +5,15 @@
 
 namespace game {
 
+Stick::Stick() {
+    DeclareReference(&Stick::virtualJoystick);
+}
+
 void Stick::Update() {
     const engine::OnScreenJoystick* joystick = virtualJoystick.get();
     if (!joystick) return;
     const float h = joystick->Horizontal();
     transform().SetLocalEulerAngles(engine::Vector3(h * 30.0f - 90.0f, 0.0f, 0.0f));
-}
-
-void Stick::RemapReferences(const engine::CloneMap& map) {
-    virtualJoystick.Remap(map);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/ride/trigger.h"
 
-#include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "game/ride/prop_catch.h"
@@ -13,14 +12,11 @@ constexpr float kOpenDelay = 1.0f;
 
 Trigger::Trigger() {
     DeclareMethod("OpenTrigger", &Trigger::OpenTrigger);
+    DeclareReference(&Trigger::myParent);
 }
 
 void Trigger::Start() {
     Invoke("OpenTrigger", kOpenDelay);
-}
-
-void Trigger::RemapReferences(const engine::CloneMap& map) {
-    myParent.Remap(map);
 }
 
 void Trigger::OpenTrigger() {

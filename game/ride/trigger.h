@@ -3,14 +3,14 @@
 // One second after its first frame it switches its own box collider on (the scene may build it off);
 // from then a collider tagged "Prop" that enters is put under `myParent`, keeping its place in the
 // world, and its rigid body turns kinematic. Anything else (an "OldProp" too) is ignored.
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/trigger_receiver.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class Trigger : public engine::Component, public engine::TriggerReceiver {
+class Trigger : public GameComponent, public engine::TriggerReceiver {
 public:
     Trigger();
 
@@ -24,7 +24,6 @@ public:
 
 protected:
     void Start() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

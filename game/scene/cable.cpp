@@ -6,6 +6,11 @@
 
 namespace game {
 
+Cable::Cable() {
+    DeclareReference(&Cable::top);
+    DeclareReference(&Cable::bottom);
+}
+
 void Cable::Stretch() {
     if (!top || !bottom) return;
     const engine::Vector3 from = top->position(), to = bottom->position();
@@ -13,11 +18,6 @@ void Cable::Stretch() {
     transform().SetRotation(scene_kit::AlignY(to - from));
     // The cable's parent is unscaled scenery, so its local scale is its world size.
     transform().SetLocalScale(engine::Vector3(radius, glm::length(to - from), radius));
-}
-
-void Cable::RemapReferences(const engine::CloneMap& map) {
-    top.Remap(map);
-    bottom.Remap(map);
 }
 
 }  // namespace game

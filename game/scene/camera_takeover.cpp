@@ -4,16 +4,16 @@
 
 namespace game {
 
+CameraTakeover::CameraTakeover() {
+    DeclareReference(&CameraTakeover::replaced);
+}
+
 void CameraTakeover::OnEnable() {
     if (replaced) replaced->SetEnabled(false);
 }
 
 void CameraTakeover::OnDisable() {
     if (replaced) replaced->SetEnabled(true);
-}
-
-void CameraTakeover::RemapReferences(const engine::CloneMap& map) {
-    replaced.Remap(map);
 }
 
 }  // namespace game

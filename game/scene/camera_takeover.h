@@ -3,20 +3,20 @@
 // rig's own camera) off, so that one camera draws the ride: the riding camera then alone is the main
 // camera, and the frame is drawn once instead of twice. When the riding camera goes off at the end of
 // the ride, the rig's camera comes back on.
-#include "engine/core/component.h"
+#include "engine/camera/camera.h"
 #include "engine/core/ref.h"
-#include "engine/render/camera.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class CameraTakeover : public engine::Component {
+class CameraTakeover : public GameComponent {
 public:
+    CameraTakeover();
     engine::Ref<engine::Camera> replaced;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace game

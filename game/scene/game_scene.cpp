@@ -10,6 +10,7 @@ void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
     // The game's class-level services that live on an object of the scene.
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
+    BuildSound(scene, services);
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -19,6 +20,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildCharacter(scene, parts);
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
+    BuildSoundButton(scene, parts);
     BuildPosingAids(scene, parts);
     BuildProps(scene, parts);
     ConnectCameras(parts);

@@ -257,4 +257,30 @@ std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on) {
     return painter.ToTexture();
 }
 
+std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
+    Painter painter(size, size);
+    const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+    const Vector2 c = Vector2(48.0f) * s;
+    const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
+    painter.Disc(c, 46.0f * s, palette::kIcon);
+    painter.Disc(c, 42.0f * s, badge);
+    // The speaker: a small box and a cone that widens to the right.
+    const Vector2 speaker = c + Vector2(-9.0f, 0.0f) * s;
+    painter.RoundedBox(speaker + Vector2(-8.0f, 0.0f) * s, Vector2(6.0f, 8.0f) * s, 1.5f * s, palette::kIcon);
+    for (int i = 0; i <= 6; ++i) {
+        const float x = speaker.x + (-2.0f + 2.2f * static_cast<float>(i)) * s;
+        const float half = (8.0f + 2.4f * static_cast<float>(i)) * s;
+        painter.Capsule(Vector2(x, speaker.y - half), Vector2(x, speaker.y + half), 1.8f * s, palette::kIcon);
+    }
+    if (on) {
+        const Vector2 mouth = c + Vector2(4.0f, 0.0f) * s;
+        painter.Arc(mouth, 12.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
+        painter.Arc(mouth, 21.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
+    } else {
+        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
+        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
+    }
+    return painter.ToTexture();
+}
+
 }  // namespace game::procedural_art

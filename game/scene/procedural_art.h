@@ -24,5 +24,7 @@ namespace game::procedural_art {
 
 /// The vibration button's face: a round badge with a phone, and buzz lines when on or a slash when off.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on);
+/// The sound button's face: the same badge with a speaker, and sound waves when on or a slash when off.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on);
 
 }  // namespace game::procedural_art

@@ -1,8 +1,8 @@
 // The cameras: the riding camera (first in the hierarchy, so that it is the main camera while it is on),
 // the camera rig with its carried child, the joystick model, and the view poses the rig moves between.
-#include "engine/platform/on_screen_joystick.h"
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/render/primitives.h"
+#include "engine/ui/on_screen_joystick.h"
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_movement.h"
 #include "game/ride/change_stick_pos.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/mesh.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -53,6 +53,10 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
+/// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
+void BuildSound(engine::Scene& scene, engine::GameObject& services);
+/// The sound button in the HUD, beside the vibration button (scene_sound.cpp).
+void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
 /// The props' behaviour (scene_props.cpp): on objects of the room and the character, and the drain.
 void BuildProps(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/on_screen_joystick.h"
-#include "engine/render/screen.h"
+#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/sprite.h"
 #include "game/posing/done_btn.h"
 #include "game/posing/start_game.h"

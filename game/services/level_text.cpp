@@ -8,6 +8,10 @@
 
 namespace game {
 
+LevelText::LevelText() {
+    DeclareReference(&LevelText::levelText);
+}
+
 void LevelText::Start() {
     levelText = GetComponent<engine::Text>();
     nowLevel = Read(engine::Settings::Of(scene()), PrefKeys::NowLevel);

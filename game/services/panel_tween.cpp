@@ -3,12 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/pop.h"
 
 namespace game {
 
 void PanelTween::Awake() {
     transform().SetLocalScale(engine::Vector3(0.0f));
-    EventCenter::AddListener(MyEventType::ShowUpgradePanel, CallBack<bool>(this, &PanelTween::Show));
+    Listen(MyEventType::ShowUpgradePanel, &PanelTween::Show);
 }
 
 void PanelTween::Show(bool isOpen) {
@@ -16,15 +17,7 @@ void PanelTween::Show(bool isOpen) {
 }
 
 void PanelTween::OnEnable() {
-    auto& tweens = engine::TweenService::Of(scene());
-    tweens.Scale(transform(), engine::Vector3(1.1f), 0.2f).OnComplete([this, &tweens] {
-        tweens.Scale(transform(), engine::Vector3(1.0f), 0.1f);
-    });
-}
-
-void PanelTween::OnDestroy() {
-    engine::TweenService::Of(scene()).KillTarget(transform());
-    EventCenter::RemoveListener(MyEventType::ShowUpgradePanel, CallBack<bool>(this, &PanelTween::Show));
+    PopIn(transform(), 1.1f, 0.2f);
 }
 
 }  // namespace game

@@ -3,11 +3,11 @@
 // object, and pops in (to 1.1 times unit scale in 0.2 s, then back to unit scale in 0.1 s) each time
 // it is enabled. It starts at scale zero, so the first appearance grows from nothing; showing it while
 // it is already shown does not replay the pop.
-#include "engine/core/component.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class PanelTween : public engine::Component {
+class PanelTween : public GameComponent {
 public:
     /// Handler of ShowUpgradePanel.
     void Show(bool isOpen);
@@ -15,7 +15,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -2,12 +2,12 @@
 // Turns its object about the vertical axis while the player drags sideways anywhere on the screen:
 // each frame of a press after the first, a horizontal move of more than 0.5 pixel that is larger than
 // the vertical one turns the object about the world down axis by dx × frame time × speed degrees.
-#include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class Rotate : public engine::Component {
+class Rotate : public GameComponent {
 public:
     /// Degrees per pixel per second; set by the scene.
     float speed = 0.0f;

@@ -6,6 +6,11 @@
 
 namespace game {
 
+VibratorBtnUI::VibratorBtnUI() {
+    DeclareReference(&VibratorBtnUI::btn);
+    DeclareReference(&VibratorBtnUI::btnImg);
+}
+
 void VibratorBtnUI::Awake() {
     if (VibratorManager::IsiPadOriPod()) {
         gameObject().SetActive(false);
@@ -26,11 +31,6 @@ void VibratorBtnUI::OnDestroy() {
     // The switch is class-level and outlives this button: it must not call a button that is gone.
     if (bound_) VibratorManager::UnbindEvent(CallBack<bool>(this, &VibratorBtnUI::UpdateInfo));
     if (clickListener_ != 0 && btn) btn->onClick.RemoveListener(clickListener_);
-}
-
-void VibratorBtnUI::RemapReferences(const engine::CloneMap& map) {
-    btn.Remap(map);
-    btnImg.Remap(map);
 }
 
 void VibratorBtnUI::OnClick() {

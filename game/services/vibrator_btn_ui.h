@@ -2,16 +2,17 @@
 // The vibration toggle button: a click turns the switch over and asks for a buzz (heard only when
 // vibration is now on); the button's image shows the on or off sprite. On tablets and music players
 // ("Pad"/"Pod" in the device model) the button is not offered: it hides its own object when created.
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "game/core/game_component.h"
 
 namespace game {
 
-class VibratorBtnUI : public engine::Component {
+class VibratorBtnUI : public GameComponent {
 public:
+    VibratorBtnUI();
     // Set by the scene.
     engine::Ref<engine::Button> btn;
     engine::Ref<engine::Image> btnImg;
@@ -26,7 +27,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     bool firstload = false;

@@ -5,8 +5,8 @@
 // it straight back, so the key exists after the first run. Until a manager has been created the
 // switch reads as off and a trigger only writes its disabled log line. Trigger never fails towards its
 // caller: every error is caught and its message logged.
-#include "engine/core/component.h"
 #include "game/core/call_back.h"
+#include "game/core/game_component.h"
 
 namespace engine {
 class Scene;
@@ -14,7 +14,7 @@ class Scene;
 
 namespace game {
 
-class VibratorManager : public engine::Component {
+class VibratorManager : public GameComponent {
 public:
     /// A vibration of kind `level` (a HapticTypes value; the game passes 1, a light 20 ms buzz) when the
     /// switch is on, then the log line "[VibratorManager]:Trigger<level>"; with the switch off, only

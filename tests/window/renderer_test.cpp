@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/render/blob_shadow.h"
-#include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "tests/window/gl_context.h"
 
 // Mesa's software renderer keeps a few small allocations to the end of the process; LeakSanitizer

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/camera/screen.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/render/screen.h"
 #include "tests/window/gl_context.h"
 
 namespace engine {

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -170,9 +170,6 @@ TEST_F(WindowRun, WithoutADisplayItSaysSoAndPointsToHeadless) {
 
 // The game's own binary, once its command line runs the demo in a window.
 TEST_F(WindowRun, PosedropDemoCapturesTheDemo) {
-#ifndef POSEDROP_RUNS_WINDOWS
-    GTEST_SKIP() << "posedrop does not link the window host yet";
-#endif
     const char* binary = std::getenv("POSEDROP_BINARY");
     if (!binary || !fs::exists(binary)) GTEST_SKIP() << "POSEDROP_BINARY is not set";
     const fs::path png = dir / "frame.png";

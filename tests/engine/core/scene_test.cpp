@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -79,6 +83,82 @@ TEST(Scene, InstantiateCopiesTheTreeAndRemapsReferencesInsideIt) {
     EXPECT_EQ(copied->outside.get(), &world);
     EXPECT_EQ(copied->sibling.get(), copy.transform().GetChild(0)->gameObject().GetComponent<Linked>());
     EXPECT_EQ(link.inside.get(), &part);  // the original is untouched
+}
+
+// The same links, declared once instead of remapped by hand; also in an array and a vector.
+class Declared : public Component {
+public:
+    Declared() {
+        DeclareReference(&Declared::inside);
+        DeclareReference(&Declared::transforms);
+        DeclareReference(&Declared::links);
+    }
+    Ref<GameObject> inside;
+    std::array<Ref<Transform>, 2> transforms;
+    std::vector<Ref<Linked>> links;
+};
+
+TEST(Scene, InstantiateRemapsDeclaredReferencesAndKeepsThoseOutsideTheCopy) {
+    Scene scene;
+    GameObject& world = scene.CreateObject("World");
+    Linked& worldLink = world.AddComponent<Linked>();
+    GameObject& prop = scene.CreateObject("Prop");
+    GameObject& part = scene.CreateObject("Part", &prop.transform());
+    Linked& partLink = part.AddComponent<Linked>();
+    Declared& original = prop.AddComponent<Declared>();
+    original.inside = &part;
+    original.transforms = {&part.transform(), &world.transform()};
+    original.links = {&partLink, &worldLink, nullptr};
+    scene.Load();
+
+    GameObject& copy = scene.Instantiate(prop);
+    GameObject& copiedPart = copy.transform().GetChild(0)->gameObject();
+    const Declared& copied = *copy.GetComponent<Declared>();
+    EXPECT_EQ(copied.inside.get(), &copiedPart);
+    EXPECT_EQ(copied.transforms[0].get(), &copiedPart.transform());
+    EXPECT_EQ(copied.transforms[1].get(), &world.transform());
+    ASSERT_EQ(copied.links.size(), 3u);
+    EXPECT_EQ(copied.links[0].get(), copiedPart.GetComponent<Linked>());
+    EXPECT_EQ(copied.links[1].get(), &worldLink);
+    EXPECT_EQ(copied.links[2].get(), nullptr);
+    EXPECT_EQ(copied.ReferencedObjects(), (std::vector<const GameObject*>{&copiedPart, &copiedPart, &world,
+                                                                          &copiedPart, &world, nullptr}));
+    EXPECT_EQ(original.inside.get(), &part);  // the original is untouched
+}
+
+// Records its destroy-step actions; the copy made by Instantiate registers only its own.
+class Cleaning : public Component {
+public:
+    explicit Cleaning(std::string* journal) : journal_(journal) {}
+    Cleaning(const Cleaning&) = default;
+
+protected:
+    void Awake() override {
+        AtDestroy([this] { *journal_ += gameObject().name() + ":first "; });
+        AtDestroy([this] { *journal_ += gameObject().name() + ":second "; });
+    }
+    void OnDestroy() override { *journal_ += gameObject().name() + ":destroy "; }
+    void OnDestroyed() override { *journal_ += gameObject().name() + ":last "; }
+
+private:
+    std::string* journal_;
+};
+
+TEST(Scene, DestroyActionsRunAfterOnDestroyInReverseAndBelongToTheirComponent) {
+    std::string journal;
+    Scene scene;
+    GameObject& original = scene.CreateObject("A");
+    original.AddComponent<Cleaning>(&journal);
+    scene.Load();
+    GameObject& copy = scene.Instantiate(original);
+    copy.SetName("B");
+    scene.Destroy(original);
+    scene.Frame(0.1f);
+    EXPECT_EQ(journal, "A:destroy A:second A:first A:last ");
+    journal.clear();
+    scene.Destroy(*copy.GetComponent<Cleaning>());
+    scene.Frame(0.1f);
+    EXPECT_EQ(journal, "B:destroy B:second B:first B:last ");
 }
 
 TEST(Scene, InstantiateRunsCreationAndEnableAtOnce) {

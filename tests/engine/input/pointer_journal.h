@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/pick_collider.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 
 namespace engine::testing {
 

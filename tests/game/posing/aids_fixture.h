@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"

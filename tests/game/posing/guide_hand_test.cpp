@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/math/vector_text.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "tests/game/posing/aids_fixture.h"
 

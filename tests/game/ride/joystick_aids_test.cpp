@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/input/key.h"
-#include "engine/render/camera.h"
 #include "game/ride/change_stick_pos.h"
 #include "game/ride/game_joystick.h"
 #include "game/ride/stick.h"

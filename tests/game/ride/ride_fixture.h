@@ -4,13 +4,13 @@
 // hold the joystick at a deflection. The event center is emptied before and after each test.
 #include <gtest/gtest.h>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/platform/on_screen_joystick.h"
-#include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "engine/anim/animation_system.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -18,8 +20,6 @@
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/recording_android_bridge.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
@@ -27,6 +27,7 @@
 #include "game/core/event_center.h"
 #include "game/scene/game_scene.h"
 #include "game/services/android_taptic.h"
+#include "game/services/audio_manager.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game::testing {
@@ -34,6 +35,7 @@ namespace game::testing {
 inline void ResetClassLevelState() {
     EventCenter::ResetForTests();
     VibratorManager::ResetForTests();
+    AudioManager::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
 }

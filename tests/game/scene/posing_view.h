@@ -4,10 +4,10 @@
 // window tests press and drag by these points; the scene tests check them against a live run.
 #include <string>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_values.h"
 

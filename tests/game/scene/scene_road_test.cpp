@@ -7,7 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/full_body_biped_ik.h"
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/core/pref_keys.h"
 #include "game/ride/horizontal_move.h"

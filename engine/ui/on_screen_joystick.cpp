@@ -1,4 +1,4 @@
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 
 #include <algorithm>
 #include <cmath>

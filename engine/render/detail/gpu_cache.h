@@ -10,8 +10,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/camera/mesh.h"
 #include "engine/render/frustum.h"
-#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 namespace engine::gl {

@@ -1,13 +1,13 @@
 // The camera's screen conversions (pixels from the bottom left, z the distance in front) and which
-// camera is the main one. Lives with the input tests: picking and scripted clicks stand on it.
-#include "engine/render/camera.h"
+// camera is the main one; picking and scripted clicks stand on them.
+#include "engine/camera/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/camera/screen.h"
 #include "engine/core/scene.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 namespace {

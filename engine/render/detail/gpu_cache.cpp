@@ -1,4 +1,4 @@
-#include "engine/render/gpu_cache.h"
+#include "engine/render/detail/gpu_cache.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 

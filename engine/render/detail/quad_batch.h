@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/render/gpu_cache.h"
+#include "engine/render/detail/gpu_cache.h"
 #include "engine/render/quad_2d.h"
 
 namespace engine::gl {

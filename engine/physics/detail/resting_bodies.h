@@ -11,7 +11,7 @@
 // pile; the rest of the pile costs nothing.
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/physics_body.h"
+#include "engine/physics/detail/physics_body.h"
 
 namespace engine {
 

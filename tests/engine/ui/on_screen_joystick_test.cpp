@@ -1,7 +1,7 @@
 // The on-screen joystick: the axis a drag on its base gives (held within the radius, the dead zone,
 // a scaled base), the handle following the finger, the UI keeping the press from the world, the
 // arrow keys, and a control that is switched off.
-#include "engine/platform/on_screen_joystick.h"
+#include "engine/ui/on_screen_joystick.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -1,6 +1,6 @@
-#include "engine/render/quad_batch.h"
+#include "engine/render/detail/quad_batch.h"
 
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 
 namespace engine::gl {
 namespace {

@@ -1,0 +1,39 @@
+#pragma once
+// SoundManagerBase<T>: a sound player of which the game has one of each kind (T is the player's own
+// class). When created it takes the audio source on its own object and becomes T's Instance, unless
+// an earlier player of its class already is; it stops being the Instance when destroyed.
+#include "engine/audio/audio_source.h"
+#include "engine/core/ref.h"
+#include "game/core/game_component.h"
+#include "game/services/audio_type.h"
+
+namespace game {
+
+template <typename T>
+class SoundManagerBase : public GameComponent {
+public:
+    AudioType type = AudioType::BGM;
+    /// The player's audio source: the one on its object, from its creation step on.
+    engine::Ref<engine::AudioSource> audiosource;
+
+    /// The first created player of this class, or null before one was created.
+    [[nodiscard]] static T* Instance() { return instance_; }
+
+protected:
+    SoundManagerBase() { DeclareReference(&SoundManagerBase::audiosource); }
+    SoundManagerBase(const SoundManagerBase&) = default;
+
+    void Awake() override {
+        // The game has one scene and never loads another, so the player outlives nothing.
+        audiosource = GetComponent<engine::AudioSource>();
+        if (instance_ == nullptr) instance_ = static_cast<T*>(this);
+    }
+    void OnDestroy() override {
+        if (instance_ == this) instance_ = nullptr;
+    }
+
+private:
+    static inline T* instance_ = nullptr;
+};
+
+}  // namespace game
