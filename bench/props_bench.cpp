@@ -12,28 +12,32 @@
 //                           time from the broadcast.
 //   BM_BatchLandsNoSleeping the same landing with sleeping turned off (a second, identical scene).
 //
-// The frames of a scenario run as a real-time loop would run them: each frame is told the wall time
-// the frame before it took (at least 1/60 s), so a slow frame makes the next one due more physics
-// steps; "dropped_steps" counts the steps the per-frame cap threw away (0: physics kept real time).
-// Counters: median, p99 and max of the frame times (ms), "awake" the bodies not asleep at the end,
-// "props" the props in play, "caught" those under the prop holder after the drop. The building and
-// settling of the fields is not timed.
+// Frame times are the main thread's processor time (the machine is shared: a frame pre-empted by
+// another program would otherwise count the other program's time); "wall_max_ms" is the longest in
+// wall-clock time. The frames of a scenario run as a real-time loop would run them: each frame is told
+// the time the frame before it took (at least 1/60 s), so a slow frame makes the next one due more
+// physics steps; "dropped_steps" counts the steps the per-frame cap threw away (0: physics kept real
+// time). Counters: median, p99 and max of the frame times (ms), "awake" the bodies not asleep at the
+// end, "props" the props in play, "caught" those under the prop holder after the drop, "speedup" the
+// landing's total time with sleeping off over the one with it on. The building and settling of the
+// fields is not timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 #include "engine/anim/animation_system.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
@@ -50,9 +54,18 @@ using game::MyEventType;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 struct FrameTimes {
     std::vector<double> ms;
+    double wallMax = 0.0;
     double droppedSteps = 0.0;
+
+    [[nodiscard]] double Total() const { return std::accumulate(ms.begin(), ms.end(), 0.0); }
 
     [[nodiscard]] double Quantile(double q) const {
         if (ms.empty()) return 0.0;
@@ -65,6 +78,7 @@ struct FrameTimes {
         state.counters["median_ms"] = Quantile(0.5);
         state.counters["p99_ms"] = Quantile(0.99);
         state.counters["max_ms"] = Quantile(1.0);
+        state.counters["wall_max_ms"] = wallMax;
         state.counters["frames"] = static_cast<double>(ms.size());
         state.counters["dropped_steps"] = droppedSteps;
     }
@@ -130,9 +144,12 @@ public:
         while (gameTime < seconds) {
             each(static_cast<float>(gameTime));
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadMilliseconds();
             scene_.Frame(dt);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = ThreadMilliseconds() - cpuStart;
+            times.wallMax = std::max(
+                times.wallMax,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             times.ms.push_back(ms);
             gameTime += dt;
             dt = std::max(kFrame, static_cast<float>(ms / 1000.0));
@@ -207,7 +224,7 @@ void BM_FieldAtRest(benchmark::State& state) {
     FrameTimes times;
     for (auto _ : state) {
         times = field.Play(5.0f, [](float) {});
-        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+        state.SetIterationTime(times.Total() / 1000.0);
     }
     times.Report(state);
     state.counters["props"] = field.PropsInPlay();
@@ -221,7 +238,7 @@ void BM_DropIntoPile(benchmark::State& state) {
         field.PutCarAt(3.8f);
         field.Untimed(2);
         times = field.Play(6.5f, [&](float t) { field.DropAt(t); });
-        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+        state.SetIterationTime(times.Total() / 1000.0);
     }
     times.Report(state);
     state.counters["caught"] = field.Caught();
@@ -229,17 +246,24 @@ void BM_DropIntoPile(benchmark::State& state) {
     state.counters["awake"] = field.Awake();
 }
 
+// The landing's total processor time with sleeping on, for the speed-up of the run without it.
+double landingWithSleeping = 0.0;
+
 void Landing(benchmark::State& state, bool sleeping) {
     std::unique_ptr<GameField> field = PileOf2280(sleeping);
     FrameTimes times;
     for (auto _ : state) {
         field->Spawn(20);
         times = field->Play(5.0f, [](float) {});
-        state.SetIterationTime(std::accumulate(times.ms.begin(), times.ms.end(), 0.0) / 1000.0);
+        state.SetIterationTime(times.Total() / 1000.0);
     }
     times.Report(state);
     state.counters["props"] = field->PropsInPlay();
     state.counters["awake"] = field->Awake();
+    if (sleeping)
+        landingWithSleeping = times.Total();
+    else if (landingWithSleeping > 0.0)
+        state.counters["speedup"] = times.Total() / landingWithSleeping;
 }
 
 void BM_BatchLands(benchmark::State& state) {

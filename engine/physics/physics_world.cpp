@@ -313,11 +313,16 @@ struct PhysicsWorld::Impl {
 
     // --- the step ---
 
+    // What is awake before a step.
+    enum class Awake { Nothing, OnlyColliders, Bodies };
+
     // Bodies that follow their transforms take their poses; dynamic ones moved by game code are
     // teleported. Colliders that did not move are put to sleep so that they cost nothing. Returns
-    // whether anything is awake.
-    bool TakePosesFromTransforms() {
-        bool awake = false;
+    // what is awake: nothing, only colliders without a rigid body (moved by their transforms), or
+    // rigid bodies (dynamic or kinematic); the awake colliders of the second case are in `movers`.
+    Awake TakePosesFromTransforms() {
+        bool bodiesAwake = false;
+        movers.clear();
         for (size_t i = 0; i < bodies.size(); ++i) {
             PhysicsBody& b = *bodies[i];
             btCollisionObject* object = b.bullet.get();
@@ -352,9 +357,58 @@ struct PhysicsWorld::Impl {
                 }
             }
             b.fresh = false;
-            awake = awake || object->isActive();
+            if (!object->isActive()) continue;
+            if (b.kind == PhysicsBody::Kind::Static)
+                movers.push_back(&b);
+            else
+                bodiesAwake = true;
         }
-        return awake;
+        return bodiesAwake ? Awake::Bodies : movers.empty() ? Awake::Nothing : Awake::OnlyColliders;
+    }
+
+    // A step in which only colliders without a rigid body moved (the character's markers as it
+    // breathes, the elevator on its way): Bullet's step would visit every resting contact of the pile
+    // for nothing. Only what each mover's bounds reach is looked at: trigger overlaps are tested
+    // afresh, and a dynamic body a solid mover touches is woken (the next step simulates it). Every
+    // other overlap stays as it was.
+    void StepMovers() {
+        moverIds.clear();
+        for (const PhysicsBody* m : movers)
+            if (m->colliderId != 0) moverIds.push_back(m->colliderId);
+        std::sort(moverIds.begin(), moverIds.end());
+        found.clear();
+        for (const PairKey& key : overlaps)
+            if (!std::binary_search(moverIds.begin(), moverIds.end(), key.first) &&
+                !std::binary_search(moverIds.begin(), moverIds.end(), key.second))
+                found.push_back(key);
+        struct Reach : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (proxy != self && (proxy->m_collisionFilterGroup & self->m_collisionFilterMask) != 0 &&
+                    (self->m_collisionFilterGroup & proxy->m_collisionFilterMask) != 0)
+                    reached.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+            const btBroadphaseProxy* self = nullptr;
+            std::vector<btCollisionObject*> reached;
+        } reach;
+        for (PhysicsBody* m : movers) {
+            btCollisionObject& mover = *m->bullet;
+            const btBroadphaseProxy* proxy = mover.getBroadphaseHandle();
+            if (!proxy) continue;
+            reach.self = proxy;
+            reach.reached.clear();
+            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, reach);
+            for (btCollisionObject* other : reach.reached) {
+                if (!mover.hasContactResponse() || !other->hasContactResponse()) {
+                    TestTriggerPair(mover, *other);
+                    continue;
+                }
+                const auto* body = static_cast<const PhysicsBody*>(other->getUserPointer());
+                if (body->kind == PhysicsBody::Kind::Dynamic && !other->isActive() &&
+                    Overlapping(mover, *other))
+                    other->activate();
+            }
+        }
     }
 
     void WritePosesToTransforms() {
@@ -388,14 +442,20 @@ struct PhysicsWorld::Impl {
             return;
         }
         stepping = true;
-        if (TakePosesFromTransforms()) {
-            found.clear();
-            dynamics.stepSimulation(seconds, 0, seconds);
-            WritePosesToTransforms();
-        } else {
-            // All asleep: a Bullet step would change nothing (and still visit every contact), and
-            // every overlap stays as it was.
-            found = overlaps;
+        switch (TakePosesFromTransforms()) {
+            case Awake::Bodies:
+                found.clear();
+                dynamics.stepSimulation(seconds, 0, seconds);
+                WritePosesToTransforms();
+                break;
+            case Awake::OnlyColliders:
+                StepMovers();
+                break;
+            case Awake::Nothing:
+                // All asleep: a Bullet step would change nothing (and still visit every contact), and
+                // every overlap stays as it was.
+                found = overlaps;
+                break;
         }
         ++steps;
         stepping = false;
@@ -437,6 +497,11 @@ struct PhysicsWorld::Impl {
             if (std::binary_search(overlaps.begin(), overlaps.end(), key)) found.push_back(key);
             return;
         }
+        if (Overlapping(a, b)) found.push_back(key);
+    }
+
+    // Whether the shapes of `a` and `b` touch now (a fresh test, not Bullet's kept contacts).
+    bool Overlapping(btCollisionObject& a, btCollisionObject& b) {
         struct Overlap : btCollisionWorld::ContactResultCallback {
             btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                                      const btCollisionObjectWrapper*, int, int) override {
@@ -446,7 +511,7 @@ struct PhysicsWorld::Impl {
             bool touching = false;
         } overlap;
         dynamics.contactPairTest(&a, &b, overlap);
-        if (overlap.touching) found.push_back(key);
+        return overlap.touching;
     }
 
     // Whether a pair's contacts (as Bullet keeps them) include a touching point.
@@ -516,9 +581,11 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, Collider*> colliders;  // by the id of their current enable
     std::vector<Rigidbody*> rigidbodies;
     uint64_t nextId = 0;
-    std::vector<PairKey> overlaps;  // sorted: the trigger overlaps of the last step
-    std::vector<PairKey> found;     // gathered during the step
-    btManifoldArray manifolds;      // scratch for Touching
+    std::vector<PairKey> overlaps;     // sorted: the trigger overlaps of the last step
+    std::vector<PairKey> found;        // gathered during the step
+    std::vector<PhysicsBody*> movers;  // the awake colliders without a rigid body, before a step
+    std::vector<uint64_t> moverIds;    // their collider ids, sorted
+    btManifoldArray manifolds;         // scratch for Touching
     double accumulator = 0.0;
     int64_t steps = 0;
     bool stepping = false;
