@@ -136,7 +136,7 @@ public:
     /// Runs frames for `seconds` of game time as a real-time loop would; `each(t)` runs before each
     /// frame with the game time since the start.
     template <typename Each>
-    FrameTimes Play(float seconds, Each each) {
+    FrameTimes Play(float seconds, Each each, bool realTime = true) {
         FrameTimes times;
         const int64_t stepsBefore = world_->stepCount();
         double gameTime = 0.0;
@@ -152,7 +152,7 @@ public:
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             times.ms.push_back(ms);
             gameTime += dt;
-            dt = std::max(kFrame, static_cast<float>(ms / 1000.0));
+            if (realTime) dt = std::max(kFrame, static_cast<float>(ms / 1000.0));
         }
         const double due = gameTime / static_cast<double>(scene_.time().fixedDeltaTime());
         times.droppedSteps =
@@ -254,7 +254,10 @@ void Landing(benchmark::State& state, bool sleeping) {
     FrameTimes times;
     for (auto _ : state) {
         field->Spawn(20);
-        times = field->Play(5.0f, [](float) {});
+        // Without sleeping the frames run one step each, whatever they take: the same work as the
+        // landing with sleeping when that one keeps real time.
+        times = field->Play(
+            5.0f, [](float) {}, sleeping);
         state.SetIterationTime(times.Total() / 1000.0);
     }
     times.Report(state);

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +22,9 @@
 namespace engine {
 namespace {
 
-// Broadphase groups. Static and kinematic solids never pair with each other (nothing to compute);
-// triggers pair with everything, so that a trigger sees static colliders moved by their transforms.
-constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kSolidGroup = btBroadphaseProxy::StaticFilter;
-constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+// Broadphase groups (detail/physics_body.h). Static and kinematic solids never pair with each other
+// (nothing to compute); triggers pair with everything, so that a trigger sees static colliders moved
+// by their transforms.
 
 // A contact point this close (or overlapping) counts as touching, for triggers.
 constexpr btScalar kTouchingDistance = 0.0f;
@@ -95,6 +93,8 @@ struct PhysicsWorld::Impl {
         // Sleeping bodies keep their boxes; the ones that move are updated by hand or by Bullet.
         dynamics.setForceUpdateAllAabbs(false);
         if (settings.sleepDelay > 0.0f) gDeactivationTime = settings.sleepDelay;
+        if (settings.solverIterations > 0)
+            dynamics.getSolverInfo().m_numIterations = settings.solverIterations;
     }
 
     ~Impl() {
@@ -254,6 +254,8 @@ struct PhysicsWorld::Impl {
                           : b.kind == PhysicsBody::Kind::Dynamic ? kDynamicGroup
                                                                  : kSolidGroup;
         const int mask = shapeless ? 0 : group == kSolidGroup ? kAllGroups ^ kSolidGroup : kAllGroups;
+        b.group = group;
+        b.mask = mask;
         const btTransform placed = Placement(b, pose);
         if (!b.rigidbody) {
             auto object = std::make_unique<btCollisionObject>();
@@ -345,7 +347,7 @@ struct PhysicsWorld::Impl {
                 dynamics.updateSingleAabb(object);
             }
             // Woken since the last step (by game code, a push, a teleport): its mass comes back.
-            if (b.frozen && object->isActive()) resting_bodies::Thaw(b);
+            if (b.frozen && object->isActive()) resting_bodies::Thaw(b, broadphase, dispatcher);
             if (b.kind != PhysicsBody::Kind::Dynamic) {
                 // A kinematic body stays awake one still step more, so that Bullet sees it stop.
                 const int restSteps = b.kind == PhysicsBody::Kind::Kinematic ? 2 : 1;
@@ -412,13 +414,14 @@ struct PhysicsWorld::Impl {
     }
 
     void WritePosesToTransforms() {
+        bool froze = false;
         for (const auto& owned : bodies) {
             PhysicsBody& b = *owned;
             if (b.kind != PhysicsBody::Kind::Dynamic || !b.bullet) continue;
             if (!b.bullet->isActive()) {
                 // Fallen asleep in this step: from now on the awake bodies rest on it as on a fixed one.
                 if (settings.sleeping && b.bullet->getActivationState() == ISLAND_SLEEPING)
-                    resting_bodies::Freeze(b);
+                    froze = resting_bodies::Freeze(b) || froze;
                 continue;
             }
             const btTransform& placed = b.bullet->getWorldTransform();
@@ -433,7 +436,16 @@ struct PhysicsWorld::Impl {
                 t.SetLocalRotation(rotation);
             }
             b.synced = PoseOf(t);
+            // Still for the sleeping delay: asleep now, whatever its neighbours do (Bullet would wait
+            // for its whole island to be still).
+            btRigidBody& body = *b.rigid();
+            if (settings.sleeping && body.getActivationState() != DISABLE_DEACTIVATION &&
+                body.getDeactivationTime() >= settings.sleepDelay) {
+                body.setActivationState(ISLAND_SLEEPING);
+                froze = resting_bodies::Freeze(b) || froze;
+            }
         }
+        if (froze) resting_bodies::ForgetFrozenPairs(broadphase, dispatcher);
     }
 
     void StepOnce(float seconds) {
@@ -473,6 +485,13 @@ struct PhysicsWorld::Impl {
             impl.TestTriggerPair(*a, *b);  // a trigger pair needs no contacts, only an answer
             return;
         }
+        // The broadphase pairs bodies by bounds padded for motion (5 cm on every side, as much as a
+        // small prop); bodies whose own bounds (with the contact margin) are apart cannot touch, and
+        // what Bullet kept of their contacts from when they did is stale.
+        if (!Near(*a, *b)) {
+            if (pair.m_algorithm && (a->isActive() || b->isActive())) impl.ForgetContacts(*pair.m_algorithm);
+            return;
+        }
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         // A static collider moved by its transform does not wake what it runs into; do it here.
         auto pushes = [](const btCollisionObject* mover, const btCollisionObject* other) {
@@ -497,7 +516,21 @@ struct PhysicsWorld::Impl {
             if (std::binary_search(overlaps.begin(), overlaps.end(), key)) found.push_back(key);
             return;
         }
-        if (Overlapping(a, b)) found.push_back(key);
+        if (Near(a, b) && Overlapping(a, b)) found.push_back(key);
+    }
+
+    // Whether the bounds of `a` and `b` (each its shape's, with the contact margin) overlap.
+    static bool Near(const btCollisionObject& a, const btCollisionObject& b) {
+        const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+        const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+        return !pa || !pb || TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+    }
+
+    void ForgetContacts(btCollisionAlgorithm& algorithm) {
+        manifolds.resize(0);
+        algorithm.getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m)
+            if (manifolds[m]->getNumContacts() > 0) manifolds[m]->clearManifold();
     }
 
     // Whether the shapes of `a` and `b` touch now (a fresh test, not Bullet's kept contacts).

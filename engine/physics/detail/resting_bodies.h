@@ -5,8 +5,8 @@
 // pile where every prop touches its neighbours one moving prop keeps the whole pile awake, and one
 // prop landing on it wakes all of it. Here a dynamic body that Bullet has put to sleep is frozen
 // instead: for Bullet it becomes a fixed body (no mass, in no island) that the awake bodies rest on.
-// It thaws (its mass back, awake) when something wakes it: a body moving faster than the sleeping
-// thresholds touching it, a kinematic or transform-moved collider pushing it, game code (velocity,
+// It thaws (its mass back, awake) when something wakes it: a body moving faster than the wake speed
+// touching it, a kinematic or transform-moved collider pushing it, game code (velocity,
 // force, WakeUp, a teleport). So a landing batch wakes what it hits, and what those push, not the
 // pile; the rest of the pile costs nothing.
 #include <btBulletDynamicsCommon.h>
@@ -19,10 +19,15 @@ struct PhysicsSettings;
 
 namespace resting_bodies {
 
-/// Makes a sleeping dynamic body a fixed one (mass 0, at rest). No-op for any other body.
-void Freeze(PhysicsBody& body);
-/// Gives a frozen body its mass back and wakes it. No-op for a body that is not frozen.
-void Thaw(PhysicsBody& body);
+/// Makes a sleeping dynamic body a fixed one (mass 0, at rest) that pairs with no other frozen body;
+/// true when it froze. No-op for any other body.
+bool Freeze(PhysicsBody& body);
+/// Drops the broadphase pairs of two frozen bodies (after bodies froze): at rest, nothing is computed
+/// between them, and a step visits only the pairs where something can happen.
+void ForgetFrozenPairs(btBroadphaseInterface& broadphase, btDispatcher& dispatcher);
+/// Gives a frozen body its mass back and wakes it; it pairs with its frozen neighbours again from the
+/// broadphase's next pass. No-op for a body that is not frozen.
+void Thaw(PhysicsBody& body, btBroadphaseInterface& broadphase, btDispatcher& dispatcher);
 
 /// The dynamics world with the island rule above: before Bullet builds its islands each step, the
 /// frozen bodies touched by a fast awake body are thawed.
