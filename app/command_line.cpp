@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -29,6 +30,25 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The longest run --seconds and --frames take (a year of seconds; as many frames).
+constexpr double kMaxRunLength = 31536000.0;
+
+// Seconds from 0 to kMaxAdLatency, the whole text a number.
+constexpr double kMaxAdLatency = 3600.0;
+bool ParseLatency(const std::string& text, float& seconds) {
+    double value = 0.0;
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!std::isfinite(value) || value < 0.0 || value > kMaxAdLatency) return false;
+    seconds = static_cast<float>(value);
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::tm> ParseClock(const std::string& text) {
@@ -46,9 +66,11 @@ std::optional<std::tm> ParseClock(const std::string& text) {
     t.tm_hour = *hour;
     t.tm_min = *minute;
     t.tm_sec = *second;
-    // Normalising through timegm shows whether the fields named a real moment (no 31 February).
+    // Normalising through timegm shows whether the fields named a real moment (no 31 February). Its
+    // result -1 is also the second before 1970, so the fields alone decide.
     std::tm check = t;
-    if (timegm(&check) == static_cast<time_t>(-1) || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
+    timegm(&check);
+    if (check.tm_year != t.tm_year || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
         check.tm_hour != t.tm_hour || check.tm_min != t.tm_min || check.tm_sec != t.tm_sec)
         return std::nullopt;
     check.tm_isdst = -1;
@@ -69,10 +91,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
-    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
-    cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir,
+                                         "Where the store (DIR/progress.db), the log and screenshots live");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             double value = 0.0;
@@ -83,6 +106,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             } catch (const std::exception&) {
                 return "must be a number greater than 0, got '" + text + "'";
             }
+            if (!std::isfinite(value) || value > kMaxRunLength)
+                return "must be a finite number up to " +
+                       std::to_string(static_cast<long long>(kMaxRunLength)) + ", got " + text;
             return value > 0.0 ? std::string() : "must be greater than 0, got " + text;
         },
         "POSITIVE");
@@ -91,7 +117,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(positive);
     seconds->excludes(frames);
     cli.add_option("--dt", o.dt, "Seconds per frame (headless default 1/60; a window follows the clock)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0.0;
+                try {
+                    size_t used = 0;
+                    value = std::stod(text, &used);
+                    if (used != text.size()) return "must be a number from 0.0001 to 1, got '" + text + "'";
+                } catch (const std::exception&) {
+                    return "must be a number from 0.0001 to 1, got '" + text + "'";
+                }
+                // A NaN fails every comparison, so it is caught here, not by a range.
+                return std::isfinite(value) && value >= 1e-4 && value <= 1.0
+                           ? std::string()
+                           : "must be a number from 0.0001 to 1, got " + text;
+            },
+            "SEC"));
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x1200)");
     cli.add_option("--log-file", logFile, "Also write every log line to FILE");
@@ -110,6 +151,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag(
         "--log-android", o.logAndroid,
         "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
+    cli.add_flag("--stats", o.stats,
+                 "At exit, print the frames, the median, p95, p99 and worst frame time split into "
+                 "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+
+    cli.add_flag("--dev-hooks", o.devHooks,
+                 "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
+                 "the game for good");
+
+    auto* adsOption =
+        cli.add_option("--ads", ads,
+                       "How the stand-in ad network answers: fill (default: every ad loads), no-fill (it "
+                       "starts, but no ad loads) or fail (it never starts)")
+            ->type_name("fill|no-fill|fail");
+    auto* latencyOption =
+        cli.add_option("--ad-latency", adLatency,
+                       "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
+            ->type_name("S");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
@@ -144,6 +202,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         o.clock = ParseClock(clock);
         if (!o.clock) return fail("--clock takes \"YYYY-MM-DD HH:MM:SS\"; got '" + clock + "'");
     }
+    if (adsOption->count() > 0) {
+        const std::optional<engine::AdFill> fill = engine::ParseAdFill(ads);
+        if (!fill) return fail("--ads takes fill, no-fill or fail; got '" + ads + "'");
+        o.adFill = *fill;
+    }
+    if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
+        return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
+    if (dataDirOption->count() > 0 && dataDir.empty())
+        return fail("--data-dir takes a folder; got an empty path");
     if (!dataDir.empty()) o.dataDir = dataDir;
     if (!logFile.empty()) o.logFile = logFile;
     if (!input.empty()) o.input = input;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/simulated_ad_network.h"
+
 namespace app {
 
 struct Options {
@@ -34,6 +36,14 @@ struct Options {
     std::optional<std::string> osDescription;
     /// Write every call the game makes through the Android bridge to the log ("[Android] vibrate(20)").
     bool logAndroid = false;
+    /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
+    bool stats = false;
+    /// Place the developer hooks that change the game (the screenshot key, P).
+    bool devHooks = false;
+    /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer
+    /// each load (--ad-latency).
+    engine::AdFill adFill = engine::AdFill::Fill;
+    float adLatency = 1.0f;
 };
 
 struct ParsedCommandLine {

@@ -12,14 +12,18 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
+#include "engine/host/frame_stats.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/window_host.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
@@ -33,7 +37,28 @@ namespace {
 
 using engine::Log;
 
+/// Seconds after which a full-screen ad closes by itself when no one is there to press its close
+/// button (headless and scripted runs).
+constexpr float kUnattendedAdSeconds = 5.0f;
+
+/// The exit code of a window run that went through but could not write its --capture.
+constexpr int kExitCaptureFailed = 4;
+
+/// The largest input script read (a script of a thousand levels is well under a megabyte).
+constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
+
 std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "posedrop: the input script " << path.string() << " is not a regular file\n";
+        return std::nullopt;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+        error || size > kMaxInputScriptBytes) {
+        std::cerr << "posedrop: the input script " << path.string() << " is larger than "
+                  << (kMaxInputScriptBytes >> 20) << " MiB\n";
+        return std::nullopt;
+    }
     std::ifstream file(path);
     if (!file) {
         std::cerr << "posedrop: cannot read the input script " << path.string() << "\n";
@@ -65,6 +90,10 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
 }  // namespace
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const std::function<void(engine::Scene&)>& beforeLoad) {
     std::optional<std::vector<engine::InputAction>> script;
     if (options.input) {
         script = LoadInputScript(*options.input);
@@ -85,15 +114,19 @@ int RunGame(const Options& options) {
     engine::AndroidBridge::SetCurrent(std::make_shared<engine::DesktopAndroidBridge>(bridge));
 
     int exitCode = 0;
+    engine::FrameStats frameStats;
     {
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
+        scene.AddService<engine::Application>(dataDir);
         scene.AddService<engine::Settings>(OpenStore(dataDir));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
+        // After the rigs: emitters leave from the posed bones.
+        scene.AddService<engine::ParticleSystem>(scene);
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
@@ -106,25 +139,43 @@ int RunGame(const Options& options) {
         if (options.demo)
             BuildDemoScene(scene);
         else
-            game::BuildGameScene(scene);
+            game::BuildGameScene(scene, {.devHooks = options.devHooks});
+
+        // The ad network's client starts itself with the application; its ads go over the game.
+        engine::SimulatedAdNetwork::Settings ads;
+        ads.fill = options.adFill;
+        ads.latency = options.adLatency;
+        if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
+        const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
+        engine::AdNetwork::SetCurrent(adNetwork);
+        adNetwork->AttachTo(scene);
+        if (beforeLoad) beforeLoad(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
+        engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
             scene.Load();
-            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits});
+            engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
             window.height = options.screenHeight;
             window.limits = limits;
             window.dt = options.dt;
+            window.stats = stats;
             if (options.capture) window.capturePath = *options.capture;
-            if (engine::RunWindow(scene, window) != 0) exitCode = 1;
+            const int result = engine::RunWindow(scene, window);
+            if (result == engine::kWindowCaptureFailed)
+                exitCode = kExitCaptureFailed;
+            else if (result != 0)
+                exitCode = 1;
         }
         if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
         scene.Shutdown();
+        engine::AdNetwork::SetCurrent(nullptr);
     }
     Log::CloseFile();
+    if (options.stats) frameStats.Print(std::cout);
     return exitCode;
 }
 

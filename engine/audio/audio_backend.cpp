@@ -1,17 +1,23 @@
 #include "engine/audio/audio_backend.h"
 
+#include <SDL.h>
+
+#include "engine/audio/deferred_audio_backend.h"
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/audio/silent_audio_backend.h"
-#include "engine/core/log.h"
 
 namespace engine {
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless) {
     if (headless) return std::make_unique<SilentAudioBackend>();
-    auto mixer = std::make_unique<MixerAudioBackend>();
-    if (mixer->Open()) return mixer;
-    Log::Warning("audio: no sound output; sounds are recorded, not played");
-    return std::make_unique<SilentAudioBackend>();
+    // SDL's own start-up (thread-local storage, the clock) happens here, on the main thread, so that
+    // the opening thread's SDL_InitSubSystem only starts the audio part.
+    SDL_Init(0);
+    return std::make_unique<DeferredAudioBackend>([]() -> std::unique_ptr<AudioBackend> {
+        auto mixer = std::make_unique<MixerAudioBackend>();
+        if (mixer->Open()) return mixer;
+        return nullptr;  // the deferred backend says so, and stays silent
+    });
 }
 
 }  // namespace engine

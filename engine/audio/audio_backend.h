@@ -47,8 +47,9 @@ protected:
 };
 
 /// Headless runs get the silent backend. Window runs get the SDL_mixer backend (which retries with
-/// SDL's dummy driver when there is no sound device); when that cannot open either, the silent one,
-/// with a log line saying so. Never returns null.
+/// SDL's dummy driver when there is no sound device), opened on a thread of its own behind a
+/// DeferredAudioBackend; when that cannot open either, sounds stay silent, with a log line saying so.
+/// Never returns null.
 [[nodiscard]] std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless);
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // Scene: owns the object tree and runs the frame. One frame, in order:
 //   Start of components enabled since the last frame →
-//   Input hooks → Start of what input switched on → Physics hooks (fixed steps, trigger enter/exit) →
-//   Update → delayed calls due →
-//   Tweens hooks → LateUpdate → Animation hooks (animator, IK, spring bones) → Render hooks →
-//   EndOfFrame hooks (screen capture) → deferred destroys.
+//   FrameStart hooks (the phone's services deliver their notifications) → Input hooks → Start of what input
+//   switched on → Physics hooks (fixed steps, trigger enter/exit) → Update → delayed calls due → Tweens hooks
+//   → LateUpdate → Animation hooks (animator, IK, spring bones) → Render hooks → EndOfFrame hooks (screen
+//   capture) → deferred destroys.
 // Engine modules plug into the frame through phase hooks and into the scene through services, so the
 // core knows none of them. Nothing here is thread-safe: the scene lives on the main thread.
 #include <functional>
@@ -23,7 +23,7 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Physics, Tweens, Animation, Render, EndOfFrame };
+enum class FramePhase { FrameStart, Input, Physics, Tweens, Animation, Render, EndOfFrame };
 
 /// Base of the scene's services (physics world, tween service, store, input, ...).
 class SceneService {
@@ -149,6 +149,15 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Hook> hooks_;
+    // The objects an activation switches, one pair of lists per nesting depth (an enable step may
+    // switch other objects): kept and reused, so that switching pooled objects on and off allocates
+    // nothing once the lists have grown.
+    struct ActivationLists {
+        std::vector<GameObject*> changed;
+        std::vector<Ref<GameObject>> held;  // Refs: a step may destroy an object further down the list
+    };
+    std::vector<std::unique_ptr<ActivationLists>> activationLists_;
+    size_t activationDepth_ = 0;
     std::unordered_map<std::type_index, size_t> services_;
     std::vector<std::unique_ptr<SceneService>> serviceOrder_;
     Time time_;

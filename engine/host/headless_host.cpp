@@ -1,5 +1,7 @@
 #include "engine/host/headless_host.h"
 
+#include <chrono>
+
 namespace engine {
 
 int64_t RunHeadless(Scene& scene, const HeadlessOptions& options) {
@@ -8,7 +10,13 @@ int64_t RunHeadless(Scene& scene, const HeadlessOptions& options) {
     scene.time().SetMaximumDeltaTime(
         options.dt > scene.time().maximumDeltaTime() ? options.dt : scene.time().maximumDeltaTime());
     const int64_t first = scene.time().frameCount();
-    while (!loop->finished()) loop->Step(options.dt);
+    using Clock = std::chrono::steady_clock;
+    while (!loop->finished()) {
+        const Clock::time_point start = options.stats ? Clock::now() : Clock::time_point{};
+        loop->Step(options.dt);
+        if (options.stats)
+            options.stats->Add(std::chrono::duration<double>(Clock::now() - start).count(), 0.0);
+    }
     return scene.time().frameCount() - first;
 }
 

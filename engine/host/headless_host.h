@@ -3,12 +3,15 @@
 // Deterministic for a seed: the same scene, seed, dt and input give the same run.
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
+#include "engine/host/frame_stats.h"
 
 namespace engine {
 
 struct HeadlessOptions {
     float dt = 1.0f / 60.0f;
     RunLimits limits;
+    /// When set, every frame's time goes here (all of it simulation: nothing is drawn headless).
+    FrameStats* stats = nullptr;
 };
 
 /// Runs frames of `options.dt` until the limits are reached or Quit is requested; without any limit

@@ -1,13 +1,16 @@
 #include "engine/host/window_host.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "engine/camera/screen.h"
 #include "engine/core/log.h"
+#include "engine/host/frame_time_overlay.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 
@@ -106,7 +109,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (context_) {
+        WaitForLastFrame();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -125,6 +131,19 @@ std::pair<int, int> Window::windowSize() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+    WaitForLastFrame();  // a caller that did not wait: still no more than one frame behind
+    frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void Window::WaitForLastFrame() {
+    if (!frameDone_) return;
+    auto* fence = static_cast<GLsync>(frameDone_);
+    frameDone_ = nullptr;
+    // The flush bit makes sure the fence itself reaches the GPU; a second is generous for one frame,
+    // and a context that is lost lets the loop go on rather than hang.
+    constexpr GLuint64 kTimeoutNs = 1'000'000'000;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs);
+    glDeleteSync(fence);
 }
 
 Vector2 Window::ToScreen(float windowX, float windowY) const {
@@ -147,8 +166,10 @@ bool Window::PumpEvents(Input* input, Screen* screen) {
                 const auto [w, h] = drawableSize();
                 screen->SetSize(w, h);
             }
-        } else if (input) {
-            Translate(event, *input);
+        } else {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F3)
+                frameTimesShown_ = !frameTimesShown_;
+            if (input) Translate(event, *input);
         }
     }
     return !closed_;
@@ -244,21 +265,45 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (options.dt && *options.dt > scene.time().maximumDeltaTime())
         scene.time().SetMaximumDeltaTime(*options.dt);
 
+    // The frame-time overlay draws over whatever the scene's overlay draws.
+    FrameTimeOverlay frameTimes;
+    const std::function<void(QuadSink&)> sceneOverlay = renderer.overlay();
+    renderer.SetOverlay([&sceneOverlay, &frameTimes, screen](QuadSink& sink) {
+        if (sceneOverlay) sceneOverlay(sink);
+        frameTimes.Draw(sink, screen->width(), screen->height());
+    });
+
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [frequency](uint64_t from, uint64_t to) {
+        return static_cast<double>(to - from) / frequency;
+    };
     uint64_t last = SDL_GetPerformanceCounter();
     bool firstFrame = true;
     while (!loop->finished()) {
         const uint64_t start = SDL_GetPerformanceCounter();
         if (!window->PumpEvents(input, screen)) break;
+        if (window->frameTimesShown() != frameTimes.visible()) frameTimes.Toggle();
         float dt = 1.0f / 60.0f;
         if (options.dt)
             dt = *options.dt;
         else if (!firstFrame)
-            dt = static_cast<float>(static_cast<double>(start - last) / frequency);
+            dt = static_cast<float>(seconds(last, start));
         last = start;
         firstFrame = false;
+        const uint64_t pumped = SDL_GetPerformanceCounter();
+        window->WaitForLastFrame();
+        const uint64_t waited = SDL_GetPerformanceCounter();
         loop->Step(dt);
+        const uint64_t stepped = SDL_GetPerformanceCounter();
         window->Swap();
+        const uint64_t swapped = SDL_GetPerformanceCounter();
+
+        // Drawing: the wait for the last frame, the Render phase and the swap; the rest is simulation.
+        const double render = renderer.stats().cpuSeconds;
+        const double simulation = seconds(start, pumped) + seconds(waited, stepped) - render;
+        const double drawing = seconds(pumped, waited) + render + seconds(stepped, swapped);
+        frameTimes.Add(simulation, drawing);
+        if (options.stats) options.stats->Add(simulation, drawing);
 
         // Pacing: the target frame rate when the game sets one; a window on a display without vsync
         // is held to 60 so that it does not spin.
@@ -274,13 +319,15 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             }
         }
     }
+    window->WaitForLastFrame();
+    renderer.SetOverlay(sceneOverlay);
 
     int result = 0;
     if (!options.capturePath.empty()) {
         if (renderer.WriteLastFrame(options.capturePath))
             Log::Info("capture written to {}", options.capturePath.string());
         else
-            result = kWindowFailed;
+            result = kWindowCaptureFailed;
     }
     renderer.SetKeepLastFrame(false);
     renderer.DetachGpu();

@@ -7,6 +7,10 @@
 // touch and keys go into engine::Input (screen pixels, origin bottom left); closing the window ends
 // the run. The caller shuts the scene down afterwards (which flushes the store).
 //
+// One frame is in flight at most: a fence follows each swap and the next frame waits on it before it
+// is submitted, so a software renderer cannot queue frames without bound (memory) and game time keeps
+// up with the clock. F3 shows and hides the frame-time overlay (the key still reaches Input).
+//
 // Without a display (no video device, or no OpenGL ES 3.0 context) RunWindow says so and returns
 // kWindowNoDisplay. SDL's offscreen driver renders without any display when it is asked for by
 // name (SDL_VIDEODRIVER=offscreen); tests and benchmarks use it.
@@ -20,6 +24,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
+#include "engine/host/frame_stats.h"
 #include "engine/math/math.h"
 
 struct SDL_Window;
@@ -41,11 +46,14 @@ struct WindowOptions {
     std::optional<float> dt;
     /// Where the last rendered frame is written as a PNG when the run ends; empty: nowhere.
     std::filesystem::path capturePath;
+    /// When set, every frame's simulation and drawing times go here.
+    FrameStats* stats = nullptr;
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).
-inline constexpr int kWindowNoDisplay = 3;  // no display or no OpenGL ES 3.0: use --headless
-inline constexpr int kWindowFailed = 4;     // the renderer could not start, or the capture failed
+inline constexpr int kWindowNoDisplay = 3;      // no display or no OpenGL ES 3.0: use --headless
+inline constexpr int kWindowFailed = 4;         // the renderer could not start
+inline constexpr int kWindowCaptureFailed = 5;  // the run went through, but its capture was not written
 
 /// Loads the scene (when not yet loaded) with the Screen set to the drawable size, runs frames until
 /// the limits are reached, Quit is asked for or the window is closed, writes the capture, and closes
@@ -75,7 +83,12 @@ public:
     /// Takes the pending SDL events: pointer, touches and keys into `input` (when given), the
     /// drawable size into `screen` on resize. False once the window has been closed.
     bool PumpEvents(Input* input, Screen* screen);
+    /// Shows the frame and puts a fence behind it (waiting first on one still pending).
     void Swap();
+    /// Waits until the GPU has finished the frame last swapped: the next frame is submitted after it.
+    void WaitForLastFrame();
+    /// Toggled by each press of F3.
+    [[nodiscard]] bool frameTimesShown() const { return frameTimesShown_; }
 
 private:
     Window() = default;
@@ -87,6 +100,8 @@ private:
     bool vsync_ = false;
     bool offscreen_ = false;
     bool closed_ = false;
+    bool frameTimesShown_ = false;
+    void* frameDone_ = nullptr;             // the fence after the last swap, until waited on
     std::vector<int64_t> fingers_;          // on the screen now, in the order they came down
     std::optional<int64_t> pointerFinger_;  // the finger that drives the pointer
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/app_paths.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -46,6 +48,14 @@ std::string EnsureDirectory(const fs::path& path) {
     if (fs::is_directory(path, probe)) return {};
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     return fmt::format("cannot create the folder {}: {}", path.string(), error.message());
+}
+
+Application::Application(const std::filesystem::path& dataDirectory, std::string productName)
+    : productName_(std::move(productName)), dataPath_((dataDirectory / "Assets").generic_string()) {}
+
+const Application& Application::Of(Scene& scene) {
+    if (const Application* application = scene.GetService<Application>()) return *application;
+    return scene.AddService<Application>(DataDirectory(std::nullopt));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/billboard_set.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/drawable.h"
@@ -47,6 +48,13 @@ void RenderWorld::Add(BlobShadow& shadow) {
 void RenderWorld::Remove(BlobShadow& shadow) {
     RemoveFrom<BlobShadow>(shadows_, shadow, shadow.slot_,
                            [](BlobShadow& s) -> ListSlot& { return s.slot_; });
+}
+void RenderWorld::Add(BillboardSet& set) {
+    AddTo(billboards_, set, set.slot_);
+}
+void RenderWorld::Remove(BillboardSet& set) {
+    RemoveFrom<BillboardSet>(billboards_, set, set.slot_,
+                             [](BillboardSet& b) -> ListSlot& { return b.slot_; });
 }
 // Lights keep their order: the first enabled one is the sun.
 void RenderWorld::Add(DirectionalLight& light) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class BillboardSet;
 class BlobShadow;
 class DirectionalLight;
 class Drawable;
@@ -39,6 +40,7 @@ public:
 
     [[nodiscard]] const std::vector<Drawable*>& drawables() const { return drawables_; }
     [[nodiscard]] const std::vector<BlobShadow*>& blobShadows() const { return shadows_; }
+    [[nodiscard]] const std::vector<BillboardSet*>& billboardSets() const { return billboards_; }
     /// The first enabled light, or nullptr.
     [[nodiscard]] DirectionalLight* light() const { return lights_.empty() ? nullptr : lights_.front(); }
 
@@ -46,12 +48,15 @@ public:
     void Remove(Drawable& drawable);
     void Add(BlobShadow& shadow);
     void Remove(BlobShadow& shadow);
+    void Add(BillboardSet& set);
+    void Remove(BillboardSet& set);
     void Add(DirectionalLight& light);
     void Remove(DirectionalLight& light);
 
 private:
     std::vector<Drawable*> drawables_;
     std::vector<BlobShadow*> shadows_;
+    std::vector<BillboardSet*> billboards_;
     std::vector<DirectionalLight*> lights_;
 };
 

@@ -4,12 +4,13 @@
 //
 // Each frame: every enabled camera on an active object, by depth (lowest first), draws the
 // RenderWorld's drawables — opaque ones grouped by mesh and texture and drawn instanced, then the
-// blob shadows, then the transparent ones back to front — culled to its frustum and lit by the
-// first directional light and the ambient light. Then the overlay (the UI's quads) is drawn over
-// the whole screen. The viewport is the scene's Screen size in pixels.
+// blob shadows, then the transparent ones back to front, then the billboard sets (particles) —
+// culled to its frustum and lit by the first directional light and the ambient light. Then the overlay (the
+// UI's quads) is drawn over the whole screen. The viewport is the scene's Screen size in pixels.
 //
 // The renderer can live in a scene without a GPU (a headless run): it then draws nothing. The host
 // calls AttachGpu once its GL context is current and DetachGpu before that context goes.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@
 #include "engine/render/quad_2d.h"
 
 namespace engine {
+
+class RenderWorld;
+class Screen;
 
 class Renderer : public SceneService {
 public:
@@ -42,6 +46,7 @@ public:
     /// the order given (back to front). The UI hands its canvas over through it. Replaces any earlier
     /// overlay; an empty function removes it.
     void SetOverlay(std::function<void(QuadSink&)> overlay);
+    [[nodiscard]] const std::function<void(QuadSink&)>& overlay() const { return overlay_; }
 
     /// Writes the frame drawn so far (call it after the Render phase, before the host shows the
     /// frame) as a PNG. False, with an error line, without a GPU or when the file cannot be written.
@@ -69,6 +74,7 @@ public:
         int culled = 0;     // drawables left out by the frustum, summed over cameras
         int shadows = 0;
         int quads = 0;
+        int billboards = 0;  // particles and the like, summed over cameras
         /// CPU time of the Render phase (the GPU may still be drawing; see Finish).
         double cpuSeconds = 0.0;
     };
@@ -76,6 +82,7 @@ public:
 
 private:
     struct Gpu;
+    void DrawOverlay(const Screen& screen, int64_t frame);
     void EndOfFrame();
 
     Scene& scene_;

@@ -2,8 +2,14 @@
 // Texture: an image in memory, RGBA with 8 bits a channel, row 0 at the top. The renderer uploads
 // it on first use and again whenever its version changes, so code that draws into the pixels calls
 // MarkChanged() afterwards. Textures are shared (std::shared_ptr) between the things that show them.
+//
+// A texture drawn in code can be made with a painter instead: its size is known at once, but its
+// pixels are drawn the first time anything asks for them (the renderer's upload), so a headless run,
+// which uploads nothing, never draws them. Main thread only, like the rest of the scene.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -14,13 +20,25 @@ public:
         : width_(width > 0 ? width : 1),
           height_(height > 0 ? height : 1),
           pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 255) {}
+    /// `paint` fills the texture (opaque white at first) when its pixels are first asked for.
+    Texture(int width, int height, std::function<void(Texture&)> paint)
+        : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), paint_(std::move(paint)) {}
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
-    [[nodiscard]] std::vector<uint8_t>& pixels() { return pixels_; }
-    [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
+    [[nodiscard]] std::vector<uint8_t>& pixels() {
+        Paint();
+        return pixels_;
+    }
+    [[nodiscard]] const std::vector<uint8_t>& pixels() const {
+        Paint();
+        return pixels_;
+    }
+    /// False while a painter's pixels have not been drawn yet.
+    [[nodiscard]] bool painted() const { return !paint_; }
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        Paint();
         uint8_t* p =
             &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
         p[0] = r;
@@ -32,9 +50,18 @@ public:
     [[nodiscard]] uint64_t version() const { return version_; }
 
 private:
+    void Paint() const {
+        if (!paint_) return;
+        const std::function<void(Texture&)> paint = std::move(paint_);
+        paint_ = nullptr;
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 255);
+        paint(const_cast<Texture&>(*this));  // drawing in is what a first look means
+    }
+
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(Texture&)> paint_;
     uint64_t version_ = 1;
 };
 

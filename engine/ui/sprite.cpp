@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -14,14 +13,16 @@ uint8_t Coverage(float signedDistance) {
 }
 
 /// A white texture whose alpha is the coverage of a shape given by its signed distance (positive
-/// inside) at each pixel centre.
-std::shared_ptr<Texture> Shape(int width, int height, const std::function<float(float, float)>& inside) {
-    auto texture = std::make_shared<Texture>(std::max(width, 1), std::max(height, 1));
-    for (int y = 0; y < texture->height(); ++y)
-        for (int x = 0; x < texture->width(); ++x)
-            texture->SetPixel(x, y, 255, 255, 255,
-                              Coverage(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
-    return texture;
+/// inside) at each pixel centre; drawn when first looked at (see Texture).
+template <typename Inside>
+std::shared_ptr<Texture> Shape(int width, int height, Inside inside) {
+    return std::make_shared<Texture>(std::max(width, 1), std::max(height, 1), [inside](Texture& texture) {
+        for (int y = 0; y < texture.height(); ++y)
+            for (int x = 0; x < texture.width(); ++x)
+                texture.SetPixel(
+                    x, y, 255, 255, 255,
+                    Coverage(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+    });
 }
 
 }  // namespace

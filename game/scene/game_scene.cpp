@@ -6,14 +6,16 @@
 
 namespace game {
 
-void BuildServices(engine::Scene& scene, SceneParts& /*parts*/) {
+void BuildServices(engine::Scene& scene, SceneParts& parts) {
     // The game's class-level services that live on an object of the scene.
     engine::GameObject& services = scene_kit::AddObject(scene, "Services", nullptr);
+    parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
+    BuildAdPlacements(scene, services);
 }
 
-void BuildGameScene(engine::Scene& scene) {
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     SceneParts parts;
     BuildCameras(scene, parts);
     BuildRoom(scene, parts);
@@ -21,8 +23,13 @@ void BuildGameScene(engine::Scene& scene) {
     BuildServices(scene, parts);
     BuildUserInterface(scene, parts);
     BuildSoundButton(scene, parts);
+    BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
     BuildProps(scene, parts);
+    BuildDrop(scene, parts);
+    BuildCoins(scene, parts);
+    BuildLevelSequence(scene);
+    BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
 }
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "game/scene/character_layout.h"
+#include "game/scene/wallet_values.h"
 
 namespace game::procedural_art {
 namespace {
@@ -63,6 +64,32 @@ public:
         Fill([&](const Vector2& p) { return RoundedBoxDistance(p, center, half, radius); }, center - half,
              center + half, color);
     }
+    /// A convex polygon, its corners in either turning order.
+    void Polygon(std::vector<Vector2> corners, const Vector4& color) {
+        float area = 0.0f;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 a = corners[i], b = corners[(i + 1) % corners.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0.0f) std::reverse(corners.begin(), corners.end());
+        Vector2 min(1e9f), max(-1e9f);
+        for (const Vector2& c : corners) {
+            min = glm::min(min, c);
+            max = glm::max(max, c);
+        }
+        // Inside is to the left of every edge; the distance is that to the farthest edge line.
+        Fill(
+            [&](const Vector2& p) {
+                float d = -1e9f;
+                for (size_t i = 0; i < corners.size(); ++i) {
+                    const Vector2 a = corners[i];
+                    const Vector2 edge = glm::normalize(corners[(i + 1) % corners.size()] - a);
+                    d = std::max(d, edge.y * (p.x - a.x) - edge.x * (p.y - a.y));
+                }
+                return d;
+            },
+            min, max, color);
+    }
     /// A stroke of `thickness` along the circle of `radius`, `halfSpan` radians either side of `angle`.
     void Arc(const Vector2& center, float radius, float thickness, float angle, float halfSpan,
              const Vector4& color) {
@@ -81,8 +108,8 @@ public:
             center - Vector2(radius + thickness), center + Vector2(radius + thickness), color);
     }
 
-    [[nodiscard]] std::shared_ptr<engine::Texture> ToTexture() const {
-        auto texture = std::make_shared<engine::Texture>(width_, height_);
+    /// Into `texture`, of the painter's size.
+    void CopyTo(engine::Texture& texture) const {
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const Vector4& c = pixels_[Index(x, y)];
@@ -90,9 +117,8 @@ public:
                     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
                 };
                 // Row 0 of a texture is the top: picture row y goes to texture row height - 1 - y.
-                texture->SetPixel(x, height_ - 1 - y, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+                texture.SetPixel(x, height_ - 1 - y, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
             }
-        return texture;
     }
 
 private:
@@ -111,6 +137,18 @@ private:
     int height_;
     std::vector<Vector4> pixels_;
 };
+
+// A picture of `width` x `height` that `draw` paints when it is first looked at (see engine::Texture).
+template <typename Draw>
+std::shared_ptr<engine::Texture> Lazily(int width, int height, Draw draw) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    return std::make_shared<engine::Texture>(width, height, [width, height, draw](engine::Texture& texture) {
+        Painter painter(width, height);
+        draw(painter);
+        painter.CopyTo(texture);
+    });
+}
 
 // The middle joint of a two-bone limb from `root` toward `end` in the picture's plane, bent toward
 // the side of `goal`; `end` comes back moved within reach when the bones cannot get there.
@@ -133,154 +171,307 @@ Vector2 BendJoint(const Vector2& root, Vector2& end, float upper, float lower, c
 std::shared_ptr<engine::Texture> MakeFloorTexture(int size, int tiles) {
     size = std::max(size, 8);
     tiles = std::max(tiles, 1);
-    auto texture = std::make_shared<engine::Texture>(size, size);
-    const float tile = static_cast<float>(size) / static_cast<float>(tiles);
-    const Vector4 light = palette::kFloorLight * 255.0f, dark = palette::kFloorDark * 255.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int tx = static_cast<int>(static_cast<float>(x) / tile);
-            const int ty = static_cast<int>(static_cast<float>(y) / tile);
-            // A thin lighter seam where the tiles meet.
-            const float fx = std::fmod(static_cast<float>(x), tile),
-                        fy = std::fmod(static_cast<float>(y), tile);
-            const bool seam = fx < 1.0f || fy < 1.0f;
-            Vector4 c = (tx + ty) % 2 == 0 ? light : dark;
-            if (seam) c = glm::mix(c, Vector4(255.0f), 0.5f);
-            texture->SetPixel(x, y, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
-                              static_cast<uint8_t>(c.b), 255);
+    return std::make_shared<engine::Texture>(size, size, [size, tiles](engine::Texture& texture) {
+        const float tile = static_cast<float>(size) / static_cast<float>(tiles);
+        const Vector4 light = palette::kFloorLight * 255.0f, dark = palette::kFloorDark * 255.0f;
+        // Rows and columns share one pattern: each coordinate's tile and whether it lies on the thin
+        // lighter seam where the tiles meet, worked out once per coordinate.
+        std::vector<int> tileOf(static_cast<size_t>(size));
+        std::vector<bool> seamAt(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            tileOf[static_cast<size_t>(i)] = static_cast<int>(static_cast<float>(i) / tile);
+            seamAt[static_cast<size_t>(i)] = std::fmod(static_cast<float>(i), tile) < 1.0f;
         }
-    return texture;
+        const Vector4 colors[2][2] = {{light, glm::mix(light, Vector4(255.0f), 0.5f)},
+                                      {dark, glm::mix(dark, Vector4(255.0f), 0.5f)}};
+        uint8_t* out = texture.pixels().data();
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const auto ix = static_cast<size_t>(x), iy = static_cast<size_t>(y);
+                const Vector4& c = colors[(tileOf[ix] + tileOf[iy]) % 2][seamAt[ix] || seamAt[iy] ? 1 : 0];
+                *out++ = static_cast<uint8_t>(c.r);
+                *out++ = static_cast<uint8_t>(c.g);
+                *out++ = static_cast<uint8_t>(c.b);
+                *out++ = 255;
+            }
+    });
 }
 
 std::shared_ptr<engine::Texture> MakePosePicture(const scene_values::posing::PoseSet& pose, int width,
                                                  int height) {
-    namespace layout = character_layout;
-    Painter painter(width, height);
-    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
-    const float margin = w * 0.06f, ground = h * 0.08f;
-    // Character space to picture pixels, mirrored: the camera faces the character.
-    const float figureWidth = 1.6f, figureHeight = 2.05f;
-    const float scale =
-        std::min((w - 2.0f * margin) / figureWidth, (h - ground - 2.0f * margin) / figureHeight);
-    const float feetY = ground + margin * 0.5f;
-    auto toPicture = [&](const Vector3& p) { return Vector2(w * 0.5f - p.x * scale, feetY + p.y * scale); };
+    return Lazily(width, height, [pose, width, height](Painter& painter) {
+        namespace layout = character_layout;
+        const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+        const float margin = w * 0.06f, ground = h * 0.08f;
+        // Character space to picture pixels, mirrored: the camera faces the character.
+        const float figureWidth = 1.6f, figureHeight = 2.05f;
+        const float scale =
+            std::min((w - 2.0f * margin) / figureWidth, (h - ground - 2.0f * margin) / figureHeight);
+        const float feetY = ground + margin * 0.5f;
+        auto toPicture = [&](const Vector3& p) {
+            return Vector2(w * 0.5f - p.x * scale, feetY + p.y * scale);
+        };
 
-    painter.RoundedBox({w * 0.5f, ground * 0.5f + 1.0f}, {w * 0.5f - margin, ground * 0.5f}, ground * 0.45f,
-                       palette::kPictureGround);
+        painter.RoundedBox({w * 0.5f, ground * 0.5f + 1.0f}, {w * 0.5f - margin, ground * 0.5f},
+                           ground * 0.45f, palette::kPictureGround);
 
-    const float stroke = std::max(2.0f, scale * 0.05f);
-    const Vector2 hips = toPicture(layout::HipsCenter());
-    const Vector2 neck = toPicture(layout::HeadBase());
-    const Vector2 head = toPicture(layout::HeadCenter());
-    const float headRadius = scene_values::character::kHeadRadius * scale;
+        const float stroke = std::max(2.0f, scale * 0.05f);
+        const Vector2 hips = toPicture(layout::HipsCenter());
+        const Vector2 neck = toPicture(layout::HeadBase());
+        const Vector2 head = toPicture(layout::HeadCenter());
+        const float headRadius = scene_values::character::kHeadRadius * scale;
 
-    std::array<Vector2, 4> ends{};
-    std::array<Vector2, 4> joints{};
-    std::array<Vector2, 4> roots{};
-    for (int limb = 0; limb < 4; ++limb) {
-        roots[static_cast<size_t>(limb)] = toPicture(layout::LimbRoot(limb));
-        ends[static_cast<size_t>(limb)] = toPicture(pose.limbs[static_cast<size_t>(limb)]);
-        const float upper = layout::UpperLength(limb) * scale;
-        const float lower = (layout::LowerLength(limb) + glm::length(layout::MarkerOffset(limb))) * scale;
-        joints[static_cast<size_t>(limb)] =
-            BendJoint(roots[static_cast<size_t>(limb)], ends[static_cast<size_t>(limb)], upper, lower,
-                      toPicture(scene_values::character::kBendGoals[static_cast<size_t>(limb)]));
-    }
-    auto limbStroke = [&](int limb) {
-        const auto i = static_cast<size_t>(limb);
-        painter.Capsule(roots[i], joints[i], stroke, palette::kFigure);
-        painter.Capsule(joints[i], ends[i], stroke, palette::kFigure);
-    };
-    limbStroke(2);
-    limbStroke(3);
-    painter.Capsule({hips.x - stroke, hips.y}, {hips.x + stroke, hips.y}, stroke * 1.3f, palette::kFigure);
-    painter.Capsule(roots[2], roots[3], stroke, palette::kFigure);
-    painter.Capsule(hips, neck, stroke * 1.5f, palette::kFigure);
-    painter.Capsule(roots[0], roots[1], stroke, palette::kFigure);
-    limbStroke(0);
-    limbStroke(1);
-    painter.Disc(head, headRadius + stroke * 0.7f, palette::kFigure);
-    painter.Disc(head, headRadius - stroke * 0.3f, palette::kFigureHead);
-    // The four points to reach, as the target markers show them.
-    for (const Vector2& end : ends) {
-        painter.Disc(end, stroke * 1.9f, palette::kFigure);
-        painter.Disc(end, stroke * 1.3f, palette::kFigureJoint);
-    }
-    return painter.ToTexture();
+        std::array<Vector2, 4> ends{};
+        std::array<Vector2, 4> joints{};
+        std::array<Vector2, 4> roots{};
+        for (int limb = 0; limb < 4; ++limb) {
+            roots[static_cast<size_t>(limb)] = toPicture(layout::LimbRoot(limb));
+            ends[static_cast<size_t>(limb)] = toPicture(pose.limbs[static_cast<size_t>(limb)]);
+            const float upper = layout::UpperLength(limb) * scale;
+            const float lower = (layout::LowerLength(limb) + glm::length(layout::MarkerOffset(limb))) * scale;
+            joints[static_cast<size_t>(limb)] =
+                BendJoint(roots[static_cast<size_t>(limb)], ends[static_cast<size_t>(limb)], upper, lower,
+                          toPicture(scene_values::character::kBendGoals[static_cast<size_t>(limb)]));
+        }
+        auto limbStroke = [&](int limb) {
+            const auto i = static_cast<size_t>(limb);
+            painter.Capsule(roots[i], joints[i], stroke, palette::kFigure);
+            painter.Capsule(joints[i], ends[i], stroke, palette::kFigure);
+        };
+        limbStroke(2);
+        limbStroke(3);
+        painter.Capsule({hips.x - stroke, hips.y}, {hips.x + stroke, hips.y}, stroke * 1.3f,
+                        palette::kFigure);
+        painter.Capsule(roots[2], roots[3], stroke, palette::kFigure);
+        painter.Capsule(hips, neck, stroke * 1.5f, palette::kFigure);
+        painter.Capsule(roots[0], roots[1], stroke, palette::kFigure);
+        limbStroke(0);
+        limbStroke(1);
+        painter.Disc(head, headRadius + stroke * 0.7f, palette::kFigure);
+        painter.Disc(head, headRadius - stroke * 0.3f, palette::kFigureHead);
+        // The four points to reach, as the target markers show them.
+        for (const Vector2& end : ends) {
+            painter.Disc(end, stroke * 1.9f, palette::kFigure);
+            painter.Disc(end, stroke * 1.3f, palette::kFigureJoint);
+        }
+    });
 }
 
 std::shared_ptr<engine::Texture> MakePointingHand(int size) {
-    Painter painter(size, size);
-    const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
-    struct Stroke {
-        Vector2 a, b;
-        float radius;
-    };
-    // A fist with the index finger up and the thumb to the side, drawn on a 96-pixel grid.
-    const Stroke strokes[] = {
-        {{40, 52}, {40, 84}, 8.0f}, {{51, 50}, {51, 58}, 7.5f}, {{61, 48}, {61, 56}, 7.0f},
-        {{70, 45}, {70, 52}, 6.5f}, {{30, 36}, {21, 50}, 7.5f},
-    };
-    const Vector2 palmCenter{52, 34}, palmHalf{21, 17};
-    const float outline = 3.0f;
-    for (const Stroke& k : strokes)
-        painter.Capsule(k.a * s, k.b * s, (k.radius + outline) * s, palette::kHandOutline);
-    painter.RoundedBox(palmCenter * s, (palmHalf + Vector2(outline)) * s, (10.0f + outline) * s,
-                       palette::kHandOutline);
-    for (const Stroke& k : strokes) painter.Capsule(k.a * s, k.b * s, k.radius * s, palette::kHandFill);
-    painter.RoundedBox(palmCenter * s, palmHalf * s, 10.0f * s, palette::kHandFill);
-    // A cuff at the wrist.
-    painter.RoundedBox(Vector2(54, 12) * s, Vector2(19, 6) * s, 4.0f * s, palette::kHandOutline);
-    return painter.ToTexture();
+    return Lazily(size, size, [size](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        struct Stroke {
+            Vector2 a, b;
+            float radius;
+        };
+        // A fist with the index finger up and the thumb to the side, drawn on a 96-pixel grid.
+        const Stroke strokes[] = {
+            {{40, 52}, {40, 84}, 8.0f}, {{51, 50}, {51, 58}, 7.5f}, {{61, 48}, {61, 56}, 7.0f},
+            {{70, 45}, {70, 52}, 6.5f}, {{30, 36}, {21, 50}, 7.5f},
+        };
+        const Vector2 palmCenter{52, 34}, palmHalf{21, 17};
+        const float outline = 3.0f;
+        for (const Stroke& k : strokes)
+            painter.Capsule(k.a * s, k.b * s, (k.radius + outline) * s, palette::kHandOutline);
+        painter.RoundedBox(palmCenter * s, (palmHalf + Vector2(outline)) * s, (10.0f + outline) * s,
+                           palette::kHandOutline);
+        for (const Stroke& k : strokes) painter.Capsule(k.a * s, k.b * s, k.radius * s, palette::kHandFill);
+        painter.RoundedBox(palmCenter * s, palmHalf * s, 10.0f * s, palette::kHandFill);
+        // A cuff at the wrist.
+        painter.RoundedBox(Vector2(54, 12) * s, Vector2(19, 6) * s, 4.0f * s, palette::kHandOutline);
+    });
 }
 
 std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on) {
-    Painter painter(size, size);
-    const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
-    const Vector2 c = Vector2(48.0f) * s;
-    const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
-    painter.Disc(c, 46.0f * s, palette::kIcon);
-    painter.Disc(c, 42.0f * s, badge);
-    // The phone, with its screen in the badge's colour.
-    painter.RoundedBox(c, Vector2(13, 21) * s, 5.0f * s, palette::kIcon);
-    painter.RoundedBox(c + Vector2(0, 2) * s, Vector2(8.5f, 14) * s, 1.5f * s, badge);
-    if (on) {
-        const float halfSpan = 0.55f;
-        for (const float side : {0.0f, glm::pi<float>()}) {
-            painter.Arc(c, 24.0f * s, 4.0f * s, side, halfSpan, palette::kIcon);
-            painter.Arc(c, 32.0f * s, 4.0f * s, side, halfSpan, palette::kIcon);
+    return Lazily(size, size, [size, on](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        const Vector2 c = Vector2(48.0f) * s;
+        const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
+        painter.Disc(c, 46.0f * s, palette::kIcon);
+        painter.Disc(c, 42.0f * s, badge);
+        // The phone, with its screen in the badge's colour.
+        painter.RoundedBox(c, Vector2(13, 21) * s, 5.0f * s, palette::kIcon);
+        painter.RoundedBox(c + Vector2(0, 2) * s, Vector2(8.5f, 14) * s, 1.5f * s, badge);
+        if (on) {
+            const float halfSpan = 0.55f;
+            for (const float side : {0.0f, glm::pi<float>()}) {
+                painter.Arc(c, 24.0f * s, 4.0f * s, side, halfSpan, palette::kIcon);
+                painter.Arc(c, 32.0f * s, 4.0f * s, side, halfSpan, palette::kIcon);
+            }
+        } else {
+            painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
+            painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
         }
-    } else {
-        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
-        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
-    }
-    return painter.ToTexture();
+    });
 }
 
 std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on) {
-    Painter painter(size, size);
-    const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
-    const Vector2 c = Vector2(48.0f) * s;
-    const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
-    painter.Disc(c, 46.0f * s, palette::kIcon);
-    painter.Disc(c, 42.0f * s, badge);
-    // The speaker: a small box and a cone that widens to the right.
-    const Vector2 speaker = c + Vector2(-9.0f, 0.0f) * s;
-    painter.RoundedBox(speaker + Vector2(-8.0f, 0.0f) * s, Vector2(6.0f, 8.0f) * s, 1.5f * s, palette::kIcon);
-    for (int i = 0; i <= 6; ++i) {
-        const float x = speaker.x + (-2.0f + 2.2f * static_cast<float>(i)) * s;
-        const float half = (8.0f + 2.4f * static_cast<float>(i)) * s;
-        painter.Capsule(Vector2(x, speaker.y - half), Vector2(x, speaker.y + half), 1.8f * s, palette::kIcon);
-    }
-    if (on) {
-        const Vector2 mouth = c + Vector2(4.0f, 0.0f) * s;
-        painter.Arc(mouth, 12.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
-        painter.Arc(mouth, 21.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
-    } else {
-        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
-        painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
-    }
-    return painter.ToTexture();
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        const Vector2 c = Vector2(48.0f) * s;
+        const Vector4 badge = on ? palette::kVibrationOn : palette::kVibrationOff;
+        painter.Disc(c, 46.0f * s, palette::kIcon);
+        painter.Disc(c, 42.0f * s, badge);
+        // The speaker: a small box and a cone that widens to the right.
+        const Vector2 speaker = c + Vector2(-9.0f, 0.0f) * s;
+        painter.RoundedBox(speaker + Vector2(-8.0f, 0.0f) * s, Vector2(6.0f, 8.0f) * s, 1.5f * s,
+                           palette::kIcon);
+        for (int i = 0; i <= 6; ++i) {
+            const float x = speaker.x + (-2.0f + 2.2f * static_cast<float>(i)) * s;
+            const float half = (8.0f + 2.4f * static_cast<float>(i)) * s;
+            painter.Capsule(Vector2(x, speaker.y - half), Vector2(x, speaker.y + half), 1.8f * s,
+                            palette::kIcon);
+        }
+        if (on) {
+            const Vector2 mouth = c + Vector2(4.0f, 0.0f) * s;
+            painter.Arc(mouth, 12.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
+            painter.Arc(mouth, 21.0f * s, 4.0f * s, 0.0f, 0.7f, palette::kIcon);
+        } else {
+            painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 6.5f * s, palette::kIcon);
+            painter.Capsule(Vector2(25, 71) * s, Vector2(71, 25) * s, 4.0f * s, palette::kSlash);
+        }
+    });
+}
+
+// --- the wallet and the upgrade panel -----------------------------------------------------------------
+
+std::shared_ptr<engine::Texture> MakeCoinIcon(int size) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        const Vector2 c = Vector2(48.0f) * s;
+        painter.Disc(c, 46.0f * s, wp::kCoinRim);
+        painter.Disc(c, 38.0f * s, wp::kCoinFace);
+        painter.Arc(c, 30.0f * s, 3.0f * s, 0.0f, glm::pi<float>(), wp::kCoinRim);
+        // A shine at the top left, and the coin's mark: a bar with two ticks.
+        painter.Arc(c, 41.5f * s, 3.5f * s, 2.3f, 0.45f, wp::kCoinShine);
+        painter.RoundedBox(c, Vector2(6.0f, 17.0f) * s, 3.0f * s, wp::kCoinRim);
+        painter.RoundedBox(c + Vector2(0.0f, 9.0f) * s, Vector2(12.0f, 3.0f) * s, 2.0f * s, wp::kCoinRim);
+        painter.RoundedBox(c - Vector2(0.0f, 9.0f) * s, Vector2(12.0f, 3.0f) * s, 2.0f * s, wp::kCoinRim);
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        auto scaled = [s](std::vector<Vector2> points) {
+            for (Vector2& p : points) p *= s;
+            return points;
+        };
+        switch (kind) {
+            case UpgradeIcon::Price: {
+                // A price tag hanging from its hole, with a per-cent sign.
+                const std::vector<Vector2> outline{{24, 6}, {72, 6}, {72, 62}, {48, 90}, {24, 62}};
+                const std::vector<Vector2> face{{29, 11}, {67, 11}, {67, 60}, {48, 82}, {29, 60}};
+                painter.Polygon(scaled(outline), wp::kIconInk);
+                painter.Polygon(scaled(face), wp::kTag);
+                painter.Disc(Vector2(48, 64) * s, 6.0f * s, wp::kIconInk);
+                painter.Disc(Vector2(38, 42) * s, 6.5f * s, wp::kIconInk);
+                painter.Disc(Vector2(38, 42) * s, 3.0f * s, wp::kTag);
+                painter.Disc(Vector2(58, 22) * s, 6.5f * s, wp::kIconInk);
+                painter.Disc(Vector2(58, 22) * s, 3.0f * s, wp::kTag);
+                painter.Capsule(Vector2(36, 18) * s, Vector2(60, 46) * s, 2.8f * s, wp::kIconInk);
+                break;
+            }
+            case UpgradeIcon::Value: {
+                // A cut gem: crown, girdle and the point below.
+                const std::vector<Vector2> outline{{30, 80}, {66, 80}, {88, 58}, {48, 8}, {8, 58}};
+                const std::vector<Vector2> gem{{33, 74}, {63, 74}, {80, 58}, {48, 16}, {16, 58}};
+                painter.Polygon(scaled(outline), wp::kIconInk);
+                painter.Polygon(scaled(gem), wp::kGem);
+                painter.Polygon(scaled({{33, 74}, {63, 74}, {56, 58}, {40, 58}}), wp::kGemLight);
+                painter.Polygon(scaled({{40, 58}, {56, 58}, {48, 16}}), wp::kGemDark);
+                painter.Capsule(Vector2(18, 58) * s, Vector2(78, 58) * s, 1.6f * s, wp::kIconInk);
+                break;
+            }
+            case UpgradeIcon::Offline: {
+                // A clock, and the little "z" of the time the game sleeps.
+                const Vector2 c = Vector2(44, 44) * s;
+                painter.Disc(c, 38.0f * s, wp::kIconInk);
+                painter.Disc(c, 32.0f * s, wp::kClockFace);
+                painter.Capsule(c, c + Vector2(0, 21) * s, 3.5f * s, wp::kIconInk);
+                painter.Capsule(c, c + Vector2(15, -8) * s, 3.5f * s, wp::kIconInk);
+                painter.Disc(c, 5.0f * s, wp::kClockHand);
+                painter.Capsule(Vector2(72, 88) * s, Vector2(88, 88) * s, 3.0f * s, wp::kIconInk);
+                painter.Capsule(Vector2(88, 88) * s, Vector2(72, 72) * s, 3.0f * s, wp::kIconInk);
+                painter.Capsule(Vector2(72, 72) * s, Vector2(88, 72) * s, 3.0f * s, wp::kIconInk);
+                break;
+            }
+        }
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeUpBadge(int size) {
+    namespace wp = scene_values::wallet::palette;
+    return Lazily(size, size, [=](Painter& painter) {
+        const float s = static_cast<float>(std::max(size, 1)) / 96.0f;
+        painter.Disc(Vector2(48.0f) * s, 46.0f * s, palette::kUiWhite);
+        painter.Disc(Vector2(48.0f) * s, 41.0f * s, wp::kUpBadge);
+        const std::vector<Vector2> head{{48, 80}, {22, 50}, {74, 50}};
+        std::vector<Vector2> scaledHead;
+        for (const Vector2& p : head) scaledHead.push_back(p * s);
+        painter.Polygon(scaledHead, palette::kUiWhite);
+        painter.RoundedBox(Vector2(48, 36) * s, Vector2(10, 18) * s, 3.0f * s, palette::kUiWhite);
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeOutfitTexture(int look, int width, int height) {
+    namespace looks = scene_values::wallet::looks;
+    return Lazily(width, height, [=](Painter& painter) {
+        const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+        const auto& colors = looks::kColors[static_cast<size_t>(std::clamp(look, 0, 3))];
+        painter.RoundedBox({w * 0.5f, h * 0.5f}, {w * 0.5f + 2.0f, h * 0.5f + 2.0f}, 0.0f, colors.base);
+        switch (std::clamp(look, 0, 3)) {
+            case 0:  // sporty: bands around the body
+                for (int band = 0; band < looks::kStripes; ++band) {
+                    const float y =
+                        (static_cast<float>(band) + 0.5f) * h / static_cast<float>(looks::kStripes);
+                    painter.RoundedBox({w * 0.5f, y}, {w * 0.5f + 2.0f, h * 0.18f / looks::kStripes}, 0.0f,
+                                       colors.pattern);
+                }
+                break;
+            case 1:  // dress: polka dots, every other row shifted
+                for (int row = 0; row < looks::kDotRows; ++row)
+                    for (int column = 0; column < looks::kDotColumns; ++column) {
+                        const float shift = row % 2 == 0 ? 0.0f : 0.5f;
+                        const Vector2 at{
+                            (static_cast<float>(column) + 0.25f + shift) * w / looks::kDotColumns,
+                            (static_cast<float>(row) + 0.5f) * h / looks::kDotRows};
+                        painter.Disc(at, h * 0.28f / looks::kDotRows, colors.pattern);
+                    }
+                break;
+            case 2:  // jacket: a check of broad and fine lines
+                for (int line = 0; line < looks::kCheckLines; ++line) {
+                    const float x = (static_cast<float>(line) + 0.5f) * w / looks::kCheckLines;
+                    const float y = (static_cast<float>(line) + 0.5f) * h / looks::kCheckLines;
+                    painter.RoundedBox({x, h * 0.5f}, {w * 0.22f / looks::kCheckLines, h * 0.5f + 2.0f}, 0.0f,
+                                       colors.pattern);
+                    painter.RoundedBox({w * 0.5f, y}, {w * 0.5f + 2.0f, h * 0.22f / looks::kCheckLines}, 0.0f,
+                                       colors.pattern);
+                    painter.RoundedBox({x + w * 0.5f / looks::kCheckLines, h * 0.5f}, {0.8f, h * 0.5f + 2.0f},
+                                       0.0f, colors.trim);
+                }
+                break;
+            default:  // gown: sparkles over a golden hem
+                painter.RoundedBox({w * 0.5f, h * 0.06f}, {w * 0.5f + 2.0f, h * 0.06f}, 0.0f, colors.trim);
+                for (int row = 0; row < looks::kSparkleRows; ++row)
+                    for (int column = 0; column < looks::kSparkleColumns; ++column) {
+                        const float shift = row % 2 == 0 ? 0.0f : 0.5f;
+                        const Vector2 at{
+                            (static_cast<float>(column) + 0.25f + shift) * w / looks::kSparkleColumns,
+                            h * 0.16f + (static_cast<float>(row) + 0.5f) * h * 0.84f / looks::kSparkleRows};
+                        const float r = h * 0.30f / looks::kSparkleRows;
+                        painter.Polygon({at + Vector2(0, r), at + Vector2(-r * 0.4f, 0), at + Vector2(0, -r),
+                                         at + Vector2(r * 0.4f, 0)},
+                                        colors.pattern);
+                        painter.Polygon({at + Vector2(-r, 0), at + Vector2(0, -r * 0.4f), at + Vector2(r, 0),
+                                         at + Vector2(0, r * 0.4f)},
+                                        colors.pattern);
+                    }
+                break;
+        }
+    });
 }
 
 }  // namespace game::procedural_art

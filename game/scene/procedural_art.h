@@ -1,11 +1,13 @@
 #pragma once
 // The pictures the scene draws in code instead of loading them: the floor's tiles, the reference
 // pictures of the four poses (a stick figure seen from the front, as the camera sees the character),
-// the guide hand's pointing hand and the vibration button's two icons. Every picture is an
+// the guide hand's pointing hand, the vibration button's two icons, the wallet's coin, the upgrade
+// panel's icons and badge, and the patterns of the character's outfits. Every picture is an
 // engine::Texture, row 0 at the top, with antialiased edges.
 #include <memory>
 
 #include "engine/render/texture.h"
+#include "game/scene/character_values.h"
 #include "game/scene/scene_values.h"
 
 namespace game::procedural_art {
@@ -26,5 +28,19 @@ namespace game::procedural_art {
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on);
 /// The sound button's face: the same badge with a speaker, and sound waves when on or a slash when off.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeSoundIcon(int size, bool on);
+
+/// The wallet's coin: a gold disc with a rim, a shine and a mark.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeCoinIcon(int size);
+
+enum class UpgradeIcon { Price, Value, Offline };
+/// The face of an upgrade button: a price tag, a gem, a sleeping clock.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind);
+
+/// The badge that pops over an upgrade when it is bought: an arrow up on a green disc.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeUpBadge(int size);
+
+/// The cloth of the character's look `look` (0 to 3): bands, dots, a check, sparkles over a hem. The
+/// texture wraps around the body (u) from the bottom up (v).
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeOutfitTexture(int look, int width, int height);
 
 }  // namespace game::procedural_art

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "game/core/scene_names.h"
 #include "game/posing/drag_to_move.h"
 #include "game/posing/hand_sphere_pos.h"
 #include "game/posing/ik_switch.h"
@@ -21,9 +22,13 @@
 #include "game/posing/sphere_on_body.h"
 #include "game/scene/character_animation.h"
 #include "game/scene/character_layout.h"
+#include "game/scene/character_values.h"
+#include "game/scene/outfits.h"
+#include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"
+#include "game/scene/wallet_values.h"
 
 namespace game {
 namespace {
@@ -39,6 +44,7 @@ namespace cv = scene_values::character;
 namespace palette = scene_values::palette;
 namespace d = scene_values::detail;
 namespace layout = character_layout;
+namespace wallet = scene_values::wallet;
 
 struct Meshes {
     std::shared_ptr<engine::Mesh> upperArm =
@@ -136,11 +142,15 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
              cv::kShortsCenter);
     GameObject& spine = AddBone(scene, rig, HumanBone::Spine, hips.transform(), cv::kSpine);
     // The torso is the body renderer that takes the looks (its mesh and materials change with the price
-    // tier).
+    // tier). It hangs from "Axis", which a price purchase pulses; Axis rests at a tenth of the scale
+    // and the body makes up for it.
     const Vector3 torsoShape(cv::kTorsoShapes[0].x, cv::kTorsoShapes[0].y, 0.0f);
-    GameObject& body = AddObject(scene, "Body", &spine.transform(), cv::kTorsoCenter);
-    body.transform().SetLocalScale(cv::kTorsoScale);
-    body.AddComponent<engine::SkinnedMeshRenderer>(
+    GameObject& axis =
+        AddObject(scene, std::string(scene_names::kAxis), &spine.transform(), cv::kTorsoCenter);
+    axis.transform().SetLocalScale(Vector3(wallet::kAxisRestScale));
+    GameObject& body = AddObject(scene, "Body", &axis.transform());
+    body.transform().SetLocalScale(cv::kTorsoScale / wallet::kAxisRestScale);
+    parts.body = &body.AddComponent<engine::SkinnedMeshRenderer>(
         engine::MakeCapsule(torsoShape.x, torsoShape.y, d::kLarge.segments, d::kTorsoCapsuleRings),
         std::vector<engine::Material>{Lit(palette::kShirts[0])});
     GameObject& chest = AddBone(scene, rig, HumanBone::Chest, spine.transform(), cv::kChest);
@@ -248,16 +258,18 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
     addCatch("SphereLeg2", &parts.limbMiddles[3]->transform(), sv::posing::kLegCatchOffset,
              sv::posing::kLegCatchRadius);
 
-    // The looks of the four price tiers (entry k - 1 for tier k), kept aside for the wallet to dress
-    // the body in; the holder is inactive, so they never show themselves.
+    // The looks of the four price tiers (entry k - 1 for tier k): sporty, a dress, a jacket, a gown,
+    // kept aside for the wallet to dress the body in; the holder is inactive, so they never show
+    // themselves.
     GameObject& looks = AddObject(scene, "CharacterLooks", nullptr);
     looks.SetActive(false);
-    for (size_t k = 0; k < cv::kTorsoShapes.size(); ++k) {
+    for (size_t k = 0; k < parts.looks.size(); ++k) {
         GameObject& look = AddObject(scene, "Look" + std::to_string(k + 1), &looks.transform());
-        look.AddComponent<engine::SkinnedMeshRenderer>(
-            engine::MakeCapsule(cv::kTorsoShapes[k].x, cv::kTorsoShapes[k].y, d::kLarge.segments,
-                                d::kTorsoCapsuleRings),
-            std::vector<engine::Material>{Lit(palette::kShirts[k])});
+        const auto cloth = procedural_art::MakeOutfitTexture(
+            static_cast<int>(k), wallet::looks::kTextureWidth, wallet::looks::kTextureHeight);
+        parts.looks[k] = &look.AddComponent<engine::SkinnedMeshRenderer>(
+            outfits::MakeOutfitMesh(static_cast<int>(k)),
+            std::vector<engine::Material>{engine::Material(palette::kUiWhite, cloth)});
     }
 }
 

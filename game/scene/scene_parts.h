@@ -1,8 +1,8 @@
 #pragma once
 // The scene builders' shared notes: each area (scene_room.cpp, scene_character.cpp,
-// scene_posing_aids.cpp, scene_ui.cpp, scene_camera.cpp) builds its objects and leaves here what the
-// others wire to; BuildGameScene runs them in hierarchy order and then connects the areas.
-// Private to game/scene.
+// scene_posing_aids.cpp, scene_ui.cpp, scene_wallet.cpp, scene_camera.cpp) builds its objects and leaves here
+// what the others wire to; BuildGameScene runs them in hierarchy order and then connects the areas. Private
+// to game/scene.
 #include <array>
 
 #include "engine/core/game_object.h"
@@ -11,6 +11,8 @@
 namespace engine {
 class OnScreenJoystick;
 class RectTransform;
+class SkinnedMeshRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -30,16 +32,27 @@ struct SceneParts {
     std::array<engine::GameObject*, 4> limbMiddles{};
     std::array<engine::GameObject*, 4> handles{};
     std::array<engine::GameObject*, 4> bodyMarkers{};
+    /// The body renderer that takes the looks, and the four looks (entry k - 1 for price tier k).
+    engine::SkinnedMeshRenderer* body = nullptr;
+    std::array<engine::SkinnedMeshRenderer*, 4> looks{};
 
     // The posing aids (scene_posing_aids.cpp).
     engine::GameObject* targetPoints = nullptr;
     /// targets[set][limb]: the target markers of each pose set.
     std::array<std::array<engine::GameObject*, 4>, 4> targets{};
 
+    // The services (game_scene.cpp).
+    engine::GameObject* services = nullptr;
+
     // The user interface (scene_ui.cpp).
     engine::RectTransform* canvas = nullptr;
+    engine::RectTransform* upgradePanel = nullptr;
     engine::GameObject* countDown = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
+
+    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to.
+    engine::Text* walletText = nullptr;
+    engine::GameObject* walletCoin = nullptr;
 
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;
@@ -51,7 +64,11 @@ void BuildCameras(engine::Scene& scene, SceneParts& parts);
 void BuildRoom(engine::Scene& scene, SceneParts& parts);
 void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
+/// The drop on the drop button and the count-down (scene_drop.cpp), once the rest is built.
+void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
+/// The ad placements under the services object (scene_ads.cpp).
+void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
@@ -59,6 +76,17 @@ void BuildSound(engine::Scene& scene, engine::GameObject& services);
 void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
 /// The props' behaviour (scene_props.cpp): on objects of the room and the character, and the drain.
 void BuildProps(engine::Scene& scene, SceneParts& parts);
+/// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
+/// the services and the effects of a purchase at the character. After the user interface.
+void BuildWallet(engine::Scene& scene, SceneParts& parts);
+/// The developer hooks under the services object: the frame-rate target and the first-run mark, and
+/// with `screenshotKey` the screenshot key (scene_devtools.cpp).
+void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
+/// The level sequencer with its order and the decor layouts it shows (scene_levels.cpp).
+void BuildLevelSequence(engine::Scene& scene);
+/// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
+/// the Box on the box's trigger volume (scene_coins.cpp).
+void BuildCoins(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 

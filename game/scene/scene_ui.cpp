@@ -1,6 +1,6 @@
-// The user interface over the 3D view: the canvas, the level label, the vibration button, the upgrade
-// panel, the start button, the on-screen joystick's touch area, the count-down, the drop button and
-// the done button, in drawing order (later ones over earlier ones). The posing aids add the reference
+// The user interface over the 3D view: the canvas, the level label, the vibration button, the start
+// button, the on-screen joystick's touch area, the count-down, the drop button, the done button and
+// the upgrade panel, in drawing order (later ones over earlier ones). The posing aids add the reference
 // picture and the guide hand on top (scene_posing_aids.cpp).
 #include <algorithm>
 #include <string>
@@ -17,6 +17,7 @@
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"
+#include "game/scene/ui_values.h"
 #include "game/services/level_text.h"
 #include "game/services/panel_tween.h"
 #include "game/services/vibrator_btn_ui.h"
@@ -71,17 +72,6 @@ void BuildHud(engine::Scene& scene, SceneParts& parts) {
     vibratorButton.vibratorOnSprite = on;
     vibratorButton.vibratorOffSprite = off;
 
-    // The upgrade panel, shown at the start of each level; its content is the wallet's.
-    RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
-    AddImage(
-        upgrades,
-        engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
-                                       static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
-        palette::kPanel, true);
-    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
-             std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
-    upgrades.gameObject().AddComponent<PanelTween>();
-
     // The start button: its first child is the label that pulses; StartGame binds the click itself.
     GameObject& start = AddButton(scene, "StartBtn", canvas, ui::kStartButton, ButtonTexture(),
                                   palette::kStartButton, std::string(ui::kStartWord), ui::kStartTextSize);
@@ -119,11 +109,11 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
     count.gameObject().SetActive(false);
     parts.countDown = &count.gameObject();
 
-    // The drop button, hidden until the elevator reaches the field.
-    GameObject& drop = AddButton(scene, "DropBtn", canvas, ui::kDropButton,
-                                 engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)),
-                                 palette::kDropButton, std::string(ui::kDropWord), ui::kDropTextSize);
-    drop.SetActive(false);
+    // The drop button: active at load so that its Drop (scene_drop.cpp) hides it when created; it
+    // shows when the elevator reaches the field.
+    AddButton(scene, "DropBtn", canvas, ui::kDropButton,
+              engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)), palette::kDropButton,
+              std::string(ui::kDropWord), ui::kDropTextSize);
 
     // The done button: active at load so that DoneBtn hides it when created; its click ends the posing.
     GameObject& done = AddButton(scene, "DoneBtn", canvas, ui::kDoneButton, ButtonTexture(),
@@ -133,6 +123,23 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
     done.GetComponent<engine::Button>()->onClick.AddListener([button = engine::Ref<DoneBtn>(doneBtn)] {
         if (button) button->Done();
     });
+}
+
+// The upgrade panel, shown at the start of each level; its buttons are the wallet's (scene_wallet.cpp).
+// It lies over the joystick's touch area, which is always there: while the panel is shown, presses on
+// it are the panel's, and during the ride the panel is hidden.
+void BuildUpgradePanel(engine::Scene& scene, SceneParts& parts) {
+    engine::Transform& canvas = parts.canvas->transform();
+    RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);
+    AddImage(
+        upgrades,
+        engine::MakeRoundedRectTexture(static_cast<int>(ui::kUpgradePanel.size.x),
+                                       static_cast<int>(ui::kUpgradePanel.size.y), ui::kPanelCornerRadius),
+        palette::kPanel, true);
+    AddLabel(AddUi(scene, "UpgradeTitle", upgrades.transform(), ui::kUpgradeTitle),
+             std::string(ui::kUpgradesWord), ui::kUpgradeTitleSize, palette::kInk);
+    upgrades.gameObject().AddComponent<PanelTween>();
+    parts.upgradePanel = &upgrades;
 }
 
 }  // namespace
@@ -147,6 +154,7 @@ void BuildUserInterface(engine::Scene& scene, SceneParts& parts) {
     parts.canvas = &canvasRect;
     BuildHud(scene, parts);
     BuildRideControls(scene, parts);
+    BuildUpgradePanel(scene, parts);
 }
 
 }  // namespace game

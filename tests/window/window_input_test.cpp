@@ -128,6 +128,21 @@ TEST_F(WindowInputFixture, KeysGoDownAndUpByNameWithoutRepeats) {
     EXPECT_TRUE(input->GetKey(Key::F12));
 }
 
+TEST_F(WindowInputFixture, F3TogglesTheFrameTimesAndStillReachesTheGame) {
+    const bool before = window->frameTimesShown();
+    KeyEvent(SDL_KEYDOWN, SDLK_F3);
+    Frame();
+    EXPECT_NE(window->frameTimesShown(), before);
+    EXPECT_TRUE(input->GetKeyDown(Key::F3));
+    KeyEvent(SDL_KEYDOWN, SDLK_F3, /*repeat=*/true);
+    KeyEvent(SDL_KEYUP, SDLK_F3);
+    Frame();
+    EXPECT_NE(window->frameTimesShown(), before) << "neither a repeat nor the release toggles";
+    KeyEvent(SDL_KEYDOWN, SDLK_F3);
+    Frame();
+    EXPECT_EQ(window->frameTimesShown(), before);
+}
+
 TEST_F(WindowInputFixture, ResizingUpdatesTheScreenAndClosingEndsTheRun) {
     screen->SetSize(1, 1);
     SDL_Event resized{};

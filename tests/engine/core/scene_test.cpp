@@ -214,13 +214,14 @@ TEST(Scene, PhaseHooksRunInFrameOrder) {
                                       {FramePhase::Tweens, "tweens"},
                                       {FramePhase::Physics, "physics"},
                                       {FramePhase::Render, "render"},
+                                      {FramePhase::FrameStart, "start"},
                                       {FramePhase::Animation, "animation"}})
         scene.AddPhaseHook(phase, name, [&order, n = std::string(name)] { order += n + " "; });
     scene.AddPhaseHook(FramePhase::Input, "broken", [] { throw std::runtime_error("hook failed"); });
     Log::Capture log;
     scene.Load();
     scene.Frame(0.1f);
-    EXPECT_EQ(order, "input physics tweens animation render end ");
+    EXPECT_EQ(order, "start input physics tweens animation render end ");
     EXPECT_TRUE(log.Contains("exception in broken: hook failed"));
 }
 

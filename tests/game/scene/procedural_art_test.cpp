@@ -1,9 +1,14 @@
 // The pictures drawn in code: a pose picture shows the character as the camera sees it (mirrored), the
-// four poses give four different pictures, and the vibration icons tell on from off.
+// four poses give four different pictures, the vibration icons tell on from off, the wallet's icons
+// are solid shapes on a clear ground, and the four outfits' cloths differ and cover their texture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
 
+#include "game/scene/character_values.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_values.h"
 
@@ -50,6 +55,46 @@ TEST(VibrationIcon, OnAndOffDifferAndStayRound) {
     for (const auto& icon : {on, off}) {
         EXPECT_EQ(icon->pixels()[3], 0) << "the corners are clear";
         EXPECT_EQ(icon->pixels()[(48 * 96 + 48) * 4 + 3], 255) << "the badge is solid";
+    }
+}
+
+// The alpha of a picture's pixel at (x, y) from the top left.
+uint8_t AlphaAt(const engine::Texture& picture, int x, int y) {
+    return picture.pixels()
+        [(static_cast<size_t>(y) * static_cast<size_t>(picture.width()) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+TEST(WalletIcons, AreSolidShapesOnAClearGround) {
+    using procedural_art::UpgradeIcon;
+    const std::shared_ptr<engine::Texture> icons[] = {
+        procedural_art::MakeCoinIcon(64), procedural_art::MakeUpBadge(96),
+        procedural_art::MakeUpgradeIcon(96, UpgradeIcon::Price),
+        procedural_art::MakeUpgradeIcon(96, UpgradeIcon::Value),
+        procedural_art::MakeUpgradeIcon(96, UpgradeIcon::Offline)};
+    for (size_t i = 0; i < std::size(icons); ++i) {
+        const engine::Texture& icon = *icons[i];
+        const int last = icon.width() - 1;
+        EXPECT_EQ(AlphaAt(icon, 0, last), 0) << "icon " << i << ": the corners are clear";
+        EXPECT_EQ(AlphaAt(icon, last, 0), 0) << "icon " << i;
+        EXPECT_EQ(AlphaAt(icon, icon.width() / 2, icon.height() / 2 + 4), 255)
+            << "icon " << i << ": solid inside";
+        for (size_t j = i + 1; j < std::size(icons); ++j) {
+            if (icons[j]->width() == icon.width()) {
+                EXPECT_NE(icons[j]->pixels(), icon.pixels()) << i << " and " << j;
+            }
+        }
+    }
+}
+
+TEST(OutfitCloth, FourDifferentClothsEachCoveringItsTexture) {
+    std::vector<std::vector<uint8_t>> cloths;
+    for (int look = 0; look < 4; ++look) {
+        const auto cloth = procedural_art::MakeOutfitTexture(look, 128, 64);
+        for (int y = 0; y < cloth->height(); y += 7)
+            for (int x = 0; x < cloth->width(); x += 5)
+                ASSERT_EQ(AlphaAt(*cloth, x, y), 255) << "look " << look << " at " << x << ", " << y;
+        for (const auto& other : cloths) EXPECT_NE(other, cloth->pixels()) << "look " << look;
+        cloths.push_back(cloth->pixels());
     }
 }
 

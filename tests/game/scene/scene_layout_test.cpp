@@ -11,6 +11,7 @@
 #include "engine/anim/full_body_biped_ik.h"
 #include "engine/anim/humanoid_rig.h"
 #include "engine/anim/spring_bone.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/input/pick_collider.h"
 #include "engine/physics/box_collider.h"
@@ -26,6 +27,7 @@
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_movement.h"
 #include "game/camera/camera_trigger.h"
+#include "game/core/level_manager.h"
 #include "game/posing/done_btn.h"
 #include "game/posing/drag_to_move.h"
 #include "game/posing/dynamic_mesh.h"
@@ -40,12 +42,16 @@
 #include "game/posing/target_point.h"
 #include "game/posing/target_points_controller.h"
 #include "game/ride/change_stick_pos.h"
+#include "game/ride/count_down.h"
+#include "game/ride/drop.h"
 #include "game/ride/game_joystick.h"
 #include "game/ride/horizontal_move.h"
 #include "game/ride/stick.h"
+#include "game/scene/character_values.h"
 #include "game/scene/scene_values.h"
 #include "game/services/level_text.h"
 #include "game/services/panel_tween.h"
+#include "game/services/sound_btn_ui.h"
 #include "game/services/vibrator_btn_ui.h"
 #include "game/services/vibrator_manager.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -285,7 +291,57 @@ TEST_F(GameSceneLayout, TheWidgetsHaveWhatTheScenesGivesThem) {
     EXPECT_NE(Named("LevelText").GetComponent<engine::Text>(), nullptr);
     EXPECT_NE(Named("LevelText").GetComponent<LevelText>(), nullptr);
     EXPECT_NE(Named("UpgradePanel").GetComponent<PanelTween>(), nullptr);
-    EXPECT_FALSE(Named("DropBtn").activeSelf());
+}
+
+TEST_F(GameSceneLayout, TheDropButtonHidesItselfAndTheDropAndCountDownHaveWhatTheSceneGivesThem) {
+    GameObject& button = Named("DropBtn");
+    EXPECT_TRUE(button.activeSelf()) << "built active, so that its Drop is created at load";
+    auto* drop = button.GetComponent<Drop>();
+    ASSERT_NE(drop, nullptr);
+    EXPECT_GT(drop->dropTime, 0.0f);
+    EXPECT_LT(drop->dropTime, 3.0f) << "the catch must come before Rise";
+    EXPECT_EQ(drop->sphereHands.get(), &Named("SphereHands"));
+    EXPECT_EQ(drop->sphereFeet.get(), &Named("SphereFeet"));
+    EXPECT_EQ(drop->sphereLeg1.get(), &Named("SphereLeg1"));
+    EXPECT_EQ(drop->sphereLeg2.get(), &Named("SphereLeg2"));
+    EXPECT_EQ(drop->dynamicMeshUp.get(), &Named("DynamicMeshUp"));
+    EXPECT_EQ(drop->dynamicMeshDown.get(), &Named("DynamicMeshDown"));
+    auto& ik = *Named("Player").GetComponent<engine::FullBodyBipedIK>();
+    using engine::FullBodyBipedEffector;
+    EXPECT_EQ(drop->lHand.get(), ik.solver().GetLimb(FullBodyBipedEffector::LeftHand).end.get());
+    EXPECT_EQ(drop->rHand.get(), ik.solver().GetLimb(FullBodyBipedEffector::RightHand).end.get());
+    EXPECT_EQ(drop->lFoot.get(), ik.solver().GetLimb(FullBodyBipedEffector::LeftFoot).end.get());
+    EXPECT_EQ(drop->rFoot.get(), ik.solver().GetLimb(FullBodyBipedEffector::RightFoot).end.get());
+    auto* countDown = Named("CountDown").GetComponent<CountDown>();
+    ASSERT_NE(countDown, nullptr);
+    EXPECT_EQ(countDown->dropBtn.get(), &button);
+    EXPECT_EQ(countDown->resultCam.get(), &Named("ResultView").transform());
+    EXPECT_EQ(scene.FindByComponentType("DropTrigger"), nullptr) << "the road unloads through the count-down";
+
+    scene.Load();
+    EXPECT_FALSE(button.activeSelf()) << "hidden from its creation until ShowDropBtn";
+    EXPECT_TRUE(drop->elevator) << "the drop finds what it moves when created";
+    EXPECT_TRUE(drop->horizontalMove);
+    EXPECT_TRUE(drop->bone013);
+}
+
+TEST_F(GameSceneLayout, TheShippedLevelOrderShowsTheFirstDecorAtStartAndTheMusicPlays) {
+    scene.Load();
+    Run(0.1f);
+    const auto* order = Named("LevelOrder").GetComponent<LevelOrder>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->levelOrder, (std::vector<std::string>{"DecorBalloons", "DecorToys", "DecorPlants"}))
+        << "the order resource ships with the game";
+    const engine::Transform& parent = Named("LevelParent").transform();
+    ASSERT_EQ(parent.childCount(), 1);
+    EXPECT_EQ(parent.GetChild(0)->gameObject().name(), "DecorBalloons");
+    EXPECT_TRUE(parent.GetChild(0)->gameObject().activeInHierarchy());
+    EXPECT_TRUE(LevelManager::Playing());
+    const engine::AudioSource* music = Named("BGMManager").GetComponent<engine::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_NE(Named("SoundBtn").GetComponent<SoundBtnUI>(), nullptr);
 }
 
 }  // namespace

@@ -94,11 +94,12 @@ TEST_F(SceneProps, TheDrainKeepsClearOfTheFieldAndTheBox) {
 TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
     scene.Load();
     Run(0.2f);
+    const size_t before = PropsInPlay().size();  // the wallet's batch of the start
     EventCenter::Broadcast(MyEventType::RandomProp, 20);
-    ASSERT_EQ(PropsInPlay().size(), 240u);
+    ASSERT_EQ(PropsInPlay().size(), before + 240u);
     Run(8.0f);
     const std::vector<GameObject*> props = PropsInPlay();
-    ASSERT_EQ(props.size(), 240u) << "none escaped to the drain";
+    ASSERT_EQ(props.size(), before + 240u) << "none escaped to the drain";
     for (GameObject* prop : props) {
         EXPECT_TRUE(InTheField(prop->transform().position(), 0.5f))
             << prop->transform().position().x << ", " << prop->transform().position().y << ", "
@@ -110,8 +111,9 @@ TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
 TEST_F(SceneProps, APropThatEscapedTheFieldLeavesPlay) {
     scene.Load();
     Run(0.2f);
+    const size_t before = PropsInPlay().size();
     EventCenter::Broadcast(MyEventType::RandomProp, 1);
-    GameObject& prop = *PropsInPlay().front();
+    GameObject& prop = *PropsInPlay().back();
     // Between the box and the field, just above the floor.
     prop.transform().SetPosition({0.55f, 0.1f, -4.0f});
     Run(0.5f);
@@ -119,7 +121,7 @@ TEST_F(SceneProps, APropThatEscapedTheFieldLeavesPlay) {
     EXPECT_LT(prop.transform().position().y, 0.0f) << "sinking through the floor";
     Run(1.0f);
     EXPECT_FALSE(prop.activeSelf());
-    EXPECT_EQ(PropsInPlay().size(), 11u);
+    EXPECT_EQ(PropsInPlay().size(), before + 11u);
 }
 
 TEST_F(SceneProps, TheCatchSpheresGatherPropsFromThePileUnderThePropHolder) {

@@ -1,0 +1,1 @@
+posedrop_bench(particles_bench SOURCES particles_bench.cpp DEPS engine_particles engine_render engine_window)

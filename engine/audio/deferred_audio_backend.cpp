@@ -1,0 +1,107 @@
+#include "engine/audio/deferred_audio_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
+    : opening_(std::async(std::launch::async, std::move(open))),
+      silent_(std::make_unique<SilentAudioBackend>()) {}
+
+DeferredAudioBackend::~DeferredAudioBackend() {
+    // Closing a device waits for its audio thread to finish a buffer; that happens on a thread that
+    // nobody waits for. A device still opening is closed by that thread once it has opened.
+    std::unique_ptr<AudioBackend> device = std::move(device_);
+    if (!device && !opening_.valid()) return;
+    std::thread([device = std::move(device), opening = std::move(opening_)]() mutable {
+        if (opening.valid()) opening.get().reset();
+        device.reset();
+    }).detach();
+}
+
+std::string_view DeferredAudioBackend::name() const {
+    return device_ ? device_->name() : silent_->name();
+}
+
+void DeferredAudioBackend::TakeDevice(std::unique_ptr<AudioBackend> device) {
+    if (!device) {
+        Log::Warning("audio: no sound output; sounds are recorded, not played");
+        return;
+    }
+    device_ = std::move(device);
+    device_->SetMuted(muted_);
+    device_->Advance(now_);
+    // The loops go on on the device, as they were; one-shots end silently where they are.
+    for (Voice& voice : voices_) {
+        const SilentAudioBackend::Voice* kept = silent_->FindVoice(voice.inner);
+        if (!kept || !kept->loop) continue;
+        const VoiceId moved = device_->Play(kept->clip, kept->volume, /*loop=*/true);
+        if (moved == 0) continue;
+        if (kept->paused) device_->SetPaused(moved, true);
+        silent_->Stop(voice.inner);
+        voice.inner = moved;
+        voice.onDevice = true;
+    }
+}
+
+void DeferredAudioBackend::WaitUntilOpened() {
+    if (opening_.valid()) TakeDevice(opening_.get());
+}
+
+void DeferredAudioBackend::Advance(double now) {
+    now_ = now;
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        TakeDevice(opening_.get());
+    silent_->Advance(now);
+    if (device_) device_->Advance(now);
+    std::erase_if(voices_, [this](const Voice& v) { return !Holder(v).IsActive(v.inner); });
+}
+
+AudioBackend& DeferredAudioBackend::Holder(const Voice& voice) const {
+    return voice.onDevice ? *device_ : *silent_;
+}
+
+const DeferredAudioBackend::Voice* DeferredAudioBackend::Find(VoiceId voice) const {
+    if (voice == 0) return nullptr;
+    const auto it =
+        std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+    AudioBackend& target = device_ ? *device_ : static_cast<AudioBackend&>(*silent_);
+    const VoiceId inner = target.Play(clip, volume, loop);
+    if (inner == 0) return 0;
+    const VoiceId id = nextVoice_++;
+    voices_.push_back({id, inner, device_ != nullptr});
+    return id;
+}
+
+void DeferredAudioBackend::Stop(VoiceId voice) {
+    if (const Voice* v = Find(voice)) Holder(*v).Stop(v->inner);
+}
+
+void DeferredAudioBackend::SetPaused(VoiceId voice, bool paused) {
+    if (const Voice* v = Find(voice)) Holder(*v).SetPaused(v->inner, paused);
+}
+
+void DeferredAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (const Voice* v = Find(voice)) Holder(*v).SetVolume(v->inner, volume);
+}
+
+bool DeferredAudioBackend::IsActive(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v && Holder(*v).IsActive(v->inner);
+}
+
+void DeferredAudioBackend::SetMuted(bool muted) {
+    muted_ = muted;
+    silent_->SetMuted(muted);
+    if (device_) device_->SetMuted(muted);
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#pragma once
+// What the game needs of the advertising network's client: three kinds of placement — a banner,
+// interstitials (full-screen ads between levels) and rewarded videos — each loaded, asked whether it
+// is ready and shown, and the client's notifications about them.
+//
+// The client starts itself when the application loads, from its own configuration, and answers every
+// request later, through its notifications: `sdkInitializationCompleted` once it is ready, then a
+// "ready" or "load failed" for each load, and "opened", "show succeeded" (or "show failed"), "closed"
+// (and for a rewarded video "rewarded") for each show. Requests never fail towards their caller and
+// never call a handler from inside the request: every notification is delivered later, on the main
+// thread, at the start of a frame (FramePhase::FrameStart), in the order the client sent them. An
+// exception out of a handler is logged and the other handlers still run.
+//
+// The client is process-wide, as the network's SDK is: `AdNetwork::Current()`. The desktop build
+// installs a DesktopAdNetwork (placeholder ads drawn with the engine's UI); tests install a
+// SimulatedAdNetwork of their own.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/guard.h"
+
+namespace engine {
+
+/// The client's error object: a code and what went wrong. Its text form is ToString().
+struct AdError {
+    /// The network answered, but had no ad to give.
+    static constexpr int NoFill = 509;
+    /// The request was made before the client had started (or its start failed).
+    static constexpr int NotInitialised = 508;
+    /// Show was asked for with nothing ready to show, or while another ad was on the screen.
+    static constexpr int NotReady = 524;
+
+    int code = 0;
+    std::string description;
+
+    /// "AdError 509: No fill".
+    [[nodiscard]] std::string ToString() const;
+    friend bool operator==(const AdError&, const AdError&) = default;
+};
+
+/// A banner's size in density-independent pixels, with the network's name for it.
+struct BannerSize {
+    std::string_view description;
+    int width = 0;
+    int height = 0;
+
+    /// The network's standard banner: "BANNER", 320 × 50.
+    [[nodiscard]] static constexpr BannerSize Banner() { return {"BANNER", 320, 50}; }
+    friend bool operator==(const BannerSize&, const BannerSize&) = default;
+};
+
+enum class BannerPosition { Top, Bottom };
+
+[[nodiscard]] std::string_view ToString(BannerPosition position);
+
+/// One kind of notification with its handlers. Handlers subscribed or unsubscribed by a handler take
+/// effect from the next notification.
+template <typename... Args>
+class AdNotification {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    /// Returns an id for Unsubscribe.
+    int Subscribe(Handler handler) {
+        handlers_.emplace_back(nextId_, std::move(handler));
+        return nextId_++;
+    }
+    void Unsubscribe(int id) {
+        std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
+    }
+    [[nodiscard]] size_t handlerCount() const { return handlers_.size(); }
+
+    /// Runs every handler in the order subscribed; `name` labels a handler's failure in the log.
+    void Notify(std::string_view name, Args... args) const {
+        const auto handlers = handlers_;  // a handler may subscribe or unsubscribe
+        for (const auto& entry : handlers) Guard(nullptr, name, [&] { entry.second(args...); });
+    }
+
+private:
+    std::vector<std::pair<int, Handler>> handlers_;
+    int nextId_ = 1;
+};
+
+/// Every notification the client sends, named as the network names them.
+struct AdNetworkEvents {
+    AdNotification<> sdkInitializationCompleted;
+
+    AdNotification<> interstitialAdReady;
+    AdNotification<const AdError&> interstitialAdLoadFailed;
+    AdNotification<> interstitialAdOpened;
+    AdNotification<> interstitialAdShowSucceeded;
+    AdNotification<const AdError&> interstitialAdShowFailed;
+    AdNotification<> interstitialAdClosed;
+
+    AdNotification<> bannerAdLoaded;
+    AdNotification<const AdError&> bannerAdLoadFailed;
+
+    /// True once a rewarded video has loaded, false when it is shown or its load failed.
+    AdNotification<bool> rewardedVideoAvailabilityChanged;
+    AdNotification<const AdError&> rewardedVideoAdLoadFailed;
+    AdNotification<> rewardedVideoAdOpened;
+    /// The player watched enough of the video to earn its reward (before it is closed).
+    AdNotification<> rewardedVideoAdRewarded;
+    AdNotification<const AdError&> rewardedVideoAdShowFailed;
+    AdNotification<> rewardedVideoAdClosed;
+};
+
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+
+    [[nodiscard]] virtual bool isInterstitialReady() = 0;
+    /// Starts loading one; "ready" or "load failed" follows. Ignored while one is loading or ready.
+    virtual void loadInterstitial() = 0;
+    /// Shows the ready interstitial over the game; without one, "show failed" follows.
+    virtual void showInterstitial() = 0;
+
+    [[nodiscard]] virtual bool isRewardedVideoAvailable() = 0;
+    /// Starts loading one (the client also loads one by itself once started and after each show).
+    virtual void loadRewardedVideo() = 0;
+    virtual void showRewardedVideo() = 0;
+
+    /// Starts loading a banner of `size` for `position`; "loaded" or "load failed" follows.
+    virtual void loadBanner(BannerSize size, BannerPosition position) = 0;
+    /// Makes the loaded banner visible; nothing without one.
+    virtual void displayBanner() = 0;
+
+    /// Subscribe here; the handlers run on the main thread at the start of a frame.
+    [[nodiscard]] AdNetworkEvents& events() { return events_; }
+
+    /// The process-wide client. Until one is installed, a SimulatedAdNetwork that nothing drives, so
+    /// it never finishes starting and nothing is ever ready.
+    static AdNetwork& Current();
+    /// Installs `network` as the current one; null goes back to a fresh undriven one on next use.
+    static void SetCurrent(std::shared_ptr<AdNetwork> network);
+
+private:
+    AdNetworkEvents events_;
+};
+
+}  // namespace engine

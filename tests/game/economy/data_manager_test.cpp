@@ -1,0 +1,471 @@
+// The wallet and its upgrades: what a first run shows, a purchase step by step, the labels across the
+// levels (float arithmetic included), the looks by price tier, level 20 before and after a restart,
+// the money the box settles, and stored values the game never writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/game/economy/wallet_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using Buttons = std::array<bool, 3>;
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
+// The turn about z in degrees, from -180 to 180.
+float TurnZ(const engine::Transform& transform) {
+    const float z = transform.localEulerAngles().z;
+    return z > 180.0f ? z - 360.0f : z;
+}
+
+// --- a first run ------------------------------------------------------------------------------------
+
+TEST_F(WalletTest, AnEmptyStoreShowsLevelOneOfEverythingAndNoMoney) {
+    DataManager& w = *Start().wallet;
+    const std::vector<std::string> labels{w.priceLvText->text,        w.priceMoneyText->text,
+                                          w.priceDisplayText->text,   w.valueLvText->text,
+                                          w.valueMoneyText->text,     w.onePropValueText->text,
+                                          w.offlineLvText->text,      w.offlineMoneyText->text,
+                                          w.offlineDisplayText->text, w.totalMoneyText->text};
+    EXPECT_EQ(labels, (std::vector<std::string>{"Lv.1", "100", "100%", "Lv.1", "150", "5", "Lv.1", "200",
+                                                "12/min", "0"}));
+    EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(run->Spawned(), std::vector<std::string>{"PriceFx"});
+    EXPECT_EQ(run->Look(), 0);
+    EXPECT_EQ(randomProps, std::vector<int>{1});
+    EXPECT_TRUE(writes.empty()) << "starting writes nothing";
+}
+
+TEST_F(WalletTest, ItLogsTheMoneyWhenCreatedAndTheLookBeforeTheFirstFrame) {
+    // The creation line comes with the load, before Start clears the capture: read it from a run of
+    // its own.
+    WalletRun first(disk, writes);
+    engine::Log::Capture lines;
+    first.scene.Load();
+    first.Frame();
+    EXPECT_EQ(lines.lines(), (std::vector<std::string>{"0", "钱不够0", "i为：0", "priceLv:1"}));
+}
+
+TEST_F(WalletTest, RandomPropComesBeforeTheFirstFrameOfTheOthers) {
+    disk.SetInt("PriceLv", 7);
+    Start();
+    EXPECT_EQ(randomProps, std::vector<int>{7});
+}
+
+// --- buying -----------------------------------------------------------------------------------------
+
+TEST_F(WalletTest, BuyingThePriceUpgradeWithExactlyItsCost) {
+    disk.SetInt("TotalMoney", 100);
+    DataManager& w = *Start().wallet;
+    EXPECT_EQ(run->Buttons(), (Buttons{true, false, false}));
+    EXPECT_EQ(w.totalMoneyText->text, "100");
+    randomProps.clear();
+    log.Clear();
+
+    w.Price();
+    EXPECT_EQ(writes, (std::vector<std::string>{"TotalMoney", "PriceMoney", "PriceLv", "PropPriceRatio"}));
+    EXPECT_EQ(Stored("TotalMoney"), 0);
+    EXPECT_EQ(Stored("PriceMoney"), 380);
+    EXPECT_EQ(Stored("PriceLv"), 2);
+    EXPECT_EQ(disk.GetFloat("PropPriceRatio", -1.0f), 1.0f + 0.1f);
+    EXPECT_EQ(w.priceLvText->text, "Lv.2");
+    EXPECT_EQ(w.priceMoneyText->text, "380");
+    EXPECT_EQ(w.priceDisplayText->text, "110%");
+    EXPECT_EQ(randomProps, std::vector<int>{2});
+    EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"钱不够0", "i为：0", "priceLv:2",
+                                                     "[VibratorManager]:VibratorEnable==False"}));
+
+    // The wallet label rolls from 100 down to 0 over one second.
+    EXPECT_EQ(w.totalMoneyText->text, "100");
+    run->Run(0.5f);
+    const int halfway = std::stoi(w.totalMoneyText->text);
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 100);
+    run->Run(0.5f);
+    EXPECT_EQ(w.totalMoneyText->text, "0");
+    EXPECT_EQ(run->Spawned(), (std::vector<std::string>{"PriceFx", "PriceFx"}));
+}
+
+TEST_F(WalletTest, AShortWalletBuysNothing) {
+    disk.SetInt("TotalMoney", 99);
+    DataManager& w = *Start().wallet;
+    log.Clear();
+    w.Price();
+    w.Value();
+    w.Offline();
+    run->Run(1.0f);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(w.priceLvText->text, "Lv.1");
+    EXPECT_EQ(w.totalMoneyText->text, "99");
+    EXPECT_EQ(randomProps, std::vector<int>{1});
+}
+
+TEST_F(WalletTest, EachPurchaseWritesItsKeysInOrder) {
+    disk.SetInt("TotalMoney", 10000);
+    Start();
+    Buy(&DataManager::Value);
+    EXPECT_EQ(writes, (std::vector<std::string>{"TotalMoney", "ValueMoney", "ValueLv", "OnePropValue"}));
+    writes.clear();
+    Buy(&DataManager::Offline);
+    EXPECT_EQ(writes, (std::vector<std::string>{"TotalMoney", "OfflineMoney", "OfflineLv"}));
+    EXPECT_EQ(Stored("TotalMoney"), 10000 - 150 - 200);
+    EXPECT_EQ(run->wallet->totalMoneyText->text, std::to_string(10000 - 150 - 200));
+}
+
+TEST_F(WalletTest, TwoPurchasesWithinASecondBothRollTheLabel) {
+    disk.SetInt("TotalMoney", 1000);
+    DataManager& w = *Start().wallet;
+    w.Price();  // rolls 1000 -> 900
+    run->Run(0.5f);
+    w.Offline();  // rolls 900 -> 700, from the money held at the call
+    run->Run(1.0f);
+    EXPECT_EQ(w.totalMoneyText->text, "700");
+    EXPECT_EQ(Stored("TotalMoney"), 700);
+}
+
+// --- the money the box settles ------------------------------------------------------------------------
+
+TEST_F(WalletTest, CompareMoneyReadsWhatTheBoxSettledAndEnablesWhatItBuys) {
+    DataManager& w = *Start().wallet;
+    struct Case {
+        int32_t money;
+        Buttons enabled;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{149, {true, false, false}, "钱够149"}, Case{150, {true, true, false}, "钱够150"},
+          Case{200, {true, true, true}, "钱够200"}, Case{99, {false, false, false}, "钱不够99"}}) {
+        disk.SetInt("TotalMoney", c.money);
+        log.Clear();
+        EventCenter::Broadcast(MyEventType::CompareMoney);
+        EXPECT_EQ(run->Buttons(), c.enabled) << c.money;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(w.totalMoney, c.money);
+        EXPECT_EQ(w.totalMoneyText->text, "0") << "the wallet label is not touched";
+    }
+}
+
+TEST_F(WalletTest, AtLevelNineteenEveryUpgradeIsForSale) {
+    for (const char* key : {"PriceLv", "ValueLv", "OfflineLv"}) disk.SetInt(key, 19);
+    disk.SetInt("TotalMoney", 100000);
+    Start();
+    EXPECT_EQ(run->Buttons(), (Buttons{true, true, true}));
+    Buy(&DataManager::Offline);
+    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv.20");
+    EXPECT_EQ(run->Buttons(), (Buttons{true, true, false}));
+}
+
+// --- labels across the levels -------------------------------------------------------------------------
+
+TEST_F(WalletTest, PriceLabelsAcrossTheLevelsAccumulateTheFloatRatio) {
+    disk.SetInt("TotalMoney", 1000000);
+    DataManager& w = *Start().wallet;
+    struct Row {
+        const char* cost;
+        const char* percent;
+    };
+    const std::map<int, Row> worked{{2, {"380", "110%"}},   {3, {"660", "120%"}},   {4, {"940", "130%"}},
+                                    {5, {"1220", "140%"}},  {10, {"2620", "190%"}}, {14, {"3740", "230%"}},
+                                    {15, {"4020", "239%"}}, {19, {"5140", "279%"}}, {20, {"Max", "289%"}}};
+    for (int level = 2; level <= 20; ++level) {
+        Buy(&DataManager::Price);
+        if (!worked.contains(level)) continue;
+        EXPECT_EQ(w.priceMoneyText->text, worked.at(level).cost) << level;
+        EXPECT_EQ(w.priceDisplayText->text, worked.at(level).percent) << level;
+    }
+    EXPECT_EQ(w.priceLvText->text, "Lv.20");
+    EXPECT_FALSE(w.priceBtn->interactable);
+    EXPECT_EQ(randomProps.back(), 20);
+}
+
+TEST_F(WalletTest, ValueLabelsRunInHalvesFromFiveToFourteenAndAHalf) {
+    disk.SetInt("TotalMoney", 1000000);
+    DataManager& w = *Start().wallet;
+    std::vector<std::string> shown{w.onePropValueText->text};
+    std::vector<std::string> costs{w.valueMoneyText->text};
+    for (int level = 2; level <= 20; ++level) {
+        Buy(&DataManager::Value);
+        shown.push_back(w.onePropValueText->text);
+        costs.push_back(w.valueMoneyText->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5",   "5.5",  "6",   "6.5",  "7",    "7.5", "8",
+                                               "8.5", "9",    "9.5", "10",   "10.5", "11",  "11.5",
+                                               "12",  "12.5", "13",  "13.5", "14",   "14.5"}));
+    EXPECT_EQ(costs[1], "430");
+    EXPECT_EQ(costs[18], "5190");
+    EXPECT_EQ(costs[19], "Max");
+}
+
+TEST_F(WalletTest, ValueReadsTheStoredValueAgainBeforeAddingItsHalf) {
+    disk.SetInt("TotalMoney", 1000);
+    DataManager& w = *Start().wallet;
+    disk.SetFloat("OnePropValue", 8.0f);  // written meanwhile by someone else
+    Buy(&DataManager::Value);
+    EXPECT_EQ(w.onePropValueText->text, "8.5");
+    EXPECT_EQ(disk.GetFloat("OnePropValue", 0.0f), 8.5f);
+}
+
+// The offline rate right after buying a level, and at the next start on the same level.
+struct OfflineRate {
+    int level;
+    const char* afterBuying;
+    const char* atStart;
+};
+
+void PrintTo(const OfflineRate& c, std::ostream* os) {
+    *os << "offline level " << c.level;
+}
+
+class OfflineRates : public WalletTest, public ::testing::WithParamInterface<OfflineRate> {};
+
+TEST_P(OfflineRates, AfterBuyingAndAtTheNextStart) {
+    const OfflineRate& c = GetParam();
+    disk.SetInt("OfflineLv", c.level - 1);
+    disk.SetInt("OfflineMoney", 200 + 280 * (c.level - 2));
+    disk.SetInt("TotalMoney", 100000);
+    Start();
+    Buy(&DataManager::Offline);
+    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(c.level));
+    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.afterBuying);
+    Start();
+    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.atStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallet, OfflineRates,
+    ::testing::Values(OfflineRate{2, "14/min", "12/min"}, OfflineRate{3, "15/min", "12/min"},
+                      OfflineRate{4, "16/min", "12/min"}, OfflineRate{5, "18/min", "18/min"},
+                      OfflineRate{10, "24/min", "24/min"}, OfflineRate{15, "30/min", "30/min"},
+                      OfflineRate{19, "34/min", "30/min"}, OfflineRate{20, "36/min", "36/min"}),
+    [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+// --- level 20 -----------------------------------------------------------------------------------------
+
+struct Upgrade {
+    const char* name;
+    void (DataManager::*buy)();
+    engine::Ref<engine::Text> DataManager::*levelText;
+    engine::Ref<engine::Text> DataManager::*moneyText;
+    engine::Ref<engine::Button> DataManager::*button;
+    const char* levelKey;
+    const char* moneyKey;
+};
+
+void PrintTo(const Upgrade& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class LevelTwenty : public WalletTest, public ::testing::WithParamInterface<Upgrade> {};
+
+TEST_P(LevelTwenty, ShowsMaxWhenBoughtAndAfterTheNextStart) {
+    const Upgrade& u = GetParam();
+    disk.SetInt(u.levelKey, 19);
+    disk.SetInt(u.moneyKey, 5000);
+    disk.SetInt("TotalMoney", 100000);
+    DataManager* w = Start().wallet;
+    Buy(u.buy);
+    EXPECT_EQ((w->*u.levelText)->text, "Lv.20");
+    EXPECT_EQ((w->*u.moneyText)->text, "Max");
+    EXPECT_FALSE((w->*u.button)->interactable);
+    EXPECT_EQ(Stored(u.levelKey), 20);
+
+    w = Start().wallet;
+    EXPECT_EQ((w->*u.levelText)->text, "20");
+    EXPECT_EQ((w->*u.moneyText)->text, "Max");
+    EXPECT_FALSE((w->*u.button)->interactable);
+    // The other two are still for sale.
+    const Buttons enabled = run->Buttons();
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), true), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallet, LevelTwenty,
+    ::testing::Values(Upgrade{"price", &DataManager::Price, &DataManager::priceLvText,
+                              &DataManager::priceMoneyText, &DataManager::priceBtn, "PriceLv", "PriceMoney"},
+                      Upgrade{"value", &DataManager::Value, &DataManager::valueLvText,
+                              &DataManager::valueMoneyText, &DataManager::valueBtn, "ValueLv", "ValueMoney"},
+                      Upgrade{"offline", &DataManager::Offline, &DataManager::offlineLvText,
+                              &DataManager::offlineMoneyText, &DataManager::offlineBtn, "OfflineLv",
+                              "OfflineMoney"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the looks ----------------------------------------------------------------------------------------
+
+TEST_F(WalletTest, ANewLookEveryFifthPriceLevelWithItsOwnEffect) {
+    disk.SetInt("PriceLv", 4);
+    disk.SetInt("PriceMoney", 940);
+    disk.SetInt("TotalMoney", 100000);
+    WalletRun& r = Start();
+    EXPECT_EQ(r.Look(), 0);
+    Buy(&DataManager::Price);  // level 5
+    EXPECT_EQ(r.Look(), 1);
+    EXPECT_EQ(r.Spawned(), (std::vector<std::string>{"PriceFx", "NewLookFx"}));
+    EXPECT_EQ(r.fxPos->transform().GetChild(1)->localScale(), engine::Vector3(0.8f));
+    Buy(&DataManager::Price);  // level 6
+    EXPECT_EQ(r.Look(), 1);
+    EXPECT_EQ(r.Spawned(), (std::vector<std::string>{"PriceFx", "NewLookFx", "PriceFx"}));
+    EXPECT_EQ(r.fxPos->transform().GetChild(2)->localScale(), engine::Vector3(1.0f));
+}
+
+struct LookAt {
+    int32_t priceLv;
+    int look;
+    const char* effect;
+};
+
+void PrintTo(const LookAt& c, std::ostream* os) {
+    *os << "price level " << c.priceLv;
+}
+
+class LookAtStart : public WalletTest, public ::testing::WithParamInterface<LookAt> {};
+
+TEST_P(LookAtStart, FollowsThePriceTier) {
+    const LookAt& c = GetParam();
+    disk.SetInt("PriceLv", c.priceLv);
+    WalletRun& r = Start();
+    EXPECT_EQ(r.Look(), c.look);
+    EXPECT_EQ(r.Spawned(), std::vector<std::string>{c.effect});
+    EXPECT_EQ(log.Count("i为：" + std::to_string(c.priceLv / 5)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wallet, LookAtStart,
+                         ::testing::Values(LookAt{1, 0, "PriceFx"}, LookAt{4, 0, "PriceFx"},
+                                           LookAt{5, 1, "NewLookFx"}, LookAt{9, 1, "PriceFx"},
+                                           LookAt{10, 2, "NewLookFx"}, LookAt{14, 2, "PriceFx"},
+                                           LookAt{15, 3, "NewLookFx"}, LookAt{19, 3, "PriceFx"},
+                                           LookAt{20, 4, "NewLookFx"}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.priceLv); });
+
+TEST_F(WalletTest, EachPurchasePlaysItsOwnEffect) {
+    disk.SetInt("PriceLv", 4);
+    disk.SetInt("PriceMoney", 940);
+    disk.SetInt("TotalMoney", 100000);
+    WalletRun& r = Start();
+    EXPECT_FALSE(r.valueFx->isPlaying());
+    EXPECT_FALSE(r.offlineFx->isPlaying());
+    r.wallet->Price();  // level 5: the new look's effect, spawned, plays as it appears
+    auto* newLook = r.fxPos->transform().GetChild(1)->gameObject().GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(newLook, nullptr);
+    EXPECT_TRUE(newLook->isPlaying());
+    EXPECT_FALSE(r.fx->GetComponent<engine::ParticleEffect>()->isPlaying()) << "the template stays still";
+    r.wallet->Value();
+    EXPECT_TRUE(r.valueFx->isPlaying());
+    EXPECT_FALSE(r.offlineFx->isPlaying());
+    r.wallet->Offline();
+    EXPECT_TRUE(r.offlineFx->isPlaying());
+}
+
+// --- the pops -----------------------------------------------------------------------------------------
+
+TEST_F(WalletTest, APricePurchasePulsesTheAxis) {
+    disk.SetInt("TotalMoney", 100);
+    WalletRun& r = Start();
+    r.wallet->Price();
+    r.Run(0.2f);
+    EXPECT_NEAR(r.axis->transform().localScale().x, 0.12f, 1e-4f);
+    r.Run(0.15f);
+    EXPECT_FLOAT_EQ(r.axis->transform().localScale().x, 0.1f);
+}
+
+TEST_F(WalletTest, TheValueImagePopsWobblesAndGoes) {
+    disk.SetInt("TotalMoney", 150);
+    WalletRun& r = Start();
+    engine::Transform& img = r.valueImg->transform();
+    r.wallet->Value();
+    float largest = 0.0f, widestTurn = 0.0f;
+    for (int i = 0; i < 42; ++i) {  // 0.7 s: grown, wobbled, held
+        r.Frame();
+        largest = std::max(largest, img.localScale().x);
+        widestTurn = std::max(widestTurn, std::abs(TurnZ(img)));
+    }
+    EXPECT_NEAR(largest, 1.2f, 1e-4f);
+    EXPECT_GT(widestTurn, 10.0f);
+    EXPECT_NEAR(img.localScale().x, 1.2f, 1e-4f);
+    r.Run(0.2f);
+    EXPECT_EQ(img.localScale(), engine::Vector3(0.0f));
+    EXPECT_NEAR(TurnZ(img), 0.0f, 1e-3f);
+}
+
+// --- stored values the game never writes ----------------------------------------------------------------
+
+TEST_F(WalletTest, APriceLevelPastTheLooksWearsTheLastWithOneWarning) {
+    for (const int32_t level : {25, 1000, kIntMax}) {
+        disk.SetInt("PriceLv", level);
+        WalletRun& r = Start();
+        EXPECT_EQ(r.Look(), 4) << level;
+        int warnings = 0;
+        for (const std::string& line : log.lines()) warnings += line.starts_with("warning: ") ? 1 : 0;
+        EXPECT_EQ(warnings, 1) << level;
+        EXPECT_TRUE(log.Contains("price level " + std::to_string(level))) << level;
+        EXPECT_FALSE(r.wallet->priceBtn->interactable);
+    }
+}
+
+TEST_F(WalletTest, MoneyNeverWrapsPastTheLimit) {
+    // A cost the game never writes makes a purchase pay: the wallet stops at the limit.
+    disk.SetInt("TotalMoney", kIntMax - 10);
+    disk.SetInt("PriceMoney", -100);
+    DataManager& w = *Start().wallet;
+    Buy(&DataManager::Price);
+    EXPECT_EQ(Stored("TotalMoney"), kIntMax);
+    EXPECT_EQ(w.totalMoneyText->text, std::to_string(kIntMax));
+    EXPECT_EQ(Stored("PriceMoney"), 180);
+
+    // A cost at the limit stays there instead of wrapping to a negative one.
+    disk.SetInt("TotalMoney", kIntMax);
+    disk.SetInt("ValueMoney", kIntMax - 100);
+    disk.SetInt("OfflineLv", kIntMax);
+    Start();
+    Buy(&DataManager::Value);
+    EXPECT_EQ(Stored("ValueMoney"), kIntMax);
+    EXPECT_EQ(Stored("TotalMoney"), 100);
+    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(kIntMax));
+    EXPECT_EQ(run->wallet->offlineDisplayText->text, std::to_string(kIntMax) + "/min");
+}
+
+TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
+    disk.SetInt("PriceLv", std::numeric_limits<int32_t>::min());
+    disk.SetInt("ValueLv", -3);
+    disk.SetFloat("PropPriceRatio", std::numeric_limits<float>::quiet_NaN());
+    disk.SetFloat("OnePropValue", std::numeric_limits<float>::infinity());
+    disk.SetInt("TotalMoney", 1000);
+    DataManager& w = *Start().wallet;
+    EXPECT_EQ(w.priceDisplayText->text, "100%");
+    EXPECT_EQ(w.onePropValueText->text, "5");
+    EXPECT_TRUE(log.Contains("\"PropPriceRatio\" is not a finite number"));
+    EXPECT_TRUE(log.Contains("\"OnePropValue\" is not a finite number"));
+    EXPECT_EQ(run->Look(), 0);
+    Buy(&DataManager::Value);
+    EXPECT_EQ(disk.GetFloat("OnePropValue", 0.0f), 5.5f);
+    Buy(&DataManager::Price);
+    EXPECT_EQ(disk.GetFloat("PropPriceRatio", 0.0f), 1.1f);
+
+    // A ratio too large for a whole number reads at the limit.
+    disk.SetFloat("PropPriceRatio", 1e30f);
+    EXPECT_EQ(Start().wallet->priceDisplayText->text, std::to_string(kIntMax) + "%");
+}
+
+// --- lifetime -----------------------------------------------------------------------------------------
+
+TEST_F(WalletTest, DestroyedItStopsListeningAndItsRollIsHarmless) {
+    disk.SetInt("TotalMoney", 500);
+    WalletRun& r = Start();
+    r.wallet->Price();
+    r.scene.Destroy(r.wallet->gameObject());
+    r.Frame();
+    EXPECT_NO_THROW(EventCenter::Broadcast(MyEventType::CompareMoney));
+    r.Run(1.0f);
+    EXPECT_EQ(r.scene.Find("TotalMoney")->GetComponent<engine::Text>()->text, "400");
+}
+
+}  // namespace
+}  // namespace game::testing

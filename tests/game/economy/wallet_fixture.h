@@ -1,0 +1,233 @@
+#pragma once
+// The wallet on a small scene of its own: the three upgrade buttons with their labels, the wallet
+// label, "Axis" at its resting scale 0.1, the character's body renderer with four looks, the effect
+// templates (particle effects that play as they appear) under an inactive holder and the effects'
+// parent, the two effects played in place, the two images that pop. The store is the
+// test's and outlives each run, so a test can close the game and start it again on what was saved;
+// the store also journals every write. RandomProp broadcasts are recorded.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/particles/particle_effect.h"
+#include "engine/render/primitives.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/store/memory_settings_store.h"
+#include "engine/store/settings_service.h"
+#include "engine/tween/tween_service.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/event_center.h"
+#include "game/economy/data_manager.h"
+#include "game/services/vibrator_manager.h"
+
+namespace game::testing {
+
+/// Forwards to a store that outlives the scene, and journals every write as "Key" in write order.
+class JournalingStore final : public engine::SettingsStore {
+public:
+    JournalingStore(engine::MemorySettingsStore& disk, std::vector<std::string>& writes)
+        : disk_(disk), writes_(writes) {}
+    [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
+        return disk_.GetInt(key, defaultValue);
+    }
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue) const override {
+        return disk_.GetFloat(key, defaultValue);
+    }
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return disk_.GetString(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int32_t value) override {
+        writes_.emplace_back(key);
+        disk_.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override {
+        writes_.emplace_back(key);
+        disk_.SetFloat(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        writes_.emplace_back(key);
+        disk_.SetString(key, value);
+    }
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return disk_.HasKey(key); }
+    [[nodiscard]] std::vector<engine::SettingEntry> Entries() const override { return disk_.Entries(); }
+
+private:
+    engine::MemorySettingsStore& disk_;
+    std::vector<std::string>& writes_;
+};
+
+/// One run of the game: a scene with the wallet and what it is wired to.
+struct WalletRun {
+    WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes) {
+        scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes));
+        tweens = &scene.AddService<engine::TweenService>(scene);
+
+        engine::GameObject& player = scene.CreateObject("Player");
+        axis = &scene.CreateObject("Axis", &player.transform());
+        axis->transform().SetLocalScale(engine::Vector3(0.1f));
+        engine::GameObject& bodyObject = scene.CreateObject("Body", &axis->transform());
+        body = &bodyObject.AddComponent<engine::SkinnedMeshRenderer>(
+            engine::MakeCapsule(), std::vector<engine::Material>{engine::Material(engine::Vector4(1.0f))});
+        fxPos = &scene.CreateObject("FxPos", &player.transform());
+        engine::GameObject& looksHolder = scene.CreateObject("CharacterLooks");
+        looksHolder.SetActive(false);
+        for (size_t k = 0; k < looks.size(); ++k) {
+            engine::GameObject& look =
+                scene.CreateObject("Look" + std::to_string(k + 1), &looksHolder.transform());
+            looks[k] = &look.AddComponent<engine::SkinnedMeshRenderer>(
+                engine::MakeSphere(0.1f * static_cast<float>(k + 1)),
+                std::vector<engine::Material>{
+                    engine::Material(engine::Vector4(0.2f * static_cast<float>(k), 0.5f, 0.5f, 1.0f)),
+                    engine::Material(engine::Vector4(0.0f, 0.0f, 0.0f, 1.0f))});
+        }
+        engine::GameObject& templates = scene.CreateObject("EffectTemplates");
+        templates.SetActive(false);
+        fx = &scene.CreateObject("NewLookFx", &templates.transform());
+        priceFx = &scene.CreateObject("PriceFx", &templates.transform());
+        for (engine::GameObject* effect : {fx, priceFx}) effect->AddComponent<engine::ParticleEffect>();
+        valueFx = &scene.CreateObject("ValueFx", &player.transform()).AddComponent<engine::ParticleEffect>();
+        offlineFx =
+            &scene.CreateObject("OfflineFx", &player.transform()).AddComponent<engine::ParticleEffect>();
+        for (engine::ParticleEffect* effect : {valueFx, offlineFx}) effect->playOnAwake = false;
+
+        engine::GameObject& panel = scene.CreateObject("UpgradePanel");
+        auto addButton = [&](const std::string& name) -> engine::Button& {
+            return scene.CreateObject(name, &panel.transform()).AddComponent<engine::Button>();
+        };
+        auto addText = [&](const std::string& name) -> engine::Text& {
+            return scene.CreateObject(name, &panel.transform()).AddComponent<engine::Text>();
+        };
+        valueImg = &scene.CreateObject("ValueImg", &panel.transform());
+        offlineImg = &scene.CreateObject("OfflineImg", &panel.transform());
+        for (engine::GameObject* img : {valueImg, offlineImg})
+            img->transform().SetLocalScale(engine::Vector3(0.0f));
+
+        wallet = &scene.CreateObject("DataManager").AddComponent<DataManager>();
+        DataManager& w = *wallet;
+        w.priceBtn = &addButton("PriceBtn");
+        w.priceLvText = &addText("PriceLv");
+        w.priceMoneyText = &addText("PriceMoney");
+        w.priceDisplayText = &addText("PriceDisplay");
+        w.playerMesh = body;
+        for (engine::SkinnedMeshRenderer* look : looks) w.womanMesh.emplace_back(look);
+        w.fx = fx;
+        w.priceFx = priceFx;
+        w.valueFx = valueFx;
+        w.offlineFx = offlineFx;
+        w.fxPos = fxPos;
+        w.valueBtn = &addButton("ValueBtn");
+        w.valueLvText = &addText("ValueLv");
+        w.valueMoneyText = &addText("ValueMoney");
+        w.onePropValueText = &addText("OnePropValue");
+        w.valueImg = valueImg;
+        w.offlineBtn = &addButton("OfflineBtn");
+        w.offlineLvText = &addText("OfflineLv");
+        w.offlineMoneyText = &addText("OfflineMoney");
+        w.offlineDisplayText = &addText("OfflineDisplay");
+        w.offlineImg = offlineImg;
+        w.totalMoneyText = &addText("TotalMoney");
+        w.cashPos = &scene.CreateObject("CashPos", &panel.transform());
+    }
+    ~WalletRun() { scene.Shutdown(); }
+    WalletRun(const WalletRun&) = delete;
+    WalletRun& operator=(const WalletRun&) = delete;
+
+    void Frame() { scene.Frame(1.0f / 60.0f); }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
+    }
+
+    /// The three buttons' interactable flags, price, value, offline.
+    [[nodiscard]] std::array<bool, 3> Buttons() const {
+        return {wallet->priceBtn->interactable, wallet->valueBtn->interactable,
+                wallet->offlineBtn->interactable};
+    }
+    /// The names of the effects spawned so far, in order.
+    [[nodiscard]] std::vector<std::string> Spawned() const {
+        std::vector<std::string> names;
+        for (const engine::Transform* child : fxPos->transform().children())
+            names.push_back(child->gameObject().name());
+        return names;
+    }
+    /// Which look the body wears: 0 for its own, k for Look k.
+    [[nodiscard]] int Look() const {
+        for (size_t k = 0; k < looks.size(); ++k)
+            if (body->sharedMesh == looks[k]->sharedMesh) {
+                EXPECT_EQ(body->materials, looks[k]->materials)
+                    << "Look" << k + 1 << "'s mesh with other materials";
+                return static_cast<int>(k + 1);
+            }
+        return 0;
+    }
+
+    engine::Scene scene;
+    engine::TweenService* tweens = nullptr;
+    DataManager* wallet = nullptr;
+    engine::GameObject* axis = nullptr;
+    engine::SkinnedMeshRenderer* body = nullptr;
+    std::array<engine::SkinnedMeshRenderer*, 4> looks{};
+    engine::GameObject* fx = nullptr;
+    engine::GameObject* priceFx = nullptr;
+    engine::GameObject* fxPos = nullptr;
+    engine::ParticleEffect* valueFx = nullptr;
+    engine::ParticleEffect* offlineFx = nullptr;
+    engine::GameObject* valueImg = nullptr;
+    engine::GameObject* offlineImg = nullptr;
+};
+
+class WalletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetClassLevelState();
+        engine::Log::SetStdoutEnabled(false);
+    }
+    void TearDown() override {
+        run.reset();
+        engine::Log::SetStdoutEnabled(true);
+        ResetClassLevelState();
+    }
+
+    /// Starts the game on what the store holds (closing the run before, if any): load and first frame.
+    WalletRun& Start() {
+        run.reset();
+        ResetClassLevelState();
+        run = std::make_unique<WalletRun>(disk, writes);
+        EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
+        log.Clear();
+        writes.clear();
+        run->scene.Load();
+        run->Frame();
+        return *run;
+    }
+    /// `count` purchases with `buy`, each followed by the 1 s roll of the wallet label.
+    void Buy(void (DataManager::*buy)(), int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            (run->wallet->*buy)();
+            run->Run(1.0f);
+        }
+    }
+    [[nodiscard]] int Stored(std::string_view key, int32_t absent = -999) const {
+        return disk.GetInt(key, absent);
+    }
+
+    static void ResetClassLevelState() {
+        EventCenter::ResetForTests();
+        VibratorManager::ResetForTests();
+    }
+    void OnRandomProp(int priceLv) { randomProps.push_back(priceLv); }
+
+    engine::Log::Capture log;
+    engine::MemorySettingsStore disk;
+    std::vector<std::string> writes;
+    std::vector<int> randomProps;
+    std::unique_ptr<WalletRun> run;
+};
+
+}  // namespace game::testing
