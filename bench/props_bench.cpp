@@ -1,13 +1,14 @@
 // The props on the game's own scene (game::BuildGameScene with the services the app gives it, no
-// drawing): the field filled the way a run that buys its way to price level 20 fills it, by the
-// spawner's RandomProp broadcasts for levels 1 to 20 (12 x (1 + ... + 20) = 2 520 props), each batch
-// left to land and fall asleep before the next. One Scene::Frame is the whole simulated frame:
-// components, delayed calls, tweens, animation, physics.
+// drawing): the field filled the way a run that buys its way to price level 20 fills it: the wallet's
+// RandomProp of price level 1 at the start (an empty store), then the spawner's broadcasts for levels
+// 2 to 20 (12 x (1 + ... + 20) = 2 520 props), each batch left to land and fall asleep before the next. One
+// Scene::Frame is the whole simulated frame: components, delayed calls, tweens, animation, physics.
 //
 //   BM_FieldAtRest          2 520 props asleep, the game idling at the start view.
-//   BM_DropIntoPile         the drop on the full field: the car over the middle of the field, the
-//                           elevator lowered onto the pile in 1.5 s, the six catch objects on from
-//                           2.5 s to 4 s, the rise in 1.5 s, then 1 s more (6.5 s of game time).
+//   BM_DropIntoPile         the game's drop on the full field: the car over the middle of the field,
+//                           the drop button shown and pressed (Drop: the elevator down in its
+//                           dropTime of 1.5 s, the six catch objects on from 2.5 s to 4 s, the rise),
+//                           6.5 s of game time from the press, the unload's start included.
 //   BM_BatchLands           240 props of level 20 dropped on the 2 280 of levels 1 to 19, 5 s of game
 //                           time from the broadcast.
 //   BM_BatchLandsNoSleeping the same landing with sleeping turned off (a second, identical scene).
@@ -43,6 +44,7 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"
+#include "game/ride/drop.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -99,8 +101,8 @@ public:
         game::BuildGameScene(scene_);
         scene_.Load();
         Untimed(1);
+        SettleUntimed(30.0f);  // the wallet's batch of the start
         world_->SetSleepingEnabled(sleeping);
-        elevator_ = scene_.Find("Elevator");
         car_ = scene_.Find("Car");
     }
     ~GameField() {
@@ -169,26 +171,8 @@ public:
     [[nodiscard]] int Caught() const { return scene_.Find("PropParent")->transform().childCount(); }
     [[nodiscard]] int Awake() const { return world_->bodyCount() - world_->sleepingBodyCount(); }
 
-    /// The drop as the ride plays it, at game time `t` since the press (`dropTime` 1.5 s).
-    void DropAt(float t) {
-        constexpr float kDropTime = 1.5f, kCatchOn = kDropTime + 1.0f, kRise = 4.0f, kBottom = -1.1f;
-        float z = 0.0f;
-        if (t < kDropTime)
-            z = kBottom * t / kDropTime;
-        else if (t < kRise)
-            z = kBottom;
-        else if (t < kRise + kDropTime)
-            z = kBottom * (1.0f - (t - kRise) / kDropTime);
-        Vector3 local = elevator_->transform().localPosition();
-        local.z = z;
-        elevator_->transform().SetLocalPosition(local);
-        const bool catching = t >= kCatchOn && t < kRise;
-        for (const char* name :
-             {"SphereHands", "DynamicMeshUp", "SphereFeet", "SphereLeg1", "SphereLeg2", "DynamicMeshDown"}) {
-            GameObject* catcher = scene_.Find(name);
-            if (catcher->activeSelf() != catching) catcher->SetActive(catching);
-        }
-    }
+    /// The drop button's press.
+    void PressDrop() { scene_.Find("DropBtn")->GetComponent<game::Drop>()->StartDrop(); }
     void PutCarAt(float x) {
         Vector3 at = car_->transform().position();
         at.x = x;
@@ -198,7 +182,6 @@ public:
 private:
     engine::Scene scene_{7};
     engine::PhysicsWorld* world_ = nullptr;
-    GameObject* elevator_ = nullptr;
     GameObject* car_ = nullptr;
 };
 
@@ -207,15 +190,15 @@ GameField& FullField() {
     static std::unique_ptr<GameField> field;
     if (!field) {
         field = std::make_unique<GameField>(true);
-        field->Fill(1, 20);
+        field->Fill(2, 20);
     }
     return *field;
 }
 
-// Levels 1 to 19 resting, made afresh for each landing (a landing changes the field).
+// Levels 1 to 19 resting (2 280 props), made afresh for each landing (a landing changes the field).
 std::unique_ptr<GameField> PileOf2280(bool sleeping) {
     auto field = std::make_unique<GameField>(sleeping);
-    field->Fill(1, 19);
+    field->Fill(2, 19);
     return field;
 }
 
@@ -236,8 +219,10 @@ void BM_DropIntoPile(benchmark::State& state) {
     FrameTimes times;
     for (auto _ : state) {
         field.PutCarAt(3.8f);
+        EventCenter::Broadcast(MyEventType::ShowDropBtn);
         field.Untimed(2);
-        times = field.Play(6.5f, [&](float t) { field.DropAt(t); });
+        field.PressDrop();
+        times = field.Play(6.5f, [](float) {});
         state.SetIterationTime(times.Total() / 1000.0);
     }
     times.Report(state);
