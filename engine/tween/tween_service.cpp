@@ -785,7 +785,17 @@ void TweenService::Free(uint32_t index) {
     for (const SequenceItem& item : record.items())
         if (item.record != kNone) Free(item.record);
     const uint32_t generation = record.generation + 1;
+    // The extras stay with the slot, emptied: the next tween made in it with a callback or sequence
+    // items allocates nothing (a pool of coins starts a tween with a completion step at every arrival).
+    std::unique_ptr<Extras> extras = std::move(record.extras);
+    if (extras) {
+        extras->onUpdate = nullptr;
+        extras->onComplete = nullptr;
+        extras->items.clear();
+        extras->lastStart = 0;
+    }
     record = Record{};
+    record.extras = std::move(extras);
     record.self = index;
     record.generation = generation;
     record.nextFree = freeHead_;
