@@ -25,6 +25,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildSoundButton(scene, parts);
     BuildWallet(scene, parts);
     BuildPosingAids(scene, parts);
+    BuildProps(scene, parts);
     BuildDrop(scene, parts);
     BuildCoins(scene, parts);
     BuildLevelSequence(scene);

@@ -77,6 +77,8 @@ void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
 /// The sound button in the HUD, beside the vibration button (scene_sound.cpp).
 void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
+/// The props' behaviour (scene_props.cpp): on objects of the room and the character, and the drain.
+void BuildProps(engine::Scene& scene, SceneParts& parts);
 /// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
 /// the services and the effects of a purchase at the character. After the user interface.
 void BuildWallet(engine::Scene& scene, SceneParts& parts);
