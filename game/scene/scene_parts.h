@@ -16,6 +16,8 @@ class SkinnedMeshRenderer;
 
 namespace game {
 
+class DataManager;
+
 struct SceneParts {
     // The room (scene_room.cpp).
     engine::GameObject* car = nullptr;
@@ -42,6 +44,8 @@ struct SceneParts {
 
     // The services (game_scene.cpp).
     engine::GameObject* services = nullptr;
+    /// The wallet (scene_wallet.cpp), under the services.
+    DataManager* wallet = nullptr;
 
     // The user interface (scene_ui.cpp).
     engine::RectTransform* canvas = nullptr;
@@ -72,6 +76,9 @@ void BuildSoundButton(engine::Scene& scene, SceneParts& parts);
 /// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
 /// the services and the effects of a purchase at the character. After the user interface.
 void BuildWallet(engine::Scene& scene, SceneParts& parts);
+/// The offline earnings (scene_offline.cpp): the panel "OfflineIMG" over the HUD, wired to the wallet,
+/// and the timer that saves the time under the services. After the wallet.
+void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts);
 /// The developer hooks under the services object: the frame-rate target and the first-run mark, and
 /// with `screenshotKey` the screenshot key (scene_devtools.cpp).
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);

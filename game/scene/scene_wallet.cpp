@@ -153,6 +153,7 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     // The wallet itself, among the services: it starts before the panels that read it.
     GameObject& object = scene_kit::AddObject(scene, "DataManager", &parts.services->transform());
     auto& w = object.AddComponent<DataManager>();
+    parts.wallet = &w;
     w.priceBtn = price.button;
     w.priceLvText = price.level;
     w.priceMoneyText = price.cost;

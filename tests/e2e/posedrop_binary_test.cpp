@@ -135,9 +135,18 @@ TEST_F(PosedropBinary, AHeadlessRunLeavesTheStoreAndTheLogInTheDataFolder) {
 }
 
 TEST_F(PosedropBinary, StatsFollowTheLogAndStayOutOfIt) {
-    const Outcome plain = RunHeadless({"--frames", "30", "--log-file", Scratch("plain.log").string()});
+    // Both runs start from an empty store at the same local time: the log tells the time and what the
+    // store held (the offline earnings of the second run otherwise).
+    const std::vector<std::string> clock{"--clock", "2026-01-15 08:30:00"};
+    auto run30Frames = [&](std::vector<std::string> args) {
+        std::error_code ignored;
+        fs::remove_all(dataDir, ignored);
+        args.insert(args.begin(), clock.begin(), clock.end());
+        return RunHeadless(args);
+    };
+    const Outcome plain = run30Frames({"--frames", "30", "--log-file", Scratch("plain.log").string()});
     const Outcome run =
-        RunHeadless({"--frames", "30", "--stats", "--log-file", Scratch("stats.log").string()});
+        run30Frames({"--frames", "30", "--stats", "--log-file", Scratch("stats.log").string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadFile(Scratch("stats.log")), ReadFile(Scratch("plain.log")))
         << "the log is the same with --stats";
