@@ -11,6 +11,7 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,7 @@ protected:
         ResetClassLevelState();
         run = std::make_unique<WalletRun>(disk, writes, clockStart);
         EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
+        if (beforeLoad) beforeLoad(*run);
         log.Clear();
         writes.clear();
         run->scene.Load();
@@ -273,6 +275,8 @@ protected:
     std::vector<std::string> writes;
     std::vector<std::string> startWrites;
     std::vector<int> randomProps;
+    /// Adds to each run's scene before it loads.
+    std::function<void(WalletRun&)> beforeLoad;
     std::unique_ptr<WalletRun> run;
 };
 
