@@ -30,6 +30,9 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The longest run --seconds and --frames take (a year of seconds; as many frames).
+constexpr double kMaxRunLength = 31536000.0;
+
 // Seconds from 0 to kMaxAdLatency, the whole text a number.
 constexpr double kMaxAdLatency = 3600.0;
 bool ParseLatency(const std::string& text, float& seconds) {
@@ -63,9 +66,11 @@ std::optional<std::tm> ParseClock(const std::string& text) {
     t.tm_hour = *hour;
     t.tm_min = *minute;
     t.tm_sec = *second;
-    // Normalising through timegm shows whether the fields named a real moment (no 31 February).
+    // Normalising through timegm shows whether the fields named a real moment (no 31 February). Its
+    // result -1 is also the second before 1970, so the fields alone decide.
     std::tm check = t;
-    if (timegm(&check) == static_cast<time_t>(-1) || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
+    timegm(&check);
+    if (check.tm_year != t.tm_year || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
         check.tm_hour != t.tm_hour || check.tm_min != t.tm_min || check.tm_sec != t.tm_sec)
         return std::nullopt;
     check.tm_isdst = -1;
@@ -89,7 +94,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
-    cli.add_option("--data-dir", dataDir, "Where the store (DIR/progress.db), the log and screenshots live");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir,
+                                         "Where the store (DIR/progress.db), the log and screenshots live");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             double value = 0.0;
@@ -100,6 +106,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             } catch (const std::exception&) {
                 return "must be a number greater than 0, got '" + text + "'";
             }
+            if (!std::isfinite(value) || value > kMaxRunLength)
+                return "must be a finite number up to " +
+                       std::to_string(static_cast<long long>(kMaxRunLength)) + ", got " + text;
             return value > 0.0 ? std::string() : "must be greater than 0, got " + text;
         },
         "POSITIVE");
@@ -108,7 +117,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* frames = cli.add_option("--frames", o.frames, "Stop after N frames")->check(positive);
     seconds->excludes(frames);
     cli.add_option("--dt", o.dt, "Seconds per frame (headless default 1/60; a window follows the clock)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0.0;
+                try {
+                    size_t used = 0;
+                    value = std::stod(text, &used);
+                    if (used != text.size()) return "must be a number from 0.0001 to 1, got '" + text + "'";
+                } catch (const std::exception&) {
+                    return "must be a number from 0.0001 to 1, got '" + text + "'";
+                }
+                // A NaN fails every comparison, so it is caught here, not by a range.
+                return std::isfinite(value) && value >= 1e-4 && value <= 1.0
+                           ? std::string()
+                           : "must be a number from 0.0001 to 1, got " + text;
+            },
+            "SEC"));
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default 1)");
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x1200)");
     cli.add_option("--log-file", logFile, "Also write every log line to FILE");
@@ -138,10 +162,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* adsOption =
         cli.add_option("--ads", ads,
                        "How the stand-in ad network answers: fill (default: every ad loads), no-fill (it "
-                       "starts, but no ad loads) or fail (it never starts)");
-    auto* latencyOption = cli.add_option(
-        "--ad-latency", adLatency,
-        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)");
+                       "starts, but no ad loads) or fail (it never starts)")
+            ->type_name("fill|no-fill|fail");
+    auto* latencyOption =
+        cli.add_option("--ad-latency", adLatency,
+                       "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
+            ->type_name("S");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
@@ -183,6 +209,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
+    if (dataDirOption->count() > 0 && dataDir.empty())
+        return fail("--data-dir takes a folder; got an empty path");
     if (!dataDir.empty()) o.dataDir = dataDir;
     if (!logFile.empty()) o.logFile = logFile;
     if (!input.empty()) o.input = input;

@@ -41,7 +41,24 @@ using engine::Log;
 /// button (headless and scripted runs).
 constexpr float kUnattendedAdSeconds = 5.0f;
 
+/// The exit code of a window run that went through but could not write its --capture.
+constexpr int kExitCaptureFailed = 4;
+
+/// The largest input script read (a script of a thousand levels is well under a megabyte).
+constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
+
 std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "posedrop: the input script " << path.string() << " is not a regular file\n";
+        return std::nullopt;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+        error || size > kMaxInputScriptBytes) {
+        std::cerr << "posedrop: the input script " << path.string() << " is larger than "
+                  << (kMaxInputScriptBytes >> 20) << " MiB\n";
+        return std::nullopt;
+    }
     std::ifstream file(path);
     if (!file) {
         std::cerr << "posedrop: cannot read the input script " << path.string() << "\n";
@@ -73,6 +90,10 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
 }  // namespace
 
 int RunGame(const Options& options) {
+    return RunGame(options, {});
+}
+
+int RunGame(const Options& options, const std::function<void(engine::Scene&)>& beforeLoad) {
     std::optional<std::vector<engine::InputAction>> script;
     if (options.input) {
         script = LoadInputScript(*options.input);
@@ -104,8 +125,8 @@ int RunGame(const Options& options) {
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first
         scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::AnimationSystem>(scene);
-        scene.AddService<engine::ParticleSystem>(
-            scene);  // after the rigs: emitters leave from the posed bones
+        // After the rigs: emitters leave from the posed bones.
+        scene.AddService<engine::ParticleSystem>(scene);
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
@@ -128,6 +149,7 @@ int RunGame(const Options& options) {
         const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
         engine::AdNetwork::SetCurrent(adNetwork);
         adNetwork->AttachTo(scene);
+        if (beforeLoad) beforeLoad(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
@@ -142,7 +164,11 @@ int RunGame(const Options& options) {
             window.dt = options.dt;
             window.stats = stats;
             if (options.capture) window.capturePath = *options.capture;
-            if (engine::RunWindow(scene, window) != 0) exitCode = 1;
+            const int result = engine::RunWindow(scene, window);
+            if (result == engine::kWindowCaptureFailed)
+                exitCode = kExitCaptureFailed;
+            else if (result != 0)
+                exitCode = 1;
         }
         if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
         scene.Shutdown();

@@ -17,15 +17,15 @@
 #include <string>
 
 #include "bench/allocation_counter.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/particle_system.h"
-#include "engine/camera/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/camera/screen.h"
 
 namespace {
 

@@ -9,11 +9,13 @@
 // Named delayed calls (Invoke) run on scaled game time and keep running while the component is
 // disabled or its object inactive; they are dropped when it is destroyed.
 // An exception out of any step is caught by the engine at that step, logged, and the frame goes on.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -171,5 +173,37 @@ private:
     bool destroyRequested_ = false;
     bool destroyed_ = false;
 };
+
+/// dynamic_cast<T*>(component), remembered per most-derived type. A component of one most-derived
+/// type always casts to T the same way (or never does), with the same pointer adjustment, so after the
+/// first cast of each type the answer is one look-up in a short table instead of a walk of the type
+/// hierarchy (which compares type names). What GetComponent and the UI's layout use every frame.
+/// Main thread only, like the scene.
+template <typename T>
+[[nodiscard]] T* ComponentCast(Component* component) {
+    using Target = std::remove_cv_t<T>;
+    if (!component) return nullptr;
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // kNotA: no T
+    };
+    static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*component);
+    char* base = reinterpret_cast<char*>(component);
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i].type != type) continue;
+        const std::ptrdiff_t offset = known[i].offset;
+        if (i > 0) std::swap(known[i], known[i - 1]);  // the types asked for most drift to the front
+        return offset == kNotA ? nullptr : reinterpret_cast<Target*>(base + offset);
+    }
+    Target* cast = dynamic_cast<Target*>(component);
+    known.push_back({type, cast ? reinterpret_cast<char*>(cast) - base : kNotA});
+    return cast;
+}
+template <typename T>
+[[nodiscard]] const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine

@@ -58,14 +58,14 @@ public:
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) return typed;
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !c->destroyed_) return typed;
         return nullptr;
     }
     template <typename T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) result.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get()); typed && !c->destroyed_) result.push_back(typed);
         return result;
     }
     /// Depth first from this object; inactive objects are skipped unless includeInactive.

@@ -41,8 +41,9 @@ void InvokeQueue::RunDue(double now) {
     for (const Entry& e : entries_)
         if (!e.cancelled && e.due <= now) dueNow_.push_back({e.due, e.sequence});
     std::sort(dueNow_.begin(), dueNow_.end());  // due time, then scheduling order
-    for (const auto& [due, sequence] : dueNow_) {
+    for (const auto& dueCall : dueNow_) {
         // Look the entry up again: an earlier call may have cancelled it or grown the list.
+        const uint64_t sequence = dueCall.second;
         auto it = std::find_if(entries_.begin(), entries_.end(),
                                [&](const Entry& e) { return e.sequence == sequence; });
         if (it == entries_.end() || it->cancelled || it->sequence >= firstLate) continue;

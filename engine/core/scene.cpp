@@ -225,11 +225,22 @@ void Scene::OnComponentAttached(Component& component) {
 }
 
 void Scene::OnActiveChanged(GameObject& object) {
-    std::vector<GameObject*> changed;
-    RefreshHierarchyFlags(object, changed);
+    if (activationDepth_ == activationLists_.size())
+        activationLists_.push_back(std::make_unique<ActivationLists>());
+    ActivationLists& lists = *activationLists_[activationDepth_];
+    struct Nesting {
+        size_t& depth;
+        ActivationLists& lists;
+        ~Nesting() {
+            lists.changed.clear();
+            lists.held.clear();
+            --depth;
+        }
+    } nesting{++activationDepth_, lists};
+    RefreshHierarchyFlags(object, lists.changed);
     if (!loaded_ || copying_) return;
-    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
-    for (const Ref<GameObject>& o : refs) {
+    lists.held.assign(lists.changed.begin(), lists.changed.end());
+    for (const Ref<GameObject>& o : lists.held) {
         if (!o) continue;
         if (o->activeInHierarchy_)
             Activate(*o);

@@ -149,6 +149,15 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Hook> hooks_;
+    // The objects an activation switches, one pair of lists per nesting depth (an enable step may
+    // switch other objects): kept and reused, so that switching pooled objects on and off allocates
+    // nothing once the lists have grown.
+    struct ActivationLists {
+        std::vector<GameObject*> changed;
+        std::vector<Ref<GameObject>> held;  // Refs: a step may destroy an object further down the list
+    };
+    std::vector<std::unique_ptr<ActivationLists>> activationLists_;
+    size_t activationDepth_ = 0;
     std::unordered_map<std::type_index, size_t> services_;
     std::vector<std::unique_ptr<SceneService>> serviceOrder_;
     Time time_;

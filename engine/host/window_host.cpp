@@ -327,7 +327,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         if (renderer.WriteLastFrame(options.capturePath))
             Log::Info("capture written to {}", options.capturePath.string());
         else
-            result = kWindowFailed;
+            result = kWindowCaptureFailed;
     }
     renderer.SetKeepLastFrame(false);
     renderer.DetachGpu();

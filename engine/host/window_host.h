@@ -51,8 +51,9 @@ struct WindowOptions {
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).
-inline constexpr int kWindowNoDisplay = 3;  // no display or no OpenGL ES 3.0: use --headless
-inline constexpr int kWindowFailed = 4;     // the renderer could not start, or the capture failed
+inline constexpr int kWindowNoDisplay = 3;      // no display or no OpenGL ES 3.0: use --headless
+inline constexpr int kWindowFailed = 4;         // the renderer could not start
+inline constexpr int kWindowCaptureFailed = 5;  // the run went through, but its capture was not written
 
 /// Loads the scene (when not yet loaded) with the Screen set to the drawable size, runs frames until
 /// the limits are reached, Quit is asked for or the window is closed, writes the capture, and closes

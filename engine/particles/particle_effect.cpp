@@ -32,7 +32,7 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::Play() {
     if (systemSlot_ == static_cast<size_t>(-1)) return;  // not enabled on an active object
-    emitter_.Play(*this);
+    emitter_.Play(*this, transform().localToWorldMatrix());
     billboards_.billboards.reserve(static_cast<size_t>(emitter_.capacity()));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // ParticleEffect: a particle effect on its object — sparks, puffs, glitter — simulated on the CPU by the
-// scene's ParticleSystem and drawn by the renderer as camera-facing squares. Its settings are the plain
-// fields of ParticleSettings (see there for their meaning and units), set by the scene.
+// scene's ParticleSystem and drawn by the renderer as camera-facing squares (or, in the overlay layer,
+// by a ParticleGraphic on its canvas). Its settings are the plain fields of ParticleSettings (see there
+// for their meaning and units), set by the scene.
 //
 // - Play() starts emitting from the beginning of a cycle (again, when it was playing); Stop() stops
 //   emitting and lets the particles alive live out; Clear() removes them. isPlaying() is true from

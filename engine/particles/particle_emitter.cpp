@@ -13,9 +13,18 @@ namespace {
 constexpr float kMinDuration = 1e-3f;
 constexpr float kTwoPi = 6.28318530718f;
 
-void Integrate(Particle& p, float dt, const Vector3& gravity) {
-    p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
-    p.velocity += gravity * dt;
+// Exact for constant gravity and drag over any dt: with drag k the velocity eases from v towards g/k
+// as e^(-k t).
+void Integrate(Particle& p, float dt, const Vector3& gravity, float drag) {
+    if (drag <= 0.0f) {
+        p.position += p.velocity * dt + gravity * (0.5f * dt * dt);
+        p.velocity += gravity * dt;
+        return;
+    }
+    const float decay = std::exp(-drag * dt);
+    const Vector3 terminal = gravity / drag;
+    p.position += terminal * dt + (p.velocity - terminal) * ((1.0f - decay) / drag);
+    p.velocity = terminal + (p.velocity - terminal) * decay;
 }
 
 float Pick(Random& random, const ParticleRange& range) {
@@ -52,8 +61,13 @@ struct ParticleEmitter::Context {
     Matrix4 toWorld;
     glm::mat3 linear;
     Vector3 gravity;  // in the simulation space
+    float drag;
     Random* random;
     bool local;
+    // World space: how far the emitter moved over the step, and the step's length, so that a particle
+    // born part way through leaves from where the emitter was then.
+    Vector3 travel{0.0f};
+    float dt = 0.0f;
 };
 
 void ParticleEmitter::Reserve(int capacity) {
@@ -74,6 +88,13 @@ void ParticleEmitter::Play(const ParticleSettings& settings) {
     cycleTime_ = 0.0f;
     playing_ = true;
     emitting_ = true;
+    hasOrigin_ = false;
+}
+
+void ParticleEmitter::Play(const ParticleSettings& settings, const Matrix4& emitterToWorld) {
+    Play(settings);
+    origin_ = Vector3(emitterToWorld[3]);
+    hasOrigin_ = true;
 }
 
 void ParticleEmitter::Stop() {
@@ -97,7 +118,15 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
         const float determinant = glm::determinant(linear);
         gravity = std::abs(determinant) > 1e-12f ? glm::inverse(linear) * gravity : Vector3(0.0f);
     }
-    const Context context{emitterToWorld, linear, gravity, &random, local};
+    const float drag = std::isfinite(settings.drag) ? std::max(settings.drag, 0.0f) : 0.0f;
+    Context context{emitterToWorld, linear, gravity, drag, &random, local};
+    const Vector3 origin(emitterToWorld[3]);
+    if (!local && hasOrigin_) {
+        context.travel = origin - origin_;
+        context.dt = dt;
+    }
+    origin_ = origin;
+    hasOrigin_ = true;
 
     for (int i = 0; i < alive_;) {
         Particle& p = particles_[static_cast<size_t>(i)];
@@ -106,7 +135,7 @@ void ParticleEmitter::Step(const ParticleSettings& settings, float dt, const Mat
             p = particles_[static_cast<size_t>(--alive_)];
             continue;
         }
-        Integrate(p, dt, gravity);
+        Integrate(p, dt, gravity, drag);
         ++i;
     }
 
@@ -166,8 +195,8 @@ void ParticleEmitter::EmitSpan(const ParticleSettings& settings, const Context& 
 void ParticleEmitter::Emit(const ParticleSettings& settings, int count, const Matrix4& emitterToWorld,
                            Random& random) {
     const glm::mat3 linear(emitterToWorld);
-    const Context context{emitterToWorld, linear, Vector3(0.0f), &random,
-                          settings.simulationSpace == ParticleSpace::Local};
+    const Context context{emitterToWorld, linear,  Vector3(0.0f),
+                          0.0f,           &random, settings.simulationSpace == ParticleSpace::Local};
     Spawn(settings, context, count, 0.0f);
 }
 
@@ -194,10 +223,11 @@ void ParticleEmitter::Spawn(const ParticleSettings& settings, const Context& con
             p.velocity = direction * speed;
         } else {
             p.position = Vector3(context.toWorld * Vector4(offset, 1.0f));
+            if (context.dt > 0.0f) p.position -= context.travel * std::min(age / context.dt, 1.0f);
             p.velocity = context.linear * (direction * speed);
         }
         p.age = age;
-        Integrate(p, age, context.gravity);
+        Integrate(p, age, context.gravity, context.drag);
         particles_[static_cast<size_t>(alive_++)] = p;
     }
 }

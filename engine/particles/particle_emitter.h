@@ -7,11 +7,12 @@
 // over), then emits what the effect's clock passed over in that step. A particle emitted part way
 // through the step is already as old, and as far along, as the rest of the step makes it, so rates
 // and bursts come out the same at any frame rate. Motion is integrated exactly for constant gravity
-// (p += v dt + g dt²/2, v += g dt), so positions do not depend on the step either. A step of 0 (time
-// scale 0) changes nothing.
+// and drag (without drag p += v dt + g dt²/2, v += g dt), so positions do not depend on the step either. A
+// step of 0 (time scale 0) changes nothing.
 //
 // In local space particles are kept in the emitter's own space and drawn through its matrix (gravity
-// is carried into that space); in world space they are placed in the world when emitted.
+// is carried into that space); in world space they are placed in the world when emitted, from where a
+// moving emitter was at the moment of their birth within the step (so a trail stays even).
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     /// Starts emitting from the beginning of a cycle after the settings' start delay, with a pool of
     /// maxParticles. Particles still alive from before stay. Playing while playing starts over too.
     void Play(const ParticleSettings& settings);
+    /// Play, knowing where the emitter is now: particles of the first step leave from along the way
+    /// the emitter goes from here (without it they all leave from where the first step finds it).
+    void Play(const ParticleSettings& settings, const Matrix4& emitterToWorld);
     /// Stops emitting; the particles alive live out their lifetimes.
     void Stop();
     /// Removes every particle at once (emission goes on if playing).
@@ -78,6 +82,8 @@ private:
     int alive_ = 0;
     float delayLeft_ = 0.0f;
     float cycleTime_ = 0.0f;
+    Vector3 origin_{0.0f};  // where the emitter was at the last step
+    bool hasOrigin_ = false;
     int64_t dropped_ = 0;
     bool playing_ = false;
     bool emitting_ = false;

@@ -7,9 +7,10 @@
 // second spread evenly over the time, plus each burst's count when the effect's clock passes the
 // burst's time. Every particle takes a start lifetime, speed and size at random between its range's
 // ends, leaves from a random point of a ball of `shapeRadius` around the emitter, in a random direction
-// within `coneAngle` of the emitter's local +y, and falls with `gravity` (world space). Over its life
-// (0 at birth, 1 at death) its size is the start size times `sizeOverLifetime` and its colour the start
-// colour times `colorOverLifetime`. The object's scale scales the whole effect: offsets, speeds, sizes.
+// within `coneAngle` of the emitter's local +y, and falls with `gravity` (world space), slowed by
+// `drag`. Over its life (0 at birth, 1 at death) its size is the start size times `sizeOverLifetime`
+// and its colour the start colour times `colorOverLifetime`. The object's scale scales the whole
+// effect: offsets, speeds, sizes.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,6 +86,8 @@ struct ParticleSettings {
     float shapeRadius = 0.0f;
     /// World acceleration, metres per second squared (e.g. {0, -9.81, 0}).
     Vector3 gravity{0.0f};
+    /// Air resistance a second: the velocity eases towards gravity / drag as e^(-drag t); 0 for none.
+    float drag = 0.0f;
     ParticleSpace simulationSpace = ParticleSpace::Local;
 
     ParticleCurve sizeOverLifetime;
@@ -95,7 +98,8 @@ struct ParticleSettings {
     BillboardBlend blend = BillboardBlend::Alpha;
     /// World: drawn by the cameras. Overlay: the effect's object sits on a canvas, whose units are
     /// screen pixels: the effect works in the screen's plane (its cone and ball become a fan and a disc
-    /// in x-y; speeds, gravity and sizes are in pixels) and is drawn over the UI, blended by alpha.
+    /// in x-y; speeds, gravity and sizes are in pixels), and a ParticleGraphic beside it draws it among
+    /// the canvas's graphics, blended by alpha.
     BillboardLayer layer = BillboardLayer::World;
     /// 0 gives each effect its own sequence (from the scene's particle system); any other value fixes
     /// it, so that copies look alike.

@@ -3,7 +3,8 @@
 // animation phase (after the late updates; added after the AnimationSystem it runs after the rigs too),
 // so that each emitter leaves from where the frame put its object. It steps by the scene's scaled
 // delta time. ParticleSystem::Of(scene) gives the scene's service, adding one on first use; the effects
-// join it in their enable step and leave in their disable step. Nothing is allocated per frame.
+// join it in their enable step and leave in their disable step, so the service is added before the
+// scene loads (or by the first effect that wakes). Nothing is allocated per frame.
 #include <cstdint>
 #include <vector>
 

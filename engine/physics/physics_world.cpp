@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/trigger_contacts.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/trigger_receiver.h"
 
 namespace engine {
 namespace {
@@ -26,15 +24,6 @@ constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kSolidGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
-
-// A contact point this close (or overlapping) counts as touching, for triggers.
-constexpr btScalar kTouchingDistance = 0.0f;
-
-using PairKey = std::pair<uint64_t, uint64_t>;
-
-PairKey MakeKey(uint64_t a, uint64_t b) {
-    return a < b ? PairKey{a, b} : PairKey{b, a};
-}
 
 // The world pose of `t`, applying each parent's translation, rotation and scale in turn (exact for the
 // position; the scale is the product of the local scales).
@@ -128,8 +117,7 @@ struct PhysicsWorld::Impl {
         if (c.body_) DestroyBody(*c.body_);
         colliders.erase(id);
         c.id_ = 0;
-        // Unity's rule: a collider that leaves sends no exit, and takes part in nothing afterwards.
-        std::erase_if(overlaps, [id](const PairKey& k) { return k.first == id || k.second == id; });
+        triggers.Forget(id);
         if (reconcile) Reconcile(c.gameObject());
     }
 
@@ -379,20 +367,19 @@ struct PhysicsWorld::Impl {
         }
         stepping = true;
         if (TakePosesFromTransforms()) {
-            found.clear();
+            triggers.BeginStep();
             dynamics.stepSimulation(seconds, 0, seconds);
             WritePosesToTransforms();
         } else {
-            // All asleep: a Bullet step would change nothing (and still visit every contact), and
-            // every overlap stays as it was.
-            found = overlaps;
+            // All asleep: a Bullet step would change nothing (and still visit every contact).
+            triggers.KeepAll();
         }
         ++steps;
         stepping = false;
-        DeliverTriggerEvents();
+        triggers.Deliver(colliders);
     }
 
-    // --- triggers ---
+    // --- contacts ---
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
@@ -400,7 +387,7 @@ struct PhysicsWorld::Impl {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!a->hasContactResponse() || !b->hasContactResponse()) {
-            impl.TestTriggerPair(*a, *b);  // a trigger pair needs no contacts, only an answer
+            impl.triggers.Test(*a, *b, impl.dynamics);  // a trigger pair needs no contacts, only an answer
             return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -411,30 +398,6 @@ struct PhysicsWorld::Impl {
         };
         if ((pushes(a, b) || pushes(b, a)) && pair.m_algorithm && impl.Touching(*pair.m_algorithm))
             (a->isActive() ? b : a)->activate();
-    }
-
-    // Whether a trigger pair overlaps now. Bullet's persistent contacts keep stale points for a while
-    // after shapes part, so an awake pair is tested afresh; a pair that is all asleep has not moved and
-    // keeps its answer from the last step.
-    void TestTriggerPair(btCollisionObject& a, btCollisionObject& b) {
-        const auto* bodyA = static_cast<const PhysicsBody*>(a.getUserPointer());
-        const auto* bodyB = static_cast<const PhysicsBody*>(b.getUserPointer());
-        if (bodyA->colliderId == 0 || bodyB->colliderId == 0 || bodyA->object == bodyB->object) return;
-        const PairKey key = MakeKey(bodyA->colliderId, bodyB->colliderId);
-        if (!a.isActive() && !b.isActive()) {
-            if (std::binary_search(overlaps.begin(), overlaps.end(), key)) found.push_back(key);
-            return;
-        }
-        struct Overlap : btCollisionWorld::ContactResultCallback {
-            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                if (point.getDistance() <= kTouchingDistance) touching = true;
-                return 0;
-            }
-            bool touching = false;
-        } overlap;
-        dynamics.contactPairTest(&a, &b, overlap);
-        if (overlap.touching) found.push_back(key);
     }
 
     // Whether a pair's contacts (as Bullet keeps them) include a touching point.
@@ -449,49 +412,6 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    void DeliverTriggerEvents() {
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        std::vector<PairKey> entered, exited;
-        std::set_difference(found.begin(), found.end(), overlaps.begin(), overlaps.end(),
-                            std::back_inserter(entered));
-        std::set_difference(overlaps.begin(), overlaps.end(), found.begin(), found.end(),
-                            std::back_inserter(exited));
-        overlaps.swap(found);
-        for (const PairKey& key : exited) Deliver(key, false);
-        for (const PairKey& key : entered) Deliver(key, true);
-    }
-
-    [[nodiscard]] Collider* Live(uint64_t id) const {
-        const auto it = colliders.find(id);
-        return it == colliders.end() ? nullptr : it->second;
-    }
-
-    void Deliver(const PairKey& key, bool enter) {
-        Notify(key.first, key.second, enter);
-        Notify(key.second, key.first, enter);
-    }
-
-    // Tells the receivers on `selfId`'s object about `otherId`. Handlers may take either collider out
-    // of the world; from then on nobody hears about the pair.
-    void Notify(uint64_t selfId, uint64_t otherId, bool enter) {
-        Collider* self = Live(selfId);
-        if (!self || !Live(otherId) || Leaving(*self) || Leaving(*Live(otherId))) return;
-        std::vector<Component*> receivers;
-        for (const auto& component : self->gameObject().components())
-            if (dynamic_cast<TriggerReceiver*>(component.get())) receivers.push_back(component.get());
-        for (Component* receiver : receivers) {
-            Collider* other = Live(otherId);
-            if (!Live(selfId) || !other) return;
-            if (!receiver->isActiveAndEnabled() || receiver->isDestroyed()) continue;
-            auto* handler = dynamic_cast<TriggerReceiver*>(receiver);
-            if (enter)
-                Guard(receiver, "OnTriggerEnter", [&] { handler->OnTriggerEnter(*other); });
-            else
-                Guard(receiver, "OnTriggerExit", [&] { handler->OnTriggerExit(*other); });
-        }
-    }
-
     Scene* scene;
     PhysicsWorld* owner;
     PhysicsSettings settings;
@@ -504,9 +424,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, Collider*> colliders;  // by the id of their current enable
     std::vector<Rigidbody*> rigidbodies;
     uint64_t nextId = 0;
-    std::vector<PairKey> overlaps;  // sorted: the trigger overlaps of the last step
-    std::vector<PairKey> found;     // gathered during the step
-    btManifoldArray manifolds;      // scratch for Touching
+    TriggerContacts triggers;
+    btManifoldArray manifolds;  // scratch for Touching
     double accumulator = 0.0;
     int64_t steps = 0;
     bool stepping = false;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -90,6 +90,18 @@ void DesktopAdNetwork::AttachTo(Scene& scene) {
     canvas.scaleFactor = Density(screen.width(), screen.height());
     canvas_ = &canvas;
 
+    // The banner strip (its size and side come with the load), under the full-screen ad.
+    RectTransform& banner = Place(scene, std::string(BannerName), root.transform(), Vector2(0.5f, 0.0f),
+                                  Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(320.0f, 50.0f));
+    Paint(banner, kBannerBack);
+    AddTag(scene, "AdBannerTag", banner.transform(), Vector2(0.0f, 0.5f), Vector2(24.0f, 0.0f));
+    Write(Place(scene, "AdBannerText", banner.transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                Vector2(62.0f, 0.0f), Vector2(250.0f, 44.0f)),
+          "Test banner", 14, kWhite)
+        .alignment = TextAnchor::MiddleLeft;
+    banner_ = &banner.gameObject();
+    banner.gameObject().SetActive(false);
+
     // The full-screen ad: a curtain that takes every press, a card, and the close button on top.
     RectTransform& curtain = Fill(scene, std::string(FullScreenName), root.transform());
     Paint(curtain, kCurtain);
@@ -118,17 +130,6 @@ void DesktopAdNetwork::AttachTo(Scene& scene) {
     });
     fullScreen_ = &curtain.gameObject();
     curtain.gameObject().SetActive(false);
-
-    // The banner strip; its size and side come with the load.
-    RectTransform& banner = Place(scene, std::string(BannerName), root.transform(), Vector2(0.5f, 0.0f),
-                                  Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(320.0f, 50.0f));
-    Paint(banner, kBannerBack);
-    AddTag(scene, "AdBannerTag", banner.transform(), Vector2(0.0f, 0.5f), Vector2(24.0f, 0.0f));
-    Write(Place(scene, "AdBannerText", banner.transform(), Vector2(0.5f), Vector2(0.5f), Vector2(16.0f, 0.0f),
-                Vector2(260.0f, 44.0f)),
-          "Test banner", 15, kWhite);
-    banner_ = &banner.gameObject();
-    banner.gameObject().SetActive(false);
 }
 
 void DesktopAdNetwork::OnAdShown(Showing kind) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -75,6 +76,10 @@ struct SimulatedAdNetwork::State {
 SimulatedAdNetwork::SimulatedAdNetwork() : SimulatedAdNetwork(Settings{}) {}
 
 SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : state_(std::make_unique<State>()) {
+    // A time that is no time (negative, not a number) answers at once.
+    for (float* seconds : {&settings.latency, &settings.rewardedVideoSeconds})
+        if (!std::isfinite(*seconds) || *seconds < 0.0f) *seconds = 0.0f;
+    if (!std::isfinite(settings.autoCloseSeconds)) settings.autoCloseSeconds = 0.0f;
     state_->settings = settings;
     // The client starts itself, from its own configuration, as soon as it exists.
     if (settings.fill == AdFill::Fail) return;

@@ -54,7 +54,8 @@ class SimulatedAdNetwork : public AdNetwork, public std::enable_shared_from_this
 public:
     struct Settings {
         AdFill fill = AdFill::Fill;
-        /// Seconds from the client's creation to its start, and from each load to its answer.
+        /// Seconds from the client's creation to its start, and from each load to its answer. Negative
+        /// or not-a-number times count as 0 (here and below; for autoCloseSeconds, as never).
         float latency = 1.0f;
         /// Seconds a rewarded video is on the screen before its reward is earned.
         float rewardedVideoSeconds = 3.0f;

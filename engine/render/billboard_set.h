@@ -1,15 +1,16 @@
 #pragma once
-// BillboardSet: squares that something (the particle effects) fills each frame and the renderer draws.
-// In the world layer they face the camera and are drawn by each camera, one instanced call a set, after
-// the transparent meshes: blended, tested against depth but not writing it. In the overlay layer their
-// positions are screen pixels (origin bottom-left; z is ignored) and sizes pixels, and they are drawn
-// over the UI, as its canvases' objects are placed: feedback on a button. The set is listed in the
-// scene's RenderWorld while its owner wants it drawn. It needs no GPU.
+// BillboardSet: squares that something (the particle effects) fills each frame for drawing.
+// In the world layer they face the camera and are drawn by the renderer for each camera, one instanced
+// call a set, after the transparent meshes: blended, tested against depth but not writing it; the set is
+// listed in the scene's RenderWorld while its owner wants it drawn. In the overlay layer their positions
+// are screen pixels (origin bottom-left; z is ignored) and their sizes pixels, and the cameras leave
+// them alone: a canvas draws them among its graphics (DrawBillboardQuads). It needs no GPU.
 #include <memory>
 #include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/frustum.h"
+#include "engine/render/quad_2d.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texture.h"
 
@@ -29,7 +30,7 @@ enum class BillboardBlend {
 
 enum class BillboardLayer {
     World,    // in the 3D world, seen by the cameras
-    Overlay,  // in screen pixels, over the UI
+    Overlay,  // in screen pixels, drawn by a canvas
 };
 
 class BillboardSet {
@@ -51,5 +52,12 @@ private:
     friend class RenderWorld;
     ListSlot slot_;
 };
+
+/// The soft round dot an untextured square shows (white, its alpha falling off from half its radius).
+[[nodiscard]] const std::shared_ptr<const Texture>& SoftDotTexture();
+
+/// Hands the squares of `set` to `sink` as screen quads, in the set's order, each colour times `tint`:
+/// how a canvas draws an overlay set.
+void DrawBillboardQuads(const BillboardSet& set, const Vector4& tint, QuadSink& sink);
 
 }  // namespace engine

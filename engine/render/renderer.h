@@ -10,6 +10,7 @@
 //
 // The renderer can live in a scene without a GPU (a headless run): it then draws nothing. The host
 // calls AttachGpu once its GL context is current and DetachGpu before that context goes.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@
 #include "engine/render/quad_2d.h"
 
 namespace engine {
+
+class RenderWorld;
+class Screen;
 
 class Renderer : public SceneService {
 public:
@@ -78,6 +82,7 @@ public:
 
 private:
     struct Gpu;
+    void DrawOverlay(const Screen& screen, int64_t frame);
     void EndOfFrame();
 
     Scene& scene_;

@@ -204,7 +204,14 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (openCode != SQLITE_OK) {
-        return Attempt::Failed(fmt::format("cannot open: {}", ErrorText(raw, openCode)));
+        // SQLite refuses paths beyond its own limit with a vague message: name the cause.
+        constexpr size_t kLongPath = 480;
+        const std::string tooLong =
+            path.native().size() >= kLongPath
+                ? fmt::format(" (the path is {} bytes long, more than SQLite opens: use a shorter data folder)",
+                              path.native().size())
+                : std::string();
+        return Attempt::Failed(fmt::format("cannot open: {}{}", ErrorText(raw, openCode), tooLong));
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), static_cast<int>(options.busyTimeout.count()));

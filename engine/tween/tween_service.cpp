@@ -80,11 +80,17 @@ struct TweenService::SequenceItem {
     std::function<void()> call;  // the callback
 };
 
-struct TweenService::Record {
-    uint32_t self = 0;
-    uint32_t generation = 0;
-    uint32_t nextFree = kNone;
-    uint32_t parent = kNone;  // the sequence owning it
+// What few tweens have: callbacks, and a sequence's items. Made when first needed.
+struct TweenService::Extras {
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    std::vector<SequenceItem> items;
+    double lastStart = 0;  // sequence: where Join puts the next item
+};
+
+// Two cache lines first with what every step of a running tween reads, then what its making, its
+// target and its pool slot need.
+struct alignas(64) TweenService::Record {
     State state = State::Free;
     Kind kind = Kind::Value;
     Ease ease = Ease::OutQuad;
@@ -107,18 +113,36 @@ struct TweenService::Record {
     double passStart = 0;
     Vector4 from{0.0f};
     Vector4 to{0.0f};
+    detail::TweenAccessor access;
+    std::unique_ptr<Extras> extras;
+
+    Transform* transform = nullptr;
+    const Component* targetComponent = nullptr;
+    std::weak_ptr<char> subjectLife;  // what the tween writes to
+    std::weak_ptr<char> targetLife;
+    const void* targetId = nullptr;
     int32_t fromInt = 0;
     int32_t toInt = 0;
-    Transform* transform = nullptr;
-    std::weak_ptr<char> subjectLife;  // what the tween writes to
-    const void* targetId = nullptr;
-    const Component* targetComponent = nullptr;
-    std::weak_ptr<char> targetLife;
-    detail::TweenAccessor access;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    std::vector<SequenceItem> items;
-    double lastStart = 0;  // sequence: where Join puts the next item
+    uint32_t self = 0;
+    uint32_t generation = 0;
+    uint32_t nextFree = kNone;
+    uint32_t parent = kNone;  // the sequence owning it
+
+    Extras& More() {
+        if (!extras) extras = std::make_unique<Extras>();
+        return *extras;
+    }
+    [[nodiscard]] const std::vector<SequenceItem>& items() const {
+        static const std::vector<SequenceItem> kNoItems;
+        return extras ? extras->items : kNoItems;
+    }
+    [[nodiscard]] const std::function<void()>& onUpdate() const {
+        return extras ? extras->onUpdate : kNoCall;
+    }
+    [[nodiscard]] const std::function<void()>& onComplete() const {
+        return extras ? extras->onComplete : kNoCall;
+    }
+    static inline const std::function<void()> kNoCall;
 };
 
 TweenService::TweenService(Scene& scene) {
@@ -229,7 +253,7 @@ Tween TweenService::Scale(Transform& transform, float uniformScale, float durati
 }
 
 template <typename T>
-Tween TweenService::AddValue(detail::TweenAccess<T> access, const T& end, float duration) {
+Tween TweenService::AddValue(detail::TweenAccessor access, const T& end, float duration) {
     Record& record = Allocate();
     record.kind = Kind::Value;
     if constexpr (std::is_same_v<T, int32_t>)
@@ -240,11 +264,11 @@ Tween TweenService::AddValue(detail::TweenAccess<T> access, const T& end, float 
     record.duration = NonNegative(duration);
     return HandleOf(record);
 }
-template Tween TweenService::AddValue<float>(detail::TweenAccess<float>, const float&, float);
-template Tween TweenService::AddValue<int32_t>(detail::TweenAccess<int32_t>, const int32_t&, float);
-template Tween TweenService::AddValue<Vector2>(detail::TweenAccess<Vector2>, const Vector2&, float);
-template Tween TweenService::AddValue<Vector3>(detail::TweenAccess<Vector3>, const Vector3&, float);
-template Tween TweenService::AddValue<Vector4>(detail::TweenAccess<Vector4>, const Vector4&, float);
+template Tween TweenService::AddValue<float>(detail::TweenAccessor, const float&, float);
+template Tween TweenService::AddValue<int32_t>(detail::TweenAccessor, const int32_t&, float);
+template Tween TweenService::AddValue<Vector2>(detail::TweenAccessor, const Vector2&, float);
+template Tween TweenService::AddValue<Vector3>(detail::TweenAccessor, const Vector3&, float);
+template Tween TweenService::AddValue<Vector4>(detail::TweenAccessor, const Vector4&, float);
 
 Sequence TweenService::CreateSequence() {
     Record& record = Allocate();
@@ -296,7 +320,8 @@ void TweenService::SetCallback(const Tween& tween, std::function<void()> step, b
         Log::Error("tween: a tween's callback cannot be replaced from inside its own callback");
         return;
     }
-    (completion ? record->onComplete : record->onUpdate) = std::move(step);
+    Extras& extras = record->More();
+    (completion ? extras.onComplete : extras.onUpdate) = std::move(step);
 }
 
 bool TweenService::IsActive(const Tween& tween) const {
@@ -338,12 +363,12 @@ void TweenService::AddToSequence(const Tween& sequence, const Tween& tween, Plac
         return;
     }
     const double at = place == Place::Append ? owner->duration
-                      : place == Place::Join ? owner->lastStart
+                      : place == Place::Join ? owner->More().lastStart
                                              : NonNegative(time);
-    owner->lastStart = at;
+    owner->More().lastStart = at;
     const double length = item->duration > 0.0 ? item->duration * std::max(item->loops, 1) : 0.0;
     const double start = at + item->delay;
-    owner->items.push_back({start, length, item->self, {}});
+    owner->More().items.push_back({start, length, item->self, {}});
     owner->duration = std::max(owner->duration, start + length);
     item->nested = true;
     item->parent = owner->self;
@@ -357,15 +382,15 @@ void TweenService::AddToSequence(const Tween& sequence, std::function<void()> st
     Record* owner = OpenSequence(sequence, append ? "AppendCallback" : "InsertCallback");
     if (!owner) return;
     const double at = append ? owner->duration : NonNegative(time);
-    owner->lastStart = at;
-    owner->items.push_back({at, 0.0, kNone, std::move(step)});
+    owner->More().lastStart = at;
+    owner->More().items.push_back({at, 0.0, kNone, std::move(step)});
     owner->duration = std::max(owner->duration, at);
 }
 
 void TweenService::AppendInterval(const Tween& sequence, float seconds) {
     Record* owner = OpenSequence(sequence, "AppendInterval");
     if (!owner) return;
-    owner->lastStart = owner->duration;
+    owner->More().lastStart = owner->duration;
     owner->duration += NonNegative(seconds);
 }
 
@@ -434,7 +459,7 @@ bool TweenService::IsTweening(const TweenTarget& target) const {
 bool TweenService::Targets(const Record& record, const void* id) const {
     if (record.targetId == id) return true;
     if (record.kind != Kind::Sequence) return false;
-    return std::any_of(record.items.begin(), record.items.end(), [&](const SequenceItem& item) {
+    return std::any_of(record.items().begin(), record.items().end(), [&](const SequenceItem& item) {
         return item.record != kNone && At(item.record).targetId == id;
     });
 }
@@ -518,7 +543,8 @@ void TweenService::Finish(Record& record) {
     record.state = State::Dead;  // over before its completion step: that step may start new tweens on it
     --running_;
     dirty_ = true;
-    if (record.onComplete) RunUser(record, "TweenOnComplete", record.onComplete);
+    if (const std::function<void()>& step = record.onComplete(); step)
+        RunUser(record, "TweenOnComplete", step);
 }
 
 bool TweenService::Seek(Record& record, double elapsed, Record& root, bool silent) {
@@ -545,8 +571,8 @@ bool TweenService::Seek(Record& record, double elapsed, Record& root, bool silen
         }
     }
     record.elapsed = elapsed;
-    if (silent || !record.onUpdate) return true;
-    return RunCallback(record, record.onUpdate, "TweenOnUpdate", root);
+    if (silent || !record.extras || !record.extras->onUpdate) return true;
+    return RunCallback(record, record.extras->onUpdate, "TweenOnUpdate", root);
 }
 
 // A sequence moves its play head over its items. When a frame spans several passes the head finishes
@@ -576,10 +602,10 @@ bool TweenService::MoveSequence(Record& sequence, double elapsed, Record& root, 
 // head is entering at `from` (items exactly there run too).
 bool TweenService::MoveHead(Record& sequence, double from, double to, bool inclusive, Record& root,
                             bool silent) {
-    const size_t count = sequence.items.size();  // fixed once the sequence runs
+    const size_t count = sequence.items().size();  // fixed once the sequence runs
     const bool forward = to >= from;
     for (size_t n = 0; n < count; ++n) {
-        const SequenceItem& item = sequence.items[forward ? n : count - 1 - n];
+        const SequenceItem& item = sequence.items()[forward ? n : count - 1 - n];
         const double end = item.start + item.length;
         const bool touched = forward ? to >= item.start && (from < end || (inclusive && from <= end))
                                      : to <= end && (from > item.start || (inclusive && from >= item.start));
@@ -591,7 +617,8 @@ bool TweenService::MoveHead(Record& sequence, double from, double to, bool inclu
         Record& tween = At(item.record);
         const double local = std::clamp(to - item.start, 0.0, item.length);
         if (!Seek(tween, local, root, silent)) return false;
-        if (forward && to >= end && !silent && !RunCallback(tween, tween.onComplete, "TweenOnComplete", root))
+        if (forward && to >= end && !silent &&
+            !RunCallback(tween, tween.onComplete(), "TweenOnComplete", root))
             return false;
     }
     return true;
@@ -624,15 +651,7 @@ bool TweenService::ReadStart(Record& record) {
             return true;
         case Kind::Value:
             return RunUser(record, "TweenGetter", [&record] {
-                std::visit(
-                    [&record](auto& access) {
-                        using A = std::remove_cvref_t<decltype(access)>;
-                        if constexpr (std::is_same_v<A, detail::TweenAccess<int32_t>>)
-                            record.fromInt = access.get();
-                        else if constexpr (!std::is_same_v<A, std::monostate>)
-                            record.from = ToVector4(access.get());
-                    },
-                    record.access);
+                if (record.access) record.access.Get(record.from, record.fromInt);
             });
         case Kind::Sequence:
             return true;
@@ -672,23 +691,18 @@ bool TweenService::Apply(Record& record, float eased) {
             transform->SetLocalScale(Mix(Vector3(record.from), Vector3(record.to), eased));
             return true;
         case Kind::Value:
+            if (!record.access) return true;
             return RunUser(record, "TweenSetter", [&record, eased] {
-                std::visit(
-                    [&record, eased](auto& access) {
-                        using A = std::remove_cvref_t<decltype(access)>;
-                        if constexpr (std::is_same_v<A, detail::TweenAccess<int32_t>>) {
-                            // In double: an int32 is exact there, and so is the end (eased 1).
-                            const double change = static_cast<double>(record.toInt) - record.fromInt;
-                            const double value = record.fromInt + std::round(change * eased);
-                            access.set(static_cast<int32_t>(
-                                std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int32_t>::max()))));
-                        } else if constexpr (!std::is_same_v<A, std::monostate>) {
-                            using T = decltype(access.get());
-                            access.set(Narrow<T>(Mix(record.from, record.to, eased)));
-                        }
-                    },
-                    record.access);
+                // In double: an int32 is exact there, and so is the end (eased 1). Ignored by other types.
+                int32_t integer = 0;
+                if (record.fromInt != 0 || record.toInt != 0) {
+                    const double change = static_cast<double>(record.toInt) - record.fromInt;
+                    const double value = record.fromInt + std::round(change * eased);
+                    integer = static_cast<int32_t>(
+                        std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                   static_cast<double>(std::numeric_limits<int32_t>::max())));
+                }
+                record.access.Set(Mix(record.from, record.to, eased), integer);
             });
         case Kind::Sequence:
             return true;
@@ -768,7 +782,7 @@ void TweenService::Compact() {
 
 void TweenService::Free(uint32_t index) {
     Record& record = At(index);
-    for (const SequenceItem& item : record.items)
+    for (const SequenceItem& item : record.items())
         if (item.record != kNone) Free(item.record);
     const uint32_t generation = record.generation + 1;
     record = Record{};

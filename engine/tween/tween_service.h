@@ -24,8 +24,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -34,19 +35,119 @@
 namespace engine {
 
 namespace detail {
-template <typename T>
-struct TweenAccess {
-    std::function<T()> get;
-    std::function<void(T)> set;
-};
-using TweenAccessor = std::variant<std::monostate, TweenAccess<float>, TweenAccess<int32_t>,
-                                   TweenAccess<Vector2>, TweenAccess<Vector3>, TweenAccess<Vector4>>;
 template <typename Getter>
 using TweenValueOf = std::remove_cvref_t<std::invoke_result_t<Getter&>>;
 template <typename T>
 inline constexpr bool kIsTweenValue =
     std::is_same_v<T, float> || std::is_same_v<T, int32_t> || std::is_same_v<T, Vector2> ||
     std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>;
+
+/// A value tween's getter and setter, held without std::function: one call through a function pointer
+/// a step. The pair sits in the accessor itself when it fits in 16 bytes (a lambda capturing a pointer
+/// or two, each), else on the heap, allocated once when the tween is made. Values pass as a Vector4
+/// (a float in x, a Vector2 in xy, ...) or, for int32_t, as themselves.
+class TweenAccessor {
+public:
+    TweenAccessor() = default;
+    template <typename T, typename Getter, typename Setter>
+    static TweenAccessor Make(Getter getter, Setter setter) {
+        TweenAccessor accessor;
+        using Pair = std::pair<Getter, Setter>;
+        if constexpr (Fits<Pair>()) {
+            ::new (static_cast<void*>(accessor.storage_)) Pair(std::move(getter), std::move(setter));
+            accessor.ops_ = &kOps<T, Pair, true>;
+        } else {
+            *reinterpret_cast<Pair**>(accessor.storage_) = new Pair(std::move(getter), std::move(setter));
+            accessor.ops_ = &kOps<T, Pair, false>;
+        }
+        return accessor;
+    }
+    TweenAccessor(TweenAccessor&& other) noexcept : ops_(other.ops_) {
+        if (ops_) ops_->relocate(other.storage_, storage_);
+        other.ops_ = nullptr;
+    }
+    TweenAccessor& operator=(TweenAccessor&& other) noexcept {
+        if (this == &other) return *this;
+        Reset();
+        ops_ = other.ops_;
+        if (ops_) ops_->relocate(other.storage_, storage_);
+        other.ops_ = nullptr;
+        return *this;
+    }
+    TweenAccessor(const TweenAccessor&) = delete;
+    TweenAccessor& operator=(const TweenAccessor&) = delete;
+    ~TweenAccessor() { Reset(); }
+
+    [[nodiscard]] explicit operator bool() const { return ops_ != nullptr; }
+    /// Calls the getter: the value into `value` (or `integer` for an int32_t tween).
+    void Get(Vector4& value, int32_t& integer) { ops_->get(storage_, value, integer); }
+    /// Calls the setter with `value` (or `integer` for an int32_t tween).
+    void Set(const Vector4& value, int32_t integer) { ops_->set(storage_, value, integer); }
+
+private:
+    struct Ops {
+        void (*get)(unsigned char* storage, Vector4& value, int32_t& integer);
+        void (*set)(unsigned char* storage, const Vector4& value, int32_t integer);
+        void (*relocate)(unsigned char* from, unsigned char* to);
+        void (*destroy)(unsigned char* storage);
+    };
+    static constexpr size_t kInline = 16;
+    static Vector4 Widen(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
+    static Vector4 Widen(const Vector2& v) { return {v, 0.0f, 0.0f}; }
+    static Vector4 Widen(const Vector3& v) { return {v, 0.0f}; }
+    static Vector4 Widen(const Vector4& v) { return v; }
+    template <typename Pair>
+    static constexpr bool Fits() {
+        return sizeof(Pair) <= kInline && alignof(Pair) <= alignof(void*) &&
+               std::is_nothrow_move_constructible_v<Pair>;
+    }
+    template <typename Pair, bool kInPlace>
+    static Pair& PairIn(unsigned char* storage) {
+        if constexpr (kInPlace)
+            return *std::launder(reinterpret_cast<Pair*>(storage));
+        else
+            return **reinterpret_cast<Pair**>(storage);
+    }
+    template <typename T, typename Pair, bool kInPlace>
+    static constexpr Ops kOps{
+        [](unsigned char* storage, Vector4& value, int32_t& integer) {
+            if constexpr (std::is_same_v<T, int32_t>)
+                integer = PairIn<Pair, kInPlace>(storage).first();
+            else
+                value = Widen(PairIn<Pair, kInPlace>(storage).first());
+        },
+        [](unsigned char* storage, const Vector4& value, int32_t integer) {
+            if constexpr (std::is_same_v<T, int32_t>)
+                PairIn<Pair, kInPlace>(storage).second(integer);
+            else if constexpr (std::is_same_v<T, float>)
+                PairIn<Pair, kInPlace>(storage).second(value.x);
+            else
+                PairIn<Pair, kInPlace>(storage).second(T(value));
+        },
+        [](unsigned char* from, unsigned char* to) {
+            if constexpr (kInPlace) {
+                Pair& source = PairIn<Pair, true>(from);
+                ::new (static_cast<void*>(to)) Pair(std::move(source));
+                source.~Pair();
+            } else {
+                *reinterpret_cast<Pair**>(to) = *reinterpret_cast<Pair**>(from);
+            }
+        },
+        [](unsigned char* storage) {
+            if constexpr (kInPlace)
+                PairIn<Pair, true>(storage).~Pair();
+            else
+                delete *reinterpret_cast<Pair**>(storage);
+        },
+    };
+    void Reset() {
+        if (ops_) ops_->destroy(storage_);
+        ops_ = nullptr;
+    }
+
+    const Ops* ops_ = nullptr;
+    alignas(void*) unsigned char storage_[kInline];
+};
 }  // namespace detail
 
 class TweenService : public SceneService {
@@ -86,7 +187,8 @@ public:
         static_assert(detail::kIsTweenValue<T>,
                       "To: the getter must return float, int32_t, Vector2, Vector3 or Vector4");
         static_assert(std::is_invocable_v<Setter&, T>, "To: the setter must take the getter's value type");
-        return AddValue<T>(detail::TweenAccess<T>{std::move(getter), std::move(setter)}, end, duration);
+        return AddValue<T>(detail::TweenAccessor::Make<T>(std::move(getter), std::move(setter)), end,
+                           duration);
     }
 
     /// An empty sequence (default ease Linear); fill it before it first runs.
@@ -111,6 +213,7 @@ private:
     friend class Tween;
     friend class Sequence;
     struct Record;
+    struct Extras;
     struct SequenceItem;
     struct Pass {
         int64_t index;    // which pass
@@ -122,7 +225,7 @@ private:
     static constexpr uint32_t kChunkBits = 8;  // records come in chunks of 256
 
     template <typename T>
-    Tween AddValue(detail::TweenAccess<T> access, const T& end, float duration);
+    Tween AddValue(detail::TweenAccessor access, const T& end, float duration);
     Tween AddTransform(Kind kind, Transform& transform, const Vector4& end, float duration, int axis = 0);
     Record& Allocate();
     [[nodiscard]] Record& At(uint32_t index) const;

@@ -48,7 +48,7 @@ void Canvas::Visit(GameObject& object, float alpha, bool raycast) {
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+        if (const auto* group = ComponentCast<const CanvasGroup>(c)) {
             alpha *= group->alpha < 0.0f ? 0.0f : (group->alpha > 1.0f ? 1.0f : group->alpha);
             raycast = raycast && group->blocksRaycasts;
         }
@@ -56,10 +56,10 @@ void Canvas::Visit(GameObject& object, float alpha, bool raycast) {
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+        if (auto* graphic = ComponentCast<Graphic>(c)) {
             if (graphic->rectTransform())
                 elements_.push_back({graphic, alpha, raycast && graphic->raycastTarget});
-        } else if (auto* button = dynamic_cast<Button*>(c)) {
+        } else if (auto* button = ComponentCast<Button>(c)) {
             buttons_.push_back(button);
         }
     }

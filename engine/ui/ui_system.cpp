@@ -24,7 +24,7 @@ std::vector<int> HierarchyPath(const Transform& t) {
 
 bool HasReceiver(const GameObject& object) {
     for (const auto& component : object.components())
-        if (component->isActiveAndEnabled() && dynamic_cast<const UiPointerReceiver*>(component.get()))
+        if (component->isActiveAndEnabled() && ComponentCast<const UiPointerReceiver>(component.get()))
             return true;
     return false;
 }

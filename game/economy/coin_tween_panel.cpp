@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "game/core/scene_names.h"
 
 namespace game {
 
@@ -24,8 +25,8 @@ void CoinTweenPanel::Awake() {
     coinTweens.clear();
     for (CoinTween* coin : gameObject().GetComponentsInChildren<CoinTween>(true))
         coinTweens.emplace_back(coin);
-    tweenParentTrans = transform().Find("Coins");
-    midTrans = transform().Find("Mid");
+    tweenParentTrans = transform().Find(scene_names::kCoins);
+    midTrans = transform().Find(scene_names::kMid);
     if (!tweenParentTrans)
         Log::Warning("CoinTweenPanel '{}': no child \"Coins\"; new coins go under the panel", name());
     if (!midTrans)

@@ -11,7 +11,9 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
 #include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
 #include "game/economy/money.h"
 #include "game/services/video_manager.h"
 
@@ -49,10 +51,8 @@ void Box::Start() {
     mainCam = engine::Camera::main(scene());
     totalMoney = Read(engine::Settings::Of(scene()), PrefKeys::TotalMoney);
     if (const engine::Transform* boxContainer = container()) initialBoxPos = boxContainer->position();
-    const engine::GameObject* player = scene().FindWithTag("Player");
-    playerAnim = player ? player->GetComponent<engine::Animator>() : nullptr;
+    playerAnim = FindPlayer(*this, PlayerNeeds::Animator).animator;
     if (!mainCam) Log::Warning("Box '{}': no main camera; coins start from the screen's corner", name());
-    if (!playerAnim) Log::Warning("Box '{}': no animator on an object tagged \"Player\"", name());
 }
 
 void Box::OnEnable() {
@@ -61,13 +61,13 @@ void Box::OnEnable() {
 }
 
 void Box::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Prop")) return;
+    if (!other.CompareTag(scene_names::kProp)) return;
     engine::GameObject& prop = other.gameObject();
     const Vector3 screen = mainCam ? mainCam->WorldToScreenPoint(prop.transform().position()) : Vector3(0.0f);
     if (CoinTweenPanel* panel = coinTweenPanel.get())
         panel->ShowSingleCoin(screen, moneyEndPos.get(), kCoinAmount, kCoinType, kCoinSpeed);
     ++propNum;
-    prop.SetTag("OldProp");
+    prop.SetTag(std::string(scene_names::kOldProp));
     ++a;
     if (a % kPropsPerSettlement == 0) SettleMoney();
 }

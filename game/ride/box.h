@@ -27,11 +27,11 @@
 #include <cstdint>
 
 #include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/trigger_receiver.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
 #include "game/economy/coin_tween_panel.h"

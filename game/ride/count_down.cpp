@@ -10,7 +10,10 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/pop.h"
 #include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
 #include "game/ride/horizontal_move.h"
 
 namespace game {
@@ -31,6 +34,7 @@ CountDown::CountDown() {
     DeclareReference(&CountDown::player);
     DeclareReference(&CountDown::playerAnim);
     DeclareReference(&CountDown::myParent);
+    DeclareReference(&CountDown::boxObject_);
     DeclareMethod("CountDownTimer", &CountDown::CountDownTimer);
     DeclareMethod("TimeIsUp", &CountDown::TimeIsUp);
     DeclareMethod("ChangeAnim", &CountDown::ChangeAnim);
@@ -46,7 +50,7 @@ void CountDown::Awake() {
 
 void CountDown::Start() {
     engine::Scene& world = scene();
-    if (engine::GameObject* found = world.Find("Car"))
+    if (engine::GameObject* found = world.Find(scene_names::kCar))
         car = found->transform();
     else
         engine::Log::Error("CountDown: no object named \"Car\"");
@@ -55,18 +59,22 @@ void CountDown::Start() {
         _text = transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     if (!_text) engine::Log::Error("CountDown: no Text on its first child; the seconds are not shown");
     mainCam = engine::Camera::main(world);
-    box = world.FindWithTag("Box");
-    if (box)
-        boxCollider = box->GetComponent<engine::BoxCollider>();
-    else
+    boxObject_ = world.FindWithTag(scene_names::kBox);
+    if (boxObject_) {
+        box = boxObject_->GetComponent<Box>();
+        boxCollider = boxObject_->GetComponent<engine::BoxCollider>();
+        if (!box)
+            engine::Log::Error("CountDown: no Box on the object tagged \"Box\"; the catch is not counted");
+    } else {
         engine::Log::Error("CountDown: no object tagged \"Box\"; the unload opens no box");
-    if (engine::GameObject* found = world.Find("PropParent"))
+    }
+    if (engine::GameObject* found = world.Find(scene_names::kPropParent))
         propParent = found->transform();
     else
         engine::Log::Error("CountDown: no object named \"PropParent\"");
-    player = world.FindWithTag("Player");
-    if (player) playerAnim = player->GetComponent<engine::Animator>();
-    if (!playerAnim) engine::Log::Error("CountDown: no Animator on an object tagged \"Player\"");
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Animator);
+    player = character.player;
+    playerAnim = character.animator;
 }
 
 void CountDown::OnEnable() {
@@ -107,8 +115,7 @@ void CountDown::TimeOutSteps() {
     EventCenter::Broadcast(MyEventType::AutoDrop);
     EventCenter::Broadcast(MyEventType::HideJoystick);
     if (dropBtn) {
-        engine::Ref<engine::GameObject> button = dropBtn;
-        TweenService::Of(scene()).Scale(dropBtn->transform(), 0.0f, 0.3f).OnComplete([button] {
+        ShrinkAway(dropBtn->transform(), 0.3f, [button = dropBtn] {
             if (button) button->SetActive(false);
         });
     }
@@ -122,13 +129,13 @@ void CountDown::StopCount() {
         gameObject().SetActive(false);
         return;
     }
-    TweenService::Of(scene()).Scale(*myParent, 0.0f, 0.3f).OnComplete([self = engine::Ref<CountDown>(*this)] {
+    ShrinkAway(*myParent, 0.3f, [self = engine::Ref<CountDown>(*this)] {
         if (self) self->gameObject().SetActive(false);
     });
 }
 
 void CountDown::TimeIsUp() {
-    if (myParent) TweenService::Of(scene()).Scale(*myParent, 0.0f, 0.3f);
+    if (myParent) ShrinkAway(*myParent, 0.3f);
 }
 
 void CountDown::DropPropToBox() {
@@ -176,7 +183,7 @@ void CountDown::DropTheProp() {
     const int count = propParent ? propParent->childCount() : 0;
     engine::Log::Info("propparent子物体数量：{}", count);
     if (count == 0) return;
-    engine::Transform* boxParent = box ? box->transform().parent() : nullptr;
+    engine::Transform* boxParent = boxObject_ ? boxObject_->transform().parent() : nullptr;
     if (!boxParent) engine::Log::Error("CountDown: the box has no container; the props fall where they are");
     // From the last child down: each move takes a child out of the list being walked.
     for (int i = count - 1; i >= 0; --i) {
@@ -195,9 +202,9 @@ void CountDown::ChangeAnim() {
 }
 
 void CountDown::OpenBoxCollider() {
-    if (!box) return;
-    box->SetActive(true);
-    // wire: box->SetEnabled(true) on the Box component
+    if (!boxObject_) return;
+    boxObject_->SetActive(true);
+    if (box) box->SetEnabled(true);
     if (boxCollider) boxCollider->SetEnabled(true);
 }
 

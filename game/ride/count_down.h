@@ -23,14 +23,15 @@
 #include <cstdint>
 
 #include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
+#include "game/ride/box.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ public:
     engine::Ref<engine::GameObject> dropBtn;   // the drop button; set by the scene
     engine::Ref<engine::Transform> resultCam;  // the camera pose of the result view; set by the scene
     engine::Ref<engine::Camera> mainCam;
-    engine::Ref<engine::GameObject> box;  // wire: engine::Ref<Box> box, the Box on the object tagged "Box"
+    engine::Ref<Box> box;                          // the Box on the object tagged "Box"
     engine::Ref<engine::BoxCollider> boxCollider;  // the box's trigger volume
     engine::Ref<engine::Transform> propParent;     // the object named "PropParent"
     engine::Ref<engine::GameObject> player;        // tagged "Player"
@@ -84,7 +85,8 @@ private:
     void ArriveAtBox();
     void SetDroop(bool droop);
 
-    float fill_ = 1.0f;  // the ring's sweep
+    float fill_ = 1.0f;                          // the ring's sweep
+    engine::Ref<engine::GameObject> boxObject_;  // the object tagged "Box", opened even without its Box
 };
 
 }  // namespace game

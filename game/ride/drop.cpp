@@ -7,6 +7,10 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/pop.h"
+#include "game/core/scene_names.h"
+#include "game/core/wait_for_seconds.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
@@ -42,20 +46,18 @@ void Drop::Awake() {
 
 void Drop::FindReferences() {
     engine::Scene& world = scene();
-    player = world.FindWithTag("Player");
-    if (player) {
-        playerIK = player->GetComponent<engine::FullBodyBipedIK>();
-        playerAnim = player->GetComponent<engine::Animator>();
-    }
-    if (!playerIK) engine::Log::Error("Drop: no IK rig on an object tagged \"Player\"");
-    if (!playerAnim) engine::Log::Error("Drop: no Animator on an object tagged \"Player\"");
-    if (engine::GameObject* found = world.Find("Elevator"))
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Both);
+    player = character.player;
+    playerIK = character.ik;
+    playerAnim = character.animator;
+    if (engine::GameObject* found = world.Find(scene_names::kElevator))
         elevator = found->transform();
     else
         engine::Log::Error("Drop: no object named \"Elevator\"; the drop moves nothing");
-    if (engine::GameObject* car = world.Find("Car")) horizontalMove = car->GetComponent<HorizontalMove>();
+    if (engine::GameObject* car = world.Find(scene_names::kCar))
+        horizontalMove = car->GetComponent<HorizontalMove>();
     if (!horizontalMove) engine::Log::Error("Drop: no HorizontalMove on an object named \"Car\"");
-    bone013 = world.Find("Bone.013");
+    bone013 = world.Find(scene_names::kPonyTail);
     if (!bone013) engine::Log::Error("Drop: no object named \"Bone.013\"");
 }
 
@@ -68,6 +70,7 @@ void Drop::Show() {
 }
 
 void Drop::OnEnable() {
+    // Not PopIn: the button settles at 0.9, below its rest scale.
     TweenService& tweens = TweenService::Of(scene());
     tweens.Scale(transform(), 1.1f, 0.3f).OnComplete([this, &tweens] {
         tweens.Scale(transform(), 0.9f, 0.1f);
@@ -98,7 +101,7 @@ void Drop::StartDrop() {
             });
     if (horizontalMove) horizontalMove->SetEnabled(false);
     Invoke("Rise", 4.0f);
-    tweens.Scale(transform(), 0.0f, 0.3f).OnComplete([this] { gameObject().SetActive(false); });
+    ShrinkAway(transform(), 0.3f, [this] { gameObject().SetActive(false); });
     VibratorManager::Trigger(1);
 }
 
@@ -161,10 +164,7 @@ void Drop::SetSpringBone(bool on) {
 }
 
 engine::Sequence Drop::WaitForSeconds(float duration, std::function<void()> action) {
-    engine::Sequence wait = TweenService::Of(scene()).CreateSequence();
-    wait.AppendInterval(duration).SetTarget(gameObject());
-    if (action) wait.AppendCallback(std::move(action));
-    return wait;
+    return game::WaitForSeconds(*this, duration, std::move(action));
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ride/drop_trigger.h"
 
+#include <string_view>
+
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -7,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/player_lookup.h"
+#include "game/core/scene_names.h"
 #include "game/ride/horizontal_move.h"
 
 namespace game {
@@ -28,22 +32,22 @@ DropTrigger::DropTrigger() {
 
 void DropTrigger::Start() {
     engine::Scene& world = scene();
-    player = world.FindWithTag("Player");
-    if (player) playerAnim = player->GetComponent<engine::Animator>();
-    if (!playerAnim) engine::Log::Error("DropTrigger: no Animator on an object tagged \"Player\"");
-    auto named = [&world](const char* name) -> engine::Transform* {
+    const PlayerParts character = FindPlayer(*this, PlayerNeeds::Animator);
+    player = character.player;
+    playerAnim = character.animator;
+    auto named = [&world](std::string_view name) -> engine::Transform* {
         engine::GameObject* found = world.Find(name);
         if (!found) engine::Log::Error("DropTrigger: no object named \"{}\"", name);
         return found ? &found->transform() : nullptr;
     };
-    car = named("Car");
-    elevator = named("Elevator");
-    propParent = named("PropParent");
-    box = named("Box");
+    car = named(scene_names::kCar);
+    elevator = named(scene_names::kElevator);
+    propParent = named(scene_names::kPropParent);
+    box = named(scene_names::kBox);
 }
 
 void DropTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Elevator") || !propParent || propParent->childCount() < 1) return;
+    if (!other.CompareTag(scene_names::kElevator) || !propParent || propParent->childCount() < 1) return;
     DropProp();
     engine::Log::Info("进入");
 }

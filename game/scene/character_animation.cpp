@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/posing/player_idle_state_behaviour.h"
-#include "game/scene/scene_values.h"
+#include "game/scene/character_keys.h"
 
 namespace game {
 namespace {

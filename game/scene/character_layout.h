@@ -4,7 +4,7 @@
 // the end bone. The character builder, the pose pictures and the scene's tests all read it here, so a
 // changed value changes them together.
 #include "engine/math/math.h"
-#include "game/scene/scene_values.h"
+#include "game/scene/character_values.h"
 
 namespace game::character_layout {
 

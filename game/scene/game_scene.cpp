@@ -12,7 +12,7 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
     parts.services = &services;
     scene_kit::AddObject(scene, "VibratorManager", &services.transform()).AddComponent<VibratorManager>();
     BuildSound(scene, services);
-    BuildAdPlacements(scene, services.transform());
+    BuildAdPlacements(scene, services);
 }
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
@@ -27,6 +27,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildOfflineEarnings(scene, parts);
     BuildPosingAids(scene, parts);
     BuildDrop(scene, parts);
+    BuildCoins(scene, parts);
+    BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
 }

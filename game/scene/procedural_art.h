@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/texture.h"
+#include "game/scene/character_values.h"
 #include "game/scene/scene_values.h"
 
 namespace game::procedural_art {

@@ -7,8 +7,8 @@
 
 namespace game {
 
-void BuildAdPlacements(engine::Scene& scene, engine::Transform& services) {
-    scene_kit::AddObject(scene, "VideoManager", &services).AddComponent<VideoManager>();
+void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services) {
+    scene_kit::AddObject(scene, "VideoManager", &services.transform()).AddComponent<VideoManager>();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/ride/horizontal_move.h"
 #include "game/ride/stick.h"
 #include "game/scene/camera_takeover.h"
+#include "game/scene/ride_values.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"

@@ -22,6 +22,7 @@
 #include "game/posing/sphere_on_body.h"
 #include "game/scene/character_animation.h"
 #include "game/scene/character_layout.h"
+#include "game/scene/character_values.h"
 #include "game/scene/outfits.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"

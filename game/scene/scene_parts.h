@@ -12,6 +12,7 @@ namespace engine {
 class OnScreenJoystick;
 class RectTransform;
 class SkinnedMeshRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -44,14 +45,18 @@ struct SceneParts {
 
     // The services (game_scene.cpp).
     engine::GameObject* services = nullptr;
-    /// The wallet (scene_wallet.cpp), under the services.
-    DataManager* wallet = nullptr;
 
     // The user interface (scene_ui.cpp).
     engine::RectTransform* canvas = nullptr;
     engine::RectTransform* upgradePanel = nullptr;
     engine::GameObject* countDown = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
+
+    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to, and the
+    // wallet's component under the services.
+    engine::Text* walletText = nullptr;
+    engine::GameObject* walletCoin = nullptr;
+    DataManager* wallet = nullptr;
 
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;
@@ -67,7 +72,7 @@ void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 void BuildDrop(engine::Scene& scene, SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 /// The ad placements under the services object (scene_ads.cpp).
-void BuildAdPlacements(engine::Scene& scene, engine::Transform& services);
+void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services);
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts);
 /// The music and effects players and the audio manager, under the services object (scene_sound.cpp).
 void BuildSound(engine::Scene& scene, engine::GameObject& services);
@@ -82,6 +87,11 @@ void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts);
 /// The developer hooks under the services object: the frame-rate target and the first-run mark, and
 /// with `screenshotKey` the screenshot key (scene_devtools.cpp).
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);
+/// The level sequencer with its order and the decor layouts it shows (scene_levels.cpp).
+void BuildLevelSequence(engine::Scene& scene);
+/// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
+/// the Box on the box's trigger volume (scene_coins.cpp).
+void BuildCoins(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 

@@ -15,10 +15,12 @@
 #include "game/posing/reference_img.h"
 #include "game/posing/target_point.h"
 #include "game/posing/target_points_controller.h"
+#include "game/scene/character_values.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"
+#include "game/scene/ui_values.h"
 
 namespace game {
 namespace {

@@ -17,6 +17,8 @@
 #include "game/ride/horizontal_move.h"
 #include "game/scene/cable.h"
 #include "game/scene/procedural_art.h"
+#include "game/scene/ride_values.h"
+#include "game/scene/room_values.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"

@@ -10,6 +10,7 @@
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/sound_values.h"
+#include "game/scene/ui_values.h"
 #include "game/services/audio_manager.h"
 #include "game/services/bgm_manager.h"
 #include "game/services/sfx_manager.h"

@@ -17,6 +17,7 @@
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
 #include "game/scene/scene_values.h"
+#include "game/scene/ui_values.h"
 #include "game/services/level_text.h"
 #include "game/services/panel_tween.h"
 #include "game/services/vibrator_btn_ui.h"

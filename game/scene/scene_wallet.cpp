@@ -124,6 +124,8 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
                                   ui::kFirstMoney, ui::kWalletTextSize, engine::TextAnchor::MiddleCenter);
     RectTransform& walletCoin = AddUi(scene, "WalletCoin", wallet.transform(), ui::kWalletCoin);
     AddImage(walletCoin, coin, kUiWhite, false);
+    parts.walletText = &money;
+    parts.walletCoin = &walletCoin.gameObject();
 
     // The three buttons of the upgrade panel, and the badges over the value and offline ones.
     engine::Transform& panel = parts.upgradePanel->transform();
@@ -177,7 +179,7 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.offlineImg = &offlineImg;
     w.totalMoneyText = &money;
     w.cashPos = &walletCoin.gameObject();
-    // wire: w.coinTweenPanel = the CoinTweenPanel of the coin flight panel once it is in the scene.
+    // The coin flight panel is built later, over the rest of the HUD; it gives itself to the wallet.
 
     const engine::Ref<DataManager> shop(w);
     price.button->onClick.AddListener([shop] {

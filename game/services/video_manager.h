@@ -20,7 +20,7 @@
 // notifications there, at the start of a frame).
 #include <functional>
 
-#include "engine/core/component.h"
+#include "game/core/game_component.h"
 
 namespace engine {
 struct AdError;
@@ -28,7 +28,7 @@ struct AdError;
 
 namespace game {
 
-class VideoManager : public engine::Component {
+class VideoManager : public GameComponent {
 public:
     VideoManager();
 

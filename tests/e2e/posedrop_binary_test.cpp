@@ -256,6 +256,20 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
         {"a day February does not have", {"--frames", "5", "--clock", "2026-02-31 10:00:00"}, {"--clock"}},
         {"both seconds and frames", {"--seconds", "1", "--frames", "5"}, {"--seconds", "--frames"}},
         {"a missing input script", {"--frames", "5", "--input", Scratch("none.txt").string()}, {"none.txt"}},
+        {"a dt that is not a number", {"--frames", "5", "--dt", "nan"}, {"--dt"}},
+        {"endless seconds", {"--seconds", "inf"}, {"--seconds"}},
+        {"more frames than an integer holds", {"--frames", "9223372036854775808"}, {"--frames"}},
+        {"frames beyond any run", {"--frames", "1e20"}, {"--frames"}},
+        {"an input script that is not a regular file",
+         {"--frames", "5", "--input", "/dev/zero"},
+         {"/dev/zero", "not a regular file"}},
+        {"an ad fill it does not know", {"--frames", "5", "--ads", "sometimes"}, {"--ads", "'sometimes'"}},
+        {"an empty ad fill", {"--frames", "5", "--ads", ""}, {"--ads"}},
+        {"a negative ad latency", {"--frames", "5", "--ad-latency", "-1"}, {"--ad-latency", "'-1'"}},
+        {"an ad latency that is no number",
+         {"--frames", "5", "--ad-latency", "2s"},
+         {"--ad-latency", "'2s'"}},
+        {"an endless ad latency", {"--frames", "5", "--ad-latency", "inf"}, {"--ad-latency"}},
         {"a malformed input script line",
          {"--frames", "5", "--input", Scratch("bad.txt").string()},
          {"bad.txt:3:", "unknown action 'jump'"}},
@@ -271,13 +285,54 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
     }
 }
 
+TEST_F(PosedropBinary, AClockBefore1970IsAMomentAndAnEmptyDataFolderIsRefused) {
+    EXPECT_EQ(RunHeadless({"--frames", "3", "--clock", "1969-12-31 23:59:59"}).code, 0);
+    const Outcome empty = Run({"--headless", "--frames", "3", "--data-dir", ""});
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find("--data-dir"), std::string::npos) << empty.err;
+}
+
+// The stand-in ad network as the command line sets it, seen through the log of the game's ad
+// placements: its start, and the loads it answers.
+TEST_F(PosedropBinary, TheAdNetworkAnswersAsTheCommandLineSays) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int started;  // "初始化成功!" lines
+        int noFills;  // "AdError 509: No fill" lines
+    };
+    const Case cases[] = {
+        {"filled by default", {"--seconds", "3"}, 1, 0},
+        {"no fill: the interstitial and the banner both fail", {"--seconds", "3", "--ads", "no-fill"}, 1, 2},
+        {"a network that never starts", {"--seconds", "3", "--ads", "fail"}, 0, 0},
+        {"not started before its latency", {"--seconds", "2", "--ad-latency", "2.5"}, 0, 0},
+        {"started after its latency", {"--seconds", "3", "--ad-latency", "2.5", "--ads", "fill"}, 1, 0},
+        {"at once", {"--frames", "3", "--ad-latency", "0"}, 1, 0},
+    };
+    auto count = [](const std::string& text, const std::string& line) {
+        int found = 0;
+        std::istringstream lines(text);
+        for (std::string l; std::getline(lines, l);) found += l == line ? 1 : 0;
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunHeadless(c.args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(count(run.out, "初始化成功!"), c.started) << run.out;
+        EXPECT_EQ(count(run.out, "AdError 509: No fill"), c.noFills) << run.out;
+    }
+}
+
 TEST_F(PosedropBinary, HelpListsEveryOption) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--headless", "--data-dir", "--seconds", "--frames", "--dt", "--seed",
-                               "--screen", "--log-file", "--clock", "--input", "--capture", "--stats",
-                               "prefs", "dump", "get KEY", "set KEY int|float|text VALUE"}) {
+    for (const char* option :
+         {"--headless",   "--dev-hooks", "--data-dir", "--seconds",  "--frames",
+          "--dt",         "--seed",      "--screen",   "--log-file", "--clock",
+          "--input",      "--capture",   "--stats",    "--ads",      "no-fill",
+          "--ad-latency", "prefs",       "dump",       "get KEY",    "set KEY int|float|text VALUE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
     }
 }

@@ -67,9 +67,9 @@ protected:
         return Run("prefs --data-dir " + Quote(dataDir_.string()) + " " + words, out);
     }
     /// A headless run of `seconds` playing the posing road: start, drag the left hand's handle to the
-    /// left-hand target of `poseSet`, release, then press done.
-    int PlayPosingRoad(int poseSet, double seconds, const std::string& extra,
-                       std::vector<std::string>& out) const {
+    /// left-hand target of `poseSet`, release, then press done; then the lines of `ride`, if any.
+    int PlayPosingRoad(int poseSet, double seconds, const std::string& extra, std::vector<std::string>& out,
+                       const std::string& ride = "") const {
         const game::testing::PosingViewPoint target = game::testing::PosingViewTarget(poseSet, 0);
         const fs::path script = scratch_ / "posing.script";
         std::ofstream(script) << "# the posing road\n"
@@ -79,7 +79,8 @@ protected:
                                              target.y * 0.5f + 250.0f)
                               << fmt::format("2.4 move {:.0f} {:.0f}\n", target.x, target.y)
                               << "2.6 release\n"
-                              << "5.8 click @DoneBtn\n";
+                              << "5.8 click @DoneBtn\n"
+                              << ride;
         return Run(fmt::format("--headless --data-dir {} --seconds {} --input {} {}",
                                Quote(dataDir_.string()), seconds, Quote(script.string()), extra),
                    &out);
@@ -134,6 +135,32 @@ TEST_F(PosingRoad, TheScriptPosesALimbPressesDoneAndTheRideStarts) {
     EXPECT_EQ(value, std::vector<std::string>{"3"});
     ASSERT_EQ(Prefs("get VibratorEnable", &value), 0);
     EXPECT_EQ(value, std::vector<std::string>{"1"});
+}
+
+TEST_F(PosingRoad, TheRideAndTheDropPlayOnToTheUnload) {
+    // The ride starts at 9.8 s: the joystick (its centre at (117, 197) on this screen) held to the
+    // right carries the elevator onto the field, where the drop button shows; its click drops.
+    const std::string ride =
+        "10.5 press 117 197\n"
+        "10.6 move 177 197\n"
+        "12.0 release\n"
+        "12.5 click DropBtn\n";
+    std::vector<std::string> out;
+    ASSERT_EQ(PlayPosingRoad(/*poseSet=*/0, 23.0, "--log-android", out, ride), 0)
+        << ::testing::PrintToString(out);
+    const size_t riding = Find(out, "2222222222222222");
+    ASSERT_LT(riding, out.size()) << ::testing::PrintToString(out);
+    // The drop's buzz comes after the ride's camera move; one hand was posed out of level 1's star, so
+    // the hands are far apart when the catch objects come on.
+    const size_t dropBuzz = Find(out, "[VibratorManager]:Trigger1", riding);
+    ASSERT_LT(dropBuzz, out.size()) << ::testing::PrintToString(out);
+    EXPECT_LT(Find(out, "双手距离太大", dropBuzz), out.size()) << ::testing::PrintToString(out);
+    EXPECT_EQ(Count(out, "[VibratorManager]:Trigger1"), 3) << "the marker, the done button, the drop";
+
+    // The unload advanced the level.
+    std::vector<std::string> value;
+    ASSERT_EQ(Prefs("get NowLevel", &value), 0);
+    EXPECT_EQ(value, std::vector<std::string>{"2"});
 }
 
 TEST_F(PosingRoad, ThePhoneAndTheSwitchDecideHowTheGameBuzzes) {

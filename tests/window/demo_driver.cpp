@@ -1,6 +1,6 @@
 // Runs the demo scene in a window for the window tests, the way `posedrop --demo` does:
 //   window_demo_driver [--frames N] [--dt SEC] [--props N] [--capture FILE]
-// Exit code: RunWindow's (0, kWindowNoDisplay, kWindowFailed), or 2 for a bad command line.
+// Exit code: RunWindow's (0, kWindowNoDisplay, kWindowFailed, kWindowCaptureFailed), or 2 for a bad command line.
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     options.title = "posedrop demo";
     options.vsync = false;
     app::DemoOptions demo;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {  // every option takes a value
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         int64_t frames = 0;
@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
             std::cerr << "window_demo_driver: unexpected argument " << arg << "\n";
             return 2;
         }
-        ++i;
     }
     int result = 0;
     {

@@ -9,18 +9,23 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/host/window_host.h"
 #include "engine/math/math.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/particles/particle_graphic.h"
 #include "engine/particles/particle_system.h"
-#include "engine/camera/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/quad_2d.h"
 #include "engine/render/renderer.h"
-#include "engine/camera/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";  // Mesa keeps a few allocations to the end of the process
@@ -136,32 +141,47 @@ TEST_F(ParticleWindow, BlendsByAlphaOrAddsAndHidesBehindWhatIsInFront) {
     EXPECT_GT(hidden[2], 248);
 }
 
-// A button's feedback: an effect on the overlay, in screen pixels, over the UI's quads and not seen by
-// the world's camera.
-TEST_F(ParticleWindow, OverlayParticlesAreDrawnInPixelsOverTheUi) {
-    renderer->SetOverlay([](QuadSink& sink) {
-        Quad2D panel;
-        panel.corners[0] = {0, 0};
-        panel.corners[1] = {kSize, 0};
-        panel.corners[2] = {kSize, kSize / 2};
-        panel.corners[3] = {0, kSize / 2};
-        panel.color = {0, 0, 1, 1};
-        sink.Draw(panel);
-    });
-    ParticleEffect& fx = Burst({40, 40, 0}, 2, 24.0f, {1, 0, 0, 1});
-    fx.layer = BillboardLayer::Overlay;
+// A button's feedback: an effect on a canvas, in screen pixels, over the panel before it and under a
+// canvas sorted above, and not seen by the world's camera.
+TEST_F(ParticleWindow, OverlayParticlesAreDrawnInPixelsInTheCanvasOrder) {
+    UiSystem& ui = UiSystem::Of(*scene);
+    renderer->SetOverlay([&ui](QuadSink& sink) { ui.Draw(sink); });
+    const auto place = [&](const char* name, Transform& parent, Vector2 centre, Vector2 size) -> GameObject& {
+        RectTransform& rect = CreateUiObject(*scene, name, &parent);
+        rect.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(centre);
+        return rect.gameObject();
+    };
+    Canvas& below = CreateUiObject(*scene, "Canvas").gameObject().AddComponent<Canvas>();
+    Canvas& above = CreateUiObject(*scene, "Cover").gameObject().AddComponent<Canvas>();
+    above.sortingOrder = 1;
+    place("Panel", below.transform(), {80, 40}, {160, 80}).AddComponent<Image>().color = {0, 0, 1, 1};
+    place("Lid", above.transform(), {130, 40}, {60, 80}).AddComponent<Image>().color = {0, 1, 0, 1};
+    for (const float x : {40.0f, 130.0f}) {
+        GameObject& object = place("Burst", below.transform(), {x, 40}, {10, 10});
+        auto& fx = object.AddComponent<ParticleEffect>();
+        fx.layer = BillboardLayer::Overlay;
+        fx.rateOverTime = 0.0f;
+        fx.bursts = {{0.0f, 2}};
+        fx.startSpeed = {0.0f, 0.0f};
+        fx.startSize = {24.0f, 24.0f};
+        fx.startColor = {1, 0, 0, 1};
+        object.AddComponent<ParticleGraphic>();
+    }
     const Bitmap image = Draw();
-    EXPECT_EQ(renderer->stats().billboards, 2);
+    EXPECT_EQ(renderer->stats().billboards, 0) << "the cameras draw none of them";
     const auto dot = image.At(40, kSize - 1 - 40);
     EXPECT_GT(dot[0], 240);
     EXPECT_LT(dot[2], 16) << "over the panel";
-    const auto panel = image.At(100, kSize - 1 - 40);
-    EXPECT_LT(panel[0], 8);
-    EXPECT_GT(panel[2], 240);
+    const auto covered = image.At(130, kSize - 1 - 40);
+    EXPECT_LT(covered[0], 8) << "under the canvas above";
+    EXPECT_GT(covered[1], 240);
     const auto edge = image.At(40 + 11, kSize - 1 - 40 - 11);  // the square's corner: outside the dot
     EXPECT_LT(edge[0], 40);
-    const auto sky = image.At(100, 20);
-    EXPECT_LT(sky[0] + sky[1] + sky[2], 8) << "the camera draws nothing of it";
+    EXPECT_GT(edge[2], 200);
+    const auto sky = image.At(60, 20);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 8) << "nothing of them in the world";
 }
 
 TEST_F(ParticleWindow, ABurstOfSparksIsCapturedAsItFlies) {

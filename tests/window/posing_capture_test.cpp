@@ -5,6 +5,7 @@
 // the reference picture's card.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <cstdlib>
@@ -42,7 +43,8 @@ TEST(PosingWindow, APosedLimbShowsItsMarkerGreenOnItsTarget) {
     const fs::path artifacts = fs::path(binary).parent_path().parent_path() / "artifacts";
     fs::create_directories(artifacts);
     const fs::path png = artifacts / "posing_view.png";
-    const fs::path work = fs::temp_directory_path() / "posedrop-posing-window";
+    const fs::path work =
+        fs::temp_directory_path() / ("posedrop-posing-window-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     fs::remove(png);

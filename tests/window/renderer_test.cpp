@@ -1,6 +1,7 @@
 // The renderer on a real OpenGL ES 3.0 context (SDL's offscreen driver on Mesa's software renderer):
 // what ends up in the pixels. Skipped where no such context can be made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -290,7 +291,8 @@ TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
 
 TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
     quads = {Rect(0, 0, 64, 16, {1, 0, 0, 1})};  // along the bottom of the screen
-    const auto path = std::filesystem::temp_directory_path() / "posedrop-capture-test" / "frame.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-capture-test-" + std::to_string(::getpid())) / "frame.png";
     std::filesystem::remove_all(path.parent_path());
     renderer->CaptureAtEndOfFrame(path);
     Log::Capture log;
@@ -318,7 +320,8 @@ TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
     camera->backgroundColor = {1, 1, 0, 1};
     Draw();
     renderer->DetachGpu();
-    const auto path = std::filesystem::temp_directory_path() / "posedrop-last-frame.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-last-frame-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer->WriteLastFrame(path));
     const std::optional<Bitmap> file = ReadPng(path);
     ASSERT_TRUE(file);

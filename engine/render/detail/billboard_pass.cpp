@@ -1,7 +1,6 @@
 #include "engine/render/detail/billboard_pass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 #include "engine/render/detail/gl_program.h"
@@ -47,45 +46,7 @@ void main() {
 
 enum : GLuint { kCorner = 0, kPositionSize = 1, kColor = 2 };
 
-// The overlay's quads have no dot of their own: the same soft dot as the world's, drawn once.
-const std::shared_ptr<const Texture>& SoftDot() {
-    static const std::shared_ptr<const Texture> dot = [] {
-        constexpr int kSide = 32;
-        auto texture = std::make_shared<Texture>(kSide, kSide);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
-                const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
-                const float alpha = 1.0f - glm::smoothstep(0.5f, 1.0f, std::sqrt(dx * dx + dy * dy));
-                texture->SetPixel(x, y, 255, 255, 255, static_cast<uint8_t>(std::lround(alpha * 255.0f)));
-            }
-        return texture;
-    }();
-    return dot;
-}
-
 }  // namespace
-
-int DrawOverlayBillboards(const std::vector<BillboardSet*>& sets, QuadSink& sink) {
-    int drawn = 0;
-    Quad2D quad;
-    for (const BillboardSet* set : sets) {
-        if (set->layer != BillboardLayer::Overlay) continue;
-        quad.texture = set->texture ? set->texture : SoftDot();
-        for (const Billboard& b : set->billboards) {
-            const float half = b.size * 0.5f;
-            const Vector2 c(b.position.x, b.position.y);
-            quad.corners[0] = c + Vector2(-half, -half);
-            quad.corners[1] = c + Vector2(half, -half);
-            quad.corners[2] = c + Vector2(half, half);
-            quad.corners[3] = c + Vector2(-half, half);
-            quad.color = b.color;
-            sink.Draw(quad);
-            ++drawn;
-        }
-    }
-    return drawn;
-}
 
 bool BillboardPass::Init() {
     program_ = BuildProgram("billboard", kBillboardVertex, kBillboardFragment);

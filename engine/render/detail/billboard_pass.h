@@ -10,15 +10,10 @@
 
 #include "engine/math/math.h"
 #include "engine/render/billboard_set.h"
-#include "engine/render/frustum.h"
 #include "engine/render/detail/gpu_cache.h"
-#include "engine/render/quad_2d.h"
+#include "engine/render/frustum.h"
 
 namespace engine::gl {
-
-/// Hands the squares of the overlay-layer sets to `sink` as quads over the screen, in list order (an
-/// untextured square gets a soft round dot); returns how many.
-int DrawOverlayBillboards(const std::vector<BillboardSet*>& sets, QuadSink& sink);
 
 class BillboardPass {
 public:

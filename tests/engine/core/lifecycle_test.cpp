@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -22,6 +23,10 @@ struct LifecycleCase {
     const char* firstFrame;   // steps of frame 1
     const char* afterAction;  // steps of the action and the frame after it
 };
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {};
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/scene.h"
+#include "engine/math/vector_text.h"
 
 namespace engine {
 namespace {
@@ -87,6 +89,10 @@ struct EulerCase {
     Vector3 euler;
     Vector3 forward;  // where local -z points afterwards
 };
+
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "euler " << ToText(c.euler) << " forward " << ToText(c.forward);
+}
 
 class EulerTable : public ::testing::TestWithParam<EulerCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -133,6 +134,26 @@ TEST_F(ParticleScene, CopiesOfATemplatePlayOnTheirOwn) {
     EXPECT_TRUE(Listed(*a));
     EXPECT_TRUE(Listed(*b));
     EXPECT_FALSE(Listed(original));
+}
+
+// Headless runs repeat for a seed: the effects' own sequences come from the scene, not the clock.
+TEST(ParticleSceneRuns, TheSameSceneGivesTheSameParticles) {
+    const auto run = [] {
+        Scene scene;
+        for (const char* name : {"A", "B"}) {
+            auto& fx = scene.CreateObject(name).AddComponent<ParticleEffect>();
+            Sparkle(fx);
+        }
+        scene.Load();
+        for (int i = 0; i < 5; ++i) scene.Frame(kFrame);
+        std::vector<Vector3> positions;
+        for (const ParticleEffect* fx : scene.FindObjectsOfType<ParticleEffect>())
+            for (const Billboard& b : fx->billboards().billboards) positions.push_back(b.position);
+        return positions;
+    };
+    const std::vector<Vector3> first = run();
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(run(), first);
 }
 
 TEST_F(ParticleScene, ADestroyedCopyLeavesTheSystemAndTheRenderWorld) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -131,31 +132,44 @@ TEST(Emitter, AParticleBornPartWayThroughAStepIsAsOldAsTheRestOfTheStep) {
     EXPECT_NEAR(ages[1], 0.35f, 1e-5f);
 }
 
-// One particle straight up the emitter's +y at 3 m/s under 10 m/s² down: y = 3t - 5t², whatever the step.
-TEST(Emitter, MotionUnderGravityIsExactAtAnyStep) {
+// One particle straight up the emitter's +y at 3 m/s under 10 m/s² down, with and without drag k:
+// y = 3t - 5t² without; with it the velocity eases towards -10/k, v = -10/k + (3 + 10/k) e^(-kt),
+// y = -10t/k + (3 + 10/k)(1 - e^(-kt))/k. The same at any step, in either space.
+TEST(Emitter, MotionUnderGravityAndDragIsExactAtAnyStep) {
     ParticleSettings s = Counting();
     s.bursts = {{0.0f, 1}};
     s.coneAngle = 0.0f;
     s.startSpeed = {3.0f, 3.0f};
     s.gravity = {0.0f, -10.0f, 0.0f};
-    for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
-        s.simulationSpace = space;
-        for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f}) {
-            Sim run;
-            run.emitter.Play(s);
-            run.Steps(s, dt, 0.6);
-            ASSERT_EQ(run.emitter.aliveCount(), 1);
-            const Particle& p = run.emitter.particles()[0];
-            EXPECT_NEAR(p.position.y, 3.0f * 0.6f - 5.0f * 0.36f, 1e-4f) << "dt " << dt;
-            EXPECT_NEAR(p.velocity.y, 3.0f - 10.0f * 0.6f, 1e-4f) << "dt " << dt;
-            EXPECT_NEAR(p.position.x, 0.0f, 1e-6f);
+    constexpr double t = 0.6;
+    for (const float drag : {0.0f, 2.0f}) {
+        double y = 3.0 * t - 5.0 * t * t, v = 3.0 - 10.0 * t;
+        if (drag > 0.0f) {
+            const double k = drag, e = std::exp(-k * t), terminal = -10.0 / k;
+            y = terminal * t + (3.0 - terminal) * (1.0 - e) / k;
+            v = terminal + (3.0 - terminal) * e;
+        }
+        s.drag = drag;
+        for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
+            s.simulationSpace = space;
+            for (const float dt : {1.0f / 60.0f, 0.1f, 0.2f}) {
+                Sim run;
+                run.emitter.Play(s);
+                run.Steps(s, dt, t);
+                ASSERT_EQ(run.emitter.aliveCount(), 1);
+                const Particle& p = run.emitter.particles()[0];
+                EXPECT_NEAR(p.position.y, y, 1e-4) << "drag " << drag << " dt " << dt;
+                EXPECT_NEAR(p.velocity.y, v, 1e-4) << "drag " << drag << " dt " << dt;
+                EXPECT_NEAR(p.position.x, 0.0f, 1e-6f);
+            }
         }
     }
 }
 
-// An emitter turned a quarter about z (its +y points along world -x) and moved: in world space the
-// particle leaves along -x from the emitter and falls with the world's gravity; in local space it is
-// kept in the emitter's frame, and drawn through its matrix it lands on the same world point.
+// An emitter turned a quarter about z (its +y points along world -x), moved and scaled by 2 (which
+// doubles the start speed): in world space the particle leaves along -x from the emitter at 4 m/s and
+// falls with the world's gravity; in local space it is kept in the emitter's frame (gravity carried
+// into it through the turn and the scale), and drawn through its matrix it lands on the same point.
 TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) {
     ParticleSettings s = Counting();
     s.bursts = {{0.0f, 1}};
@@ -163,8 +177,8 @@ TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) 
     s.startSpeed = {2.0f, 2.0f};
     s.gravity = {0.0f, -10.0f, 0.0f};
     const Matrix4 pose =
-        ComposeTrs({5.0f, 1.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 90.0f}), Vector3(1.0f));
-    const Vector3 expected(5.0f - 2.0f * 0.5f, 1.0f - 5.0f * 0.25f, 0.0f);
+        ComposeTrs({5.0f, 1.0f, 0.0f}, EulerToQuaternion({0.0f, 0.0f, 90.0f}), Vector3(2.0f));
+    const Vector3 expected(5.0f - 4.0f * 0.5f, 1.0f - 5.0f * 0.25f, 0.0f);
     for (const ParticleSpace space : {ParticleSpace::Local, ParticleSpace::World}) {
         s.simulationSpace = space;
         Sim run;
@@ -176,6 +190,28 @@ TEST(Emitter, BothSpacesPutAParticleAtTheSameWorldPointWhileTheEmitterStaysPut) 
         ASSERT_EQ(set.billboards.size(), 1u);
         EXPECT_NEAR(glm::length(set.billboards[0].position - expected), 0.0f, 1e-4f)
             << (space == ParticleSpace::Local ? "local" : "world");
+    }
+}
+
+// An emitter moving at 4 m/s along x leaves still particles 0.4 m apart at 10 a second, long steps or
+// short: each from where the emitter was when it was born.
+TEST(Emitter, AMovingEmitterLeavesAnEvenTrailInWorldSpace) {
+    ParticleSettings s = Counting();
+    s.simulationSpace = ParticleSpace::World;
+    s.rateOverTime = 10.0f;
+    s.startSpeed = {0.0f, 0.0f};
+    for (const float dt : {0.05f, 0.25f}) {
+        Sim run;
+        run.emitter.Play(s, run.pose);
+        for (float t = dt; t < 1.0f + 1e-4f; t += dt) {
+            run.pose = ComposeTrs({4.0f * t, 0.0f, 0.0f}, Quaternion(1, 0, 0, 0), Vector3(1.0f));
+            run.emitter.Step(s, dt, run.pose, run.random);
+        }
+        ASSERT_EQ(run.emitter.aliveCount(), 10);
+        std::vector<float> xs;
+        for (int i = 0; i < 10; ++i) xs.push_back(run.emitter.particles()[i].position.x);
+        std::sort(xs.begin(), xs.end());
+        for (int i = 0; i < 10; ++i) EXPECT_NEAR(xs[i], 0.4f * (i + 1), 1e-3f) << "dt " << dt;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 #include "engine/core/log.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -34,6 +35,10 @@ struct RestCase {
     float objectAbove;  // where the object's origin rests above the shape's centre
     bool underParent;   // dropped as the child of a moved, turned parent
 };
+
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void SmallBox(PhysicsScene& s, GameObject& o) {
     s.Box(o, Vector3(0.2f));
@@ -259,6 +264,10 @@ struct BadSetting {
     const char* message;
     std::function<bool(PhysicsScene&, GameObject&)> kept;
 };
+
+void PrintTo(const BadSetting& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BadSetting kBadSettings[] = {
     {"NegativeMass", [](PhysicsScene&, GameObject& o) { o.GetComponent<Rigidbody>()->SetMass(-1.0f); },

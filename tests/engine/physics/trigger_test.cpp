@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -83,6 +84,10 @@ void OffsetBoxGate(PhysicsScene& s, GameObject& o) {  // the box sits 1 m up fro
     s.Box(o, Vector3(1.0f), true).SetCenter({0, 1, 0});
 }
 
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Crossing : public ::testing::TestWithParam<CrossingCase> {};
 
 TEST_P(Crossing, OneEnterAndOneExitOnBothSidesWithTheOtherCollider) {
@@ -129,6 +134,10 @@ struct ScaleCase {
     float moverX;  // a small sphere of radius 0.1 parked there
     bool overlaps;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScaledGate : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -5,12 +5,14 @@
 // banner strip).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/camera/screen.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,7 +21,6 @@
 #include "engine/platform/ad_network.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/simulated_ad_network.h"
-#include "engine/camera/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -256,6 +257,13 @@ TEST(SimulatedAdNetwork, WhatAHandlerAsksForIsAnsweredAtTheNextDeliveryEvenAtZer
     EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"});
     EXPECT_EQ(client.network->pendingNotifications(), 2u) << "the interstitial and the rewarded video";
     EXPECT_EQ(client.Advance(0.0f), (Lines{"interstitial ready", "rewarded available"}));
+}
+
+TEST(SimulatedAdNetwork, ATimeThatIsNoTimeAnswersAtOnce) {
+    for (const float latency : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Client client(WithFill(AdFill::Fill, latency));
+        EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"}) << latency;
+    }
 }
 
 TEST(SimulatedAdNetwork, AFailingHandlerIsLoggedAndTheOthersStillRun) {

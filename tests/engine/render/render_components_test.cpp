@@ -1,11 +1,13 @@
 // The GPU-free half of rendering: primitive meshes, frustum culling, the render world's lists, blob
 // shadows, the character's look swap and PNG files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -30,6 +32,10 @@ struct PrimitiveCase {
     Vector3 size;  // expected extent of the bounds
     bool closed;   // a solid whose triangles must all face away from its centre
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Primitives : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -250,7 +256,8 @@ TEST(BlobShadow, LiesUnderItsObjectAndFadesAsItRises) {
 // --- PNG files ---
 
 TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
-    const auto path = std::filesystem::temp_directory_path() / "posedrop-render-test" / "nested" / "rgb.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-render-test-" + std::to_string(::getpid())) / "nested" / "rgb.png";
     std::filesystem::remove_all(path.parent_path().parent_path());
     Bitmap image{3, 2, {}};
     for (int i = 0; i < 6; ++i)
@@ -269,7 +276,8 @@ TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
 
 TEST(PngFile, BadFilesAndPathsGiveAnErrorLineAndNoCrash) {
     Log::Capture log;
-    const auto dir = std::filesystem::temp_directory_path() / "posedrop-render-bad";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("posedrop-render-bad-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "junk.png") << "not a picture";
     EXPECT_FALSE(ReadPng(dir / "junk.png"));

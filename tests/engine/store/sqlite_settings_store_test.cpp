@@ -339,6 +339,17 @@ TEST_F(SqliteStore, AFolderWithoutWritePermissionFallsBackToMemory) {
     EXPECT_EQ(store->GetInt("TotalMoney"), 300);
 }
 
+TEST_F(SqliteStore, AFolderPathTooLongForSqliteSaysSo) {
+    fs::path deep = dir.path();
+    while (deep.native().size() < 560) deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    const std::unique_ptr<SettingsStore> store = OpenSettingsStore(deep / "progress.db");
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Contains("more than SQLite opens: use a shorter data folder"))
+        << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("error: the settings are kept in memory for this run"));
+}
+
 TEST_F(SqliteStore, AWriteThatFailsIsKeptForThisRunAndSavedByTheNextWrite) {
     auto store = Open(SqliteStoreOptions{.busyTimeout = std::chrono::milliseconds(0)});
     ASSERT_TRUE(store);

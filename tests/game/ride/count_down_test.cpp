@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ struct TimeOutCase {
     float carXAtDrop;
 };
 
+void PrintTo(const TimeOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CountDownTimeOut : public CountDownTest, public ::testing::WithParamInterface<TimeOutCase> {};
 
 TEST_P(CountDownTimeOut, ARideWithNoPressCountsTwentyOneTicksAndDrops) {
@@ -164,6 +169,19 @@ TEST_F(CountDownTest, TheNextRideStartsAgainAtTwenty) {
     EXPECT_EQ(shown, Countdown(20, 18));
 }
 
+TEST_F(CountDownTest, TheTimeOutsDropRunsWholeInsideItsTickBeforeTheTickHidesTheJoystick) {
+    GameObject& button = scene.CreateObject("Button");
+    button.AddComponent<Drop>().dropTime = 1.5f;
+    car->transform().SetPosition({2.0f, 3.3f, -4.0f});
+    StartRide();
+    RunReading(20.05f);
+    EXPECT_EQ(journal.Take(),
+              (std::vector<std::string>{"AutoDrop", "StopCountTimer", "HideJoystick", "HideJoystick"}));
+    EXPECT_EQ(label->text, "0");
+    RunReading(1.6f);
+    EXPECT_NEAR(ElevatorZ(), Drop::kBottomZ, 1e-5f);
+}
+
 TEST_F(CountDownTest, ATimeOutWithAPressInItsLastSecondLowersTheElevatorOnce) {
     GameObject& button = scene.CreateObject("Button");
     Drop& drop = button.AddComponent<Drop>();
@@ -187,6 +205,10 @@ struct UnloadCase {
     const char* storedLevel;  // nullptr: no stored "NowLevel"
     int32_t levelAfter;
 };
+
+void PrintTo(const UnloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CountDownUnload : public CountDownTest, public ::testing::WithParamInterface<UnloadCase> {};
 
@@ -237,6 +259,7 @@ TEST_P(CountDownUnload, TheCarCarriesTheCatchToTheBoxAndTheLevelGoesUp) {
     EXPECT_EQ(boxObject->activeSelf(), c.props > 0);
     RunReading(1.0f);  // 2.05 s
     EXPECT_TRUE(boxObject->activeSelf());
+    EXPECT_TRUE(box->enabled());
     EXPECT_TRUE(boxVolume->enabled());
     if (c.props == 0) {
         EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());

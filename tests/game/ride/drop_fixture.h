@@ -4,7 +4,7 @@
 // event) plus the car at x 3 with its steering on, the elevator under it (local z 0 at the top) with
 // the character hanging from it, "Bone.013" with its spring bone, the prop holder "PropParent" under
 // the elevator, and the box: "BoxContainer" with its first child "Box" (tagged "Box", an inactive
-// trigger volume). Physics runs, so released props fall.
+// trigger volume with its Box switched off). Physics runs, so released props fall.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/ride/box.h"
 #include "game/ride/horizontal_move.h"
 #include "tests/game/posing/posing_fixture.h"
 
@@ -42,6 +43,8 @@ protected:
         boxObject->SetTag("Box");
         boxVolume = &boxObject->AddComponent<engine::BoxCollider>();
         boxVolume->SetIsTrigger(true);
+        box = &boxObject->AddComponent<Box>();
+        box->SetEnabled(false);  // the unload enables it
         boxObject->SetActive(false);
     }
 
@@ -74,6 +77,7 @@ protected:
     engine::GameObject* boxContainer = nullptr;
     engine::GameObject* boxObject = nullptr;
     engine::BoxCollider* boxVolume = nullptr;
+    Box* box = nullptr;
 };
 
 }  // namespace game::testing

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ struct TimelineCase {
     double catchAt;   // when the catch objects come on
     double catchOff;  // when they go off again (never: -1)
 };
+
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << "dropTime " << c.dropTime << " s";
+}
 
 class DropTimeline : public DropTest, public ::testing::WithParamInterface<TimelineCase> {};
 
@@ -184,6 +189,10 @@ struct Spread {
     float hands, feet;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const Spread& c, std::ostream* os) {
+    *os << "hands " << c.hands << " apart, feet " << c.feet << " apart";
+}
 
 class DropSpread : public DropTest, public ::testing::WithParamInterface<Spread> {};
 

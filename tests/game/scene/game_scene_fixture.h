@@ -25,6 +25,7 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"
+#include "game/core/level_manager.h"
 #include "game/scene/game_scene.h"
 #include "game/services/android_taptic.h"
 #include "game/services/audio_manager.h"
@@ -36,6 +37,7 @@ inline void ResetClassLevelState() {
     EventCenter::ResetForTests();
     VibratorManager::ResetForTests();
     AudioManager::ResetForTests();
+    LevelManager::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
 }

@@ -8,7 +8,9 @@
 #include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/scene/character_values.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/ride_values.h"
 #include "game/scene/scene_values.h"
 
 namespace game::testing {

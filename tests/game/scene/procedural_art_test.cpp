@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/scene/character_values.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_values.h"
 

@@ -11,6 +11,7 @@
 #include "engine/anim/full_body_biped_ik.h"
 #include "engine/anim/humanoid_rig.h"
 #include "engine/anim/spring_bone.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/input/pick_collider.h"
 #include "engine/physics/box_collider.h"
@@ -26,6 +27,7 @@
 #include "game/camera/camera_control.h"
 #include "game/camera/camera_movement.h"
 #include "game/camera/camera_trigger.h"
+#include "game/core/level_manager.h"
 #include "game/posing/done_btn.h"
 #include "game/posing/drag_to_move.h"
 #include "game/posing/dynamic_mesh.h"
@@ -45,9 +47,11 @@
 #include "game/ride/game_joystick.h"
 #include "game/ride/horizontal_move.h"
 #include "game/ride/stick.h"
+#include "game/scene/character_values.h"
 #include "game/scene/scene_values.h"
 #include "game/services/level_text.h"
 #include "game/services/panel_tween.h"
+#include "game/services/sound_btn_ui.h"
 #include "game/services/vibrator_btn_ui.h"
 #include "game/services/vibrator_manager.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -319,6 +323,25 @@ TEST_F(GameSceneLayout, TheDropButtonHidesItselfAndTheDropAndCountDownHaveWhatTh
     EXPECT_TRUE(drop->elevator) << "the drop finds what it moves when created";
     EXPECT_TRUE(drop->horizontalMove);
     EXPECT_TRUE(drop->bone013);
+}
+
+TEST_F(GameSceneLayout, TheShippedLevelOrderShowsTheFirstDecorAtStartAndTheMusicPlays) {
+    scene.Load();
+    Run(0.1f);
+    const auto* order = Named("LevelOrder").GetComponent<LevelOrder>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->levelOrder, (std::vector<std::string>{"DecorBalloons", "DecorToys", "DecorPlants"}))
+        << "the order resource ships with the game";
+    const engine::Transform& parent = Named("LevelParent").transform();
+    ASSERT_EQ(parent.childCount(), 1);
+    EXPECT_EQ(parent.GetChild(0)->gameObject().name(), "DecorBalloons");
+    EXPECT_TRUE(parent.GetChild(0)->gameObject().activeInHierarchy());
+    EXPECT_TRUE(LevelManager::Playing());
+    const engine::AudioSource* music = Named("BGMManager").GetComponent<engine::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_NE(Named("SoundBtn").GetComponent<SoundBtnUI>(), nullptr);
 }
 
 }  // namespace

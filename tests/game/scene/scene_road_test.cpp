@@ -11,6 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/core/pref_keys.h"
 #include "game/ride/horizontal_move.h"
+#include "game/scene/character_values.h"
+#include "game/scene/ride_values.h"
 #include "game/scene/scene_values.h"
 #include "tests/game/scene/game_scene_fixture.h"
 #include "tests/game/scene/posing_view.h"

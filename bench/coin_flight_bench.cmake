@@ -1,0 +1,1 @@
+posedrop_bench(coin_flight_bench SOURCES coin_flight_bench.cpp DEPS game_economy_coins engine_ui engine_input engine_tween)

@@ -1,0 +1,53 @@
+// The UI's layout each frame (the Input phase's "UI layout" hook: every root canvas laid out and its
+// graphics listed) on a canvas of 40 panels, each a RectTransform with a CanvasGroup, an image
+// background, a button and four image children, some hidden (240 objects, 200 graphics): the size of
+// the game's HUD and panels. "per_object" is the layout's time divided by the objects.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+constexpr int kPanels = 40;
+constexpr int kChildren = 4;
+
+void BM_UiLayout(benchmark::State& state) {
+    engine::Scene scene;
+    scene.AddService<engine::Input>(scene);
+    engine::UiSystem& ui = scene.AddService<engine::UiSystem>(scene);
+    engine::GameObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    int objects = 1;
+    for (int p = 0; p < kPanels; ++p) {
+        engine::GameObject& panel = scene.CreateObject("Panel" + std::to_string(p), &root.transform());
+        panel.AddComponent<engine::RectTransform>();
+        panel.AddComponent<engine::CanvasGroup>().alpha = 0.9f;
+        panel.AddComponent<engine::Image>();
+        panel.AddComponent<engine::Button>();
+        ++objects;
+        for (int c = 0; c < kChildren; ++c) {
+            engine::GameObject& child = scene.CreateObject("Item" + std::to_string(c), &panel.transform());
+            child.AddComponent<engine::Image>();
+            if ((p + c) % 7 == 0) child.SetActive(false);
+            ++objects;
+        }
+    }
+    scene.Load();
+    ui.LayOut();
+    for (auto _ : state) ui.LayOut();
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(objects),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UiLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

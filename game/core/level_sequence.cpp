@@ -1,0 +1,189 @@
+// The level sequence: the order of the layouts, the manager that shows them and the layouts' timer.
+#include <pugixml.hpp>
+
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/store/settings_service.h"
+#include "game/core/level_manager.h"
+#include "game/core/pref_keys.h"
+
+namespace game {
+
+// --- LevelOrder ---
+
+void LevelOrder::Awake() {
+    if (autoLoadOrder) LoadXml();
+}
+
+void LevelOrder::LoadXml() {
+    const std::string path = "Xml/LevelOrder" + std::to_string(orderId);
+    auto warn = [&path](const std::string& why) {
+        engine::Log::Warning("LevelOrder: cannot read \"{}\": {}; the order stays as it was", path, why);
+    };
+    std::string error;
+    const std::optional<std::string> text = engine::Resources::Of(scene()).LoadText(path, &error);
+    if (!text) return warn(error);
+    pugi::xml_document document;
+    // Comments and processing instructions are kept, so that a child that is not an element is seen.
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        text->data(), text->size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+    if (!parsed)
+        return warn(std::string("malformed XML at offset ") + std::to_string(parsed.offset) + ": " +
+                    parsed.description());
+    const pugi::xml_node root = document.child("LevelOrder");
+    if (!root) return warn("no root element \"LevelOrder\"");
+    std::vector<std::string> names;
+    for (const pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element) return warn("a child of \"LevelOrder\" is not an element");
+        names.emplace_back(child.attribute(IdKey.data()).value());
+    }
+    levelOrder = std::move(names);
+}
+
+// --- LevelBehaviour ---
+
+void LevelBehaviour::Awake() {
+    playTimer = 0.0f;
+}
+
+void LevelBehaviour::Update() {
+    if (LevelManager::Playing()) playTimer += time().deltaTime();
+}
+
+// --- LevelManager ---
+
+struct LevelManager::State {
+    LevelManager* Instance = nullptr;
+    engine::Scene* scene = nullptr;  // the instance's, for the store
+    bool _gotLevel = false;
+    int32_t _levelNumber = 1;
+    std::vector<std::function<void(const std::string&)>> _onLevelNumberAltered;
+    bool _playing = false;
+};
+
+std::function<void()> LevelManager::OnLevelComplete;
+std::function<void()> LevelManager::OnLevelFail;
+
+LevelManager::State& LevelManager::state() {
+    static State state;
+    return state;
+}
+
+void LevelManager::ResetForTests() {
+    state() = State{};
+    OnLevelComplete = nullptr;
+    OnLevelFail = nullptr;
+}
+
+LevelManager::LevelManager() {
+    DeclareReference(&LevelManager::levelParent);
+    DeclareReference(&LevelManager::_levelOrder);
+    DeclareReference(&LevelManager::CurrentLevel_);
+}
+
+void LevelManager::Awake() {
+    state().Instance = this;
+    state().scene = &scene();
+    const engine::Transform* first = transform().GetChild(0);
+    _levelOrder = first ? first->gameObject().GetComponent<LevelOrder>() : nullptr;
+    if (!_levelOrder)
+        engine::Log::Warning("LevelManager '{}': no LevelOrder on its first child; no level to show", name());
+}
+
+void LevelManager::OnDestroy() {
+    if (state().Instance != this) return;
+    state().Instance = nullptr;
+    state().scene = nullptr;
+}
+
+LevelManager* LevelManager::Instance() {
+    return state().Instance;
+}
+
+int32_t LevelManager::LevelNumber() {
+    State& s = state();
+    if (!s._gotLevel && s.scene) {
+        s._levelNumber = Read(engine::Settings::Of(*s.scene), PrefKeys::LevelNumber);
+        s._gotLevel = true;
+    }
+    return s._levelNumber;
+}
+
+void LevelManager::SetLevelNumber(int32_t value) {
+    State& s = state();
+    s._levelNumber = value;
+    s._gotLevel = true;
+    if (s.scene) Write(engine::Settings::Of(*s.scene), PrefKeys::LevelNumber, value);
+    const auto callbacks = s._onLevelNumberAltered;  // a callback may add another
+    for (const auto& callback : callbacks)
+        if (callback) callback(std::to_string(value));
+}
+
+bool LevelManager::Playing() {
+    return state()._playing;
+}
+
+void LevelManager::LevelComplete() {
+    const int32_t number = LevelNumber();
+    SetLevelNumber(number < INT32_MAX ? number + 1 : number);
+    state()._playing = false;
+    if (OnLevelComplete) OnLevelComplete();
+}
+
+void LevelManager::LevelFail() {
+    state()._playing = false;
+    if (OnLevelFail) OnLevelFail();
+}
+
+void LevelManager::OnLevelNumberChanged(std::function<void(const std::string&)> callback) {
+    state()._onLevelNumberAltered.push_back(callback);
+    if (callback) callback(std::to_string(LevelNumber()));
+}
+
+int LevelManager::GetCurrentIndex(int levelNumber, int levelLength, int startIndex) {
+    if (levelLength <= 0) return 0;
+    if (levelNumber <= levelLength) return (levelNumber - 1) % levelLength;
+    const int repeating = levelLength - startIndex;
+    if (repeating <= 0) return levelLength - 1;  // nothing repeats: stay on the last
+    return startIndex + (levelNumber - levelLength - 1) % repeating;
+}
+
+int LevelManager::CurrentLevelLayoutIndex() const {
+    const int length = _levelOrder ? static_cast<int>(_levelOrder->levelOrder.size()) : 0;
+    int index = GetCurrentIndex(LevelNumber(), length, 0);
+    if (index < 0) index += length;  // a stored level number below 1: counted back from the end
+    return index;
+}
+
+std::string LevelManager::CurrentLevelLayoutName() const {
+    if (!_levelOrder || _levelOrder->levelOrder.empty()) return {};
+    return _levelOrder->levelOrder[static_cast<size_t>(CurrentLevelLayoutIndex())];
+}
+
+void LevelManager::ShowLevel(int number) {
+    if (number == -1) static_cast<void>(LevelNumber());
+    if (LevelBehaviour* shown = CurrentLevel_.get()) scene().Destroy(shown->gameObject());
+    CurrentLevel_ = nullptr;
+    if (!_levelOrder || _levelOrder->levelOrder.empty()) {
+        engine::Log::Warning("LevelManager: the level order is empty; no level is shown");
+        return;
+    }
+    const std::string path = "LevelPrefabs/" + CurrentLevelLayoutName();
+    engine::GameObject* layout = engine::Resources::Of(scene()).LoadPrefab(path);
+    if (!layout) {
+        engine::Log::Warning("LevelManager: no level layout \"{}\"; no level is shown", path);
+        return;
+    }
+    engine::GameObject& copy = scene().Instantiate(*layout, levelParent.get());
+    copy.SetActive(true);
+    CurrentLevel_ = copy.GetComponent<LevelBehaviour>();
+    if (!CurrentLevel_)
+        engine::Log::Warning("LevelManager: the layout \"{}\" has no LevelBehaviour on its root", path);
+    state()._playing = true;
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// The screen's layout: the places of the labels, buttons and panels on the reference screen, their
+// words and text sizes, and the sizes of the pictures drawn in code. The reference screen, places and
+// anchors are in scene_values.h.
+#include <string_view>
+
+#include "game/scene/scene_values.h"
+
+namespace game::scene_values {
+
+// ---------------------------------------------------------------------------------------------------
+namespace ui {
+// The labels' words (the level label and the count-down write theirs over these at run time).
+inline constexpr std::string_view kLevelWord = "Level";
+inline constexpr std::string_view kStartWord = "START";
+inline constexpr std::string_view kDoneWord = "DONE";
+inline constexpr std::string_view kDropWord = "DROP";
+inline constexpr std::string_view kUpgradesWord = "Upgrades";
+inline constexpr std::string_view kCountDownStart = "20";
+
+inline constexpr Place kLevelText{kTop, kTop, {0.0f, -34.0f}, {300.0f, 64.0f}};
+inline constexpr int kLevelTextSize = 44;
+inline constexpr Place kVibrationButton{kTopLeft, kTopLeft, {22.0f, -30.0f}, {76.0f, 76.0f}};
+inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 350.0f}, {280.0f, 104.0f}};
+inline constexpr int kStartTextSize = 46;
+// Above the ad banner's band at the bottom (75, game/scene/ads_values.h), as every bottom element is.
+inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 85.0f}, {500.0f, 250.0f}};
+inline constexpr Place kUpgradeTitle{kTop, kTop, {0.0f, -14.0f}, {460.0f, 44.0f}};
+inline constexpr int kUpgradeTitleSize = 30;
+inline constexpr Place kReferencePanel{kTopRight, kTopRight, {-16.0f, -110.0f}, {210.0f, 236.0f}};
+inline constexpr Place kReferencePicture{kCenter, kCenter, {0.0f, 0.0f}, {198.0f, 224.0f}};
+inline constexpr Place kDoneButton{kBottomRight, kBottomRight, {-24.0f, 90.0f}, {200.0f, 92.0f}};
+inline constexpr int kDoneTextSize = 40;
+inline constexpr Place kGuideHand{kBottomLeft, kCenter, {0.0f, 0.0f}, {84.0f, 84.0f}};
+inline constexpr Place kGuideHandImage{kCenter, {0.25f, 0.9f}, {0.0f, 0.0f}, {84.0f, 84.0f}};
+/// The guide hand's offset from the right-hand marker on the screen, for a 1080 x 2400 screen.
+inline constexpr Vector2 kGuideHandOffset{20.0f, -60.0f};
+/// The on-screen joystick's touch area: where the joystick model shows in the riding view (the model
+/// puts it there exactly at the start of each ride). It is see-through: the model is what shows.
+inline constexpr Place kJoystickArea{kBottomLeft, kCenter, {117.0f, 197.0f}, {150.0f, 150.0f}};
+inline constexpr float kJoystickDeadZone = 0.12f;
+inline constexpr Place kCountDownPanel{kTopRight, kCenter, {-86.0f, -190.0f}, {120.0f, 120.0f}};
+inline constexpr Place kCountDownText{kCenter, kCenter, {0.0f, 0.0f}, {110.0f, 70.0f}};
+inline constexpr int kCountDownTextSize = 48;
+inline constexpr int kCountDownRingThickness = 14;
+inline constexpr Place kDropButton{kBottomRight, kBottomRight, {-28.0f, 110.0f}, {170.0f, 170.0f}};
+inline constexpr int kDropTextSize = 40;
+// Texture sizes of the pictures drawn in code, in pixels.
+inline constexpr int kButtonTextureWidth = 280;
+inline constexpr int kButtonTextureHeight = 104;
+inline constexpr int kButtonCornerRadius = 40;
+inline constexpr int kPanelCornerRadius = 36;
+inline constexpr int kPictureWidth = 198;
+inline constexpr int kPictureHeight = 224;
+inline constexpr int kIconSize = 96;
+inline constexpr int kHandIconSize = 96;
+}  // namespace ui
+
+}  // namespace game::scene_values

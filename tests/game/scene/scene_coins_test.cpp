@@ -1,0 +1,117 @@
+// The box and the coin flight in the game's scene: the box waits inactive with its settings, the coin
+// panel's children and template are in place, the box's MaxPropNum props fill it to near its rim, and
+// a box opened as the unload opens it counts real props falling in, flies their coins and ends the
+// level back at the start panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/pref_keys.h"
+#include "game/economy/coin_tween.h"
+#include "game/economy/coin_tween_panel.h"
+#include "game/ride/box.h"
+#include "game/scene/coins_values.h"
+#include "tests/game/scene/game_scene_fixture.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class SceneCoins : public testing::GameSceneTest {
+protected:
+    /// `count` props of the four kinds (in turn) dropped from above into the box.
+    void DropIntoBox(int count) {
+        GameObject& container = Named("BoxContainer");
+        const engine::Transform& kinds = Named("PropTemplates").transform();
+        const Vector3 middle = container.transform().position();
+        for (int i = 0; i < count; ++i) {
+            GameObject& prop =
+                scene.Instantiate(kinds.GetChild(dropped % 4)->gameObject(), &container.transform());
+            prop.transform().SetPosition(middle + Vector3(spread.Range(-0.35f, 0.35f),
+                                                          1.0f + 0.2f * static_cast<float>(i / 5),
+                                                          spread.Range(-0.35f, 0.35f)));
+            ++dropped;
+        }
+    }
+    engine::Random spread{7};
+    int dropped = 0;
+};
+
+TEST_F(SceneCoins, TheBoxWaitsInactiveBesideTheCoinPanel) {
+    scene.Load();
+    Run(5.0f);
+    GameObject& boxObject = Named("Box");
+    EXPECT_FALSE(boxObject.activeSelf());
+    EXPECT_FALSE(log.Contains("比较金额"));  // an active box would have ended a level by now
+    const Box* box = boxObject.GetComponent<Box>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->MaxPropNum, scene_values::coins::kMaxPropNum);
+    EXPECT_EQ(box->moneyEndPos.get(), &Named("WalletCoin").transform());
+    EXPECT_EQ(box->totalMoneyText.get(), Named("TotalMoneyText").GetComponent<engine::Text>());
+
+    GameObject& panelObject = Named("CoinTweenPanel");
+    const CoinTweenPanel* panel = panelObject.GetComponent<CoinTweenPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(box->coinTweenPanel.get(), panel);
+    EXPECT_EQ(panel->tweenParentTrans.get(), panelObject.transform().Find("Coins"));
+    EXPECT_EQ(panel->midTrans.get(), panelObject.transform().Find("Mid"));
+    EXPECT_TRUE(panel->coinTweens.empty());
+    ASSERT_TRUE(panel->coinTweenTemplate);
+    EXPECT_FALSE(panel->coinTweenTemplate->activeSelf());
+    EXPECT_NE(panel->coinTweenTemplate->GetComponent<CoinTween>(), nullptr);
+    // Coins never take the pointer from the buttons under them.
+    EXPECT_FALSE(panel->coinTweenTemplate->GetComponent<engine::Image>()->raycastTarget);
+    EXPECT_FALSE(Named("CoinTweenDemo").activeSelf());
+}
+
+TEST_F(SceneCoins, MaxPropNumPropsFillTheBoxNearlyToItsRim) {
+    scene.Load();
+    DropIntoBox(scene_values::coins::kMaxPropNum);
+    Run(6.0f);
+    const engine::Transform& container = Named("BoxContainer").transform();
+    const Vector3 middle = container.position();
+    float top = 0.0f;
+    for (int i = 1; i < container.childCount(); ++i) {
+        const Vector3 p = container.GetChild(i)->position();
+        EXPECT_LT(std::abs(p.x - middle.x), 0.55f) << "a prop spilled";
+        EXPECT_LT(std::abs(p.z - middle.z), 0.55f) << "a prop spilled";
+        top = std::max(top, p.y - middle.y);
+    }
+    // The box is 0.7 m tall: the pile stands well above its middle and not yet over the rim.
+    EXPECT_GT(top, 0.45f);
+    EXPECT_LT(top, 0.72f);
+}
+
+TEST_F(SceneCoins, AnOpenedBoxCountsFallingPropsFliesTheirCoinsAndEndsTheLevel) {
+    scene.Load();
+    Run(0.5f);
+    Click(Named("StartBtn"));
+    Run(1.0f);
+    ASSERT_FALSE(Named("StartBtn").activeSelf());
+    GameObject& boxObject = Named("Box");
+    boxObject.SetActive(true);  // as the unload opens it
+    DropIntoBox(6);
+    Run(1.0f);
+    const Box& box = *boxObject.GetComponent<Box>();
+    EXPECT_EQ(box.propNum, 6);
+    EXPECT_EQ(Read(store, PrefKeys::TotalMoney), 25);
+    const CoinTweenPanel& panel = *Named("CoinTweenPanel").GetComponent<CoinTweenPanel>();
+    EXPECT_EQ(panel.coinTweens.size(), 6u);
+    EXPECT_EQ(Named("Coins").transform().childCount(), 6);
+    Run(2.1f);
+    EXPECT_FALSE(boxObject.activeSelf());
+    EXPECT_EQ(log.Count("比较金额"), 1);
+    EXPECT_FALSE(log.Contains("太多"));
+    EXPECT_TRUE(Named("StartBtn").activeSelf());
+    EXPECT_TRUE(Named("UpgradePanel").activeSelf());
+    for (const auto& coin : panel.coinTweens) EXPECT_FALSE(coin->isBusy());
+}
+
+}  // namespace
+}  // namespace game
