@@ -32,8 +32,8 @@ inline constexpr Vector2 kLeft{0.0f, 0.5f};
 /// down (the wallet label ends at 90).
 inline constexpr Place kPanel{kCenter, kCenter, {0.0f, 110.0f}, {440.0f, 420.0f}};
 inline constexpr int kPanelCornerRadius = 36;
-inline constexpr Place kTitle{kTop, kTop, {0.0f, -20.0f}, {360.0f, 52.0f}};
-inline constexpr int kTitleSize = 38;
+inline constexpr Place kTitle{kTop, kTop, {0.0f, -22.0f}, {290.0f, 48.0f}};
+inline constexpr int kTitleSize = 34;
 inline constexpr Place kClose{kTopRight, kCenter, {-34.0f, -34.0f}, {54.0f, 54.0f}};
 inline constexpr int kCloseTextureSize = 64;
 inline constexpr Place kIcon{kTop, kTop, {0.0f, -78.0f}, {104.0f, 104.0f}};

@@ -90,7 +90,7 @@ void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts) {
     AddImage(panel, Rounded(ui::kPanel, ui::kPanelCornerRadius), palette::kCard, true);
     engine::Transform& card = panel.transform();
     AddText(scene, "OfflineTitle", card, ui::kTitle, ui::kTitleWord, ui::kTitleSize, palette::kInk);
-    AddImage(AddUi(scene, "OfflineIcon", card, ui::kIcon),
+    AddImage(AddUi(scene, "OfflineClock", card, ui::kIcon),
              procedural_art::MakeUpgradeIcon(ui::kIconTextureSize, procedural_art::UpgradeIcon::Offline),
              kUiWhite, false);
     AddText(scene, "OfflineCaption", card, ui::kCaption, ui::kCaptionWord, ui::kCaptionSize,
