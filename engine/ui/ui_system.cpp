@@ -64,7 +64,7 @@ UiSystem& UiSystem::Of(Scene& scene) {
 }
 
 void UiSystem::AttachToInput() {
-    input_ = Input::Of(scene_);
+    input_ = Input::Find(scene_);
     if (!input_) {
         Log::Warning("the UI was made before the scene's input: UI objects will not take the pointer");
         return;
