@@ -79,7 +79,9 @@ void OfflineReward::Start() {
     }
     if (const std::optional<LocalDateTime> saved = LocalDateTime::ParseExact(text)) theLastRunTime = *saved;
 
-    int32_t minutes = AddMoney(GetDeltaMinutes(theLastRunTime, currentTime), 1);
+    // One minute more than whole minutes away (the top of the count, from year 1 to 9999, stays there).
+    const int32_t away = GetDeltaMinutes(theLastRunTime, currentTime);
+    int32_t minutes = away < std::numeric_limits<int32_t>::max() ? away + 1 : away;
     engine::Log::Info("theLastRunTime" + theLastRunTime.ToString());
     if (minutes > kMaxMinutes) minutes = kMaxMinutes;
 
