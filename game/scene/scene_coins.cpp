@@ -112,11 +112,12 @@ void BuildCoins(engine::Scene& scene, SceneParts& parts) {
     auto& panel = panelRect.gameObject().AddComponent<CoinTweenPanel>();
     panel.coinTweenTemplate = &BuildCoinTemplate(scene, canvas);
 
+    // The wallet flies the coins of the offline earnings' claim.
+    if (parts.dataManager) parts.dataManager->coinTweenPanel = &panel;
+
     // The coins fly to the wallet's coin, beside the money label the settlement counts up.
     engine::Transform& moneyEnd = parts.walletCoin->transform();
     BuildDemo(scene, canvas, panel, moneyEnd);
-    // The offline payout's 20 coins fly from the claim button to the same coin.
-    if (parts.wallet) parts.wallet->coinTweenPanel = &panel;
 
     GameObject* boxObject = scene.Find(scene_names::kBox);
     if (boxObject == nullptr) {

@@ -113,14 +113,14 @@ void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts) {
     auto& closeButton = close.gameObject().AddComponent<engine::Button>();
 
     auto& reward = panel.gameObject().AddComponent<OfflineReward>();
-    reward.dataManager = parts.wallet;
+    reward.dataManager = parts.dataManager;
     reward.timerText = &timer;
     reward.buttonText = &payout;
     card.SetLocalScale(engine::Vector3(0.0f));
 
     // The wallet pays; the panel closes.
-    parts.wallet->offlineClaimBtn = &claimButton;
-    const engine::Ref<DataManager> wallet(parts.wallet);
+    parts.dataManager->offlineClaimBtn = &claimButton;
+    const engine::Ref<DataManager> wallet(parts.dataManager);
     claimButton.onClick.AddListener([wallet] {
         if (wallet) wallet->ClaimOfflineMoney();
     });

@@ -56,7 +56,7 @@ struct SceneParts {
     // wallet's component under the services.
     engine::Text* walletText = nullptr;
     engine::GameObject* walletCoin = nullptr;
-    DataManager* wallet = nullptr;
+    DataManager* dataManager = nullptr;
 
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;

@@ -155,7 +155,6 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     // The wallet itself, among the services: it starts before the panels that read it.
     GameObject& object = scene_kit::AddObject(scene, "DataManager", &parts.services->transform());
     auto& w = object.AddComponent<DataManager>();
-    parts.wallet = &w;
     w.priceBtn = price.button;
     w.priceLvText = price.level;
     w.priceMoneyText = price.cost;
@@ -179,7 +178,7 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.offlineImg = &offlineImg;
     w.totalMoneyText = &money;
     w.cashPos = &walletCoin.gameObject();
-    // The coin flight panel is built later, over the rest of the HUD; it gives itself to the wallet.
+    parts.dataManager = &w;  // the coin flight panel is built later (scene_coins.cpp) and set there
 
     const engine::Ref<DataManager> shop(w);
     price.button->onClick.AddListener([shop] {
