@@ -4,7 +4,8 @@
 // templates (particle effects that play as they appear) under an inactive holder and the effects'
 // parent, the two effects played in place, the two images that pop. The store is the
 // test's and outlives each run, so a test can close the game and start it again on what was saved;
-// the store also journals every write. RandomProp broadcasts are recorded.
+// the store also journals every write, and every save as its backend would make it (a single write, or
+// the writes of a batch together). RandomProp broadcasts are recorded.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,11 +30,15 @@
 
 namespace game::testing {
 
-/// Forwards to a store that outlives the scene, and journals every write as "Key" in write order.
+/// The keys of each save, in order: one key for a write outside a batch, every key of a batch.
+using Saves = std::vector<std::vector<std::string>>;
+
+/// Forwards to a store that outlives the scene, and journals every write as "Key" in write order and
+/// every save in `saves`.
 class JournalingStore final : public engine::SettingsStore {
 public:
-    JournalingStore(engine::MemorySettingsStore& disk, std::vector<std::string>& writes)
-        : disk_(disk), writes_(writes) {}
+    JournalingStore(engine::MemorySettingsStore& disk, std::vector<std::string>& writes, Saves* saves)
+        : disk_(disk), writes_(writes), saves_(saves) {}
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
         return disk_.GetInt(key, defaultValue);
     }
@@ -44,29 +49,49 @@ public:
         return disk_.GetString(key, defaultValue);
     }
     void SetInt(std::string_view key, int32_t value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetInt(key, value);
     }
     void SetFloat(std::string_view key, float value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetFloat(key, value);
     }
     void SetString(std::string_view key, std::string_view value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetString(key, value);
     }
     [[nodiscard]] bool HasKey(std::string_view key) const override { return disk_.HasKey(key); }
     [[nodiscard]] std::vector<engine::SettingEntry> Entries() const override { return disk_.Entries(); }
 
+protected:
+    void BeginBatch() override {
+        if (batchDepth_++ == 0) batch_.clear();
+    }
+    void EndBatch() override {
+        if (--batchDepth_ == 0 && saves_ != nullptr && !batch_.empty()) saves_->push_back(batch_);
+    }
+
 private:
+    void Journal(std::string_view key) {
+        writes_.emplace_back(key);
+        if (batchDepth_ > 0) {
+            batch_.emplace_back(key);
+        } else if (saves_ != nullptr) {
+            saves_->push_back({std::string(key)});
+        }
+    }
+
     engine::MemorySettingsStore& disk_;
     std::vector<std::string>& writes_;
+    Saves* saves_;
+    int batchDepth_ = 0;
+    std::vector<std::string> batch_;
 };
 
 /// One run of the game: a scene with the wallet and what it is wired to.
 struct WalletRun {
-    WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes) {
-        scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes));
+    WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes, Saves* saves = nullptr) {
+        scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes, saves));
         tweens = &scene.AddService<engine::TweenService>(scene);
 
         engine::GameObject& player = scene.CreateObject("Player");
@@ -198,10 +223,11 @@ protected:
     WalletRun& Start() {
         run.reset();
         ResetClassLevelState();
-        run = std::make_unique<WalletRun>(disk, writes);
+        run = std::make_unique<WalletRun>(disk, writes, &saves);
         EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
         log.Clear();
         writes.clear();
+        saves.clear();
         run->scene.Load();
         run->Frame();
         return *run;
@@ -226,6 +252,7 @@ protected:
     engine::Log::Capture log;
     engine::MemorySettingsStore disk;
     std::vector<std::string> writes;
+    Saves saves;
     std::vector<int> randomProps;
     std::unique_ptr<WalletRun> run;
 };
