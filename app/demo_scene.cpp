@@ -103,7 +103,8 @@ engine::Text& AddText(engine::Scene& scene, const char* name, engine::Transform&
 }
 
 void AddUserInterface(engine::Scene& scene, int propCount) {
-    if (!engine::Input::Of(scene)) scene.AddService<engine::Input>(scene);  // before the UI takes the pointer
+    if (!engine::Input::Find(scene))
+        scene.AddService<engine::Input>(scene);  // before the UI takes the pointer
     engine::UiSystem::Of(scene);
     // The renderer draws the canvases over the 3D frame; it knows nothing of the UI.
     engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {

@@ -88,7 +88,7 @@ bool StoreExists(const fs::path& storePath) {
 
 int Dump(const fs::path& storePath, std::ostream& out) {
     if (!StoreExists(storePath)) return kDone;
-    const auto store = engine::SqliteSettingsStore::Open(storePath);
+    const auto store = engine::SqliteSettingsStore::Open(storePath, {.readOnly = true});
     if (!store) return kStoreFailed;
     for (const engine::SettingEntry& entry : store->Entries()) {
         out << entry.key << ' ' << engine::SettingTypeName(entry.type) << ' ' << entry.value << '\n';
@@ -98,7 +98,7 @@ int Dump(const fs::path& storePath, std::ostream& out) {
 
 int Get(const fs::path& storePath, std::string_view key, std::ostream& out) {
     if (!StoreExists(storePath)) return kAbsent;
-    const auto store = engine::SqliteSettingsStore::Open(storePath);
+    const auto store = engine::SqliteSettingsStore::Open(storePath, {.readOnly = true});
     if (!store) return kStoreFailed;
     for (const engine::SettingEntry& entry : store->Entries()) {
         if (entry.key == key) {

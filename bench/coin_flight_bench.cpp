@@ -75,7 +75,7 @@ public:
 
 void BM_FortyCoinsInTheAir(benchmark::State& state) {
     CoinScene coins;
-    // What a frame of this scene allocates with no coin at all (the UI's layout pass).
+    // What a frame of this scene allocates with no coin at all (its layout, tweens and steps).
     constexpr int kIdleFrames = 100;
     const int64_t idleBefore = bench::allocations;
     for (int i = 0; i < kIdleFrames; ++i) coins.scene.Frame(kDt);

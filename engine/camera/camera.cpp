@@ -27,10 +27,10 @@ Camera* Camera::main(const Scene& scene) {
 }
 
 int Camera::pixelWidth() const {
-    return Screen::Of(scene()).width();
+    return Screen::SizeOf(scene()).width();
 }
 int Camera::pixelHeight() const {
-    return Screen::Of(scene()).height();
+    return Screen::SizeOf(scene()).height();
 }
 float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());

@@ -15,7 +15,7 @@ public:
         height_ = height > 0 ? height : 1;
     }
     /// The scene's screen size, or the default when it has no Screen.
-    static Screen Of(const Scene& scene) {
+    static Screen SizeOf(const Scene& scene) {
         const Screen* screen = scene.GetService<Screen>();
         return screen ? *screen : Screen();
     }

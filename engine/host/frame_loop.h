@@ -17,7 +17,8 @@ struct RunLimits {
 class FrameLoop : public SceneService {
 public:
     FrameLoop(Scene& scene, RunLimits limits) : scene_(scene), limits_(limits) {}
-    static FrameLoop* Of(const Scene& scene) { return scene.GetService<FrameLoop>(); }
+    /// The scene's loop, or nullptr when it has none.
+    static FrameLoop* Find(const Scene& scene) { return scene.GetService<FrameLoop>(); }
 
     /// Runs one frame of `unscaledSeconds`.
     void Step(float unscaledSeconds);

@@ -5,7 +5,7 @@
 namespace engine {
 
 int64_t RunHeadless(Scene& scene, const HeadlessOptions& options) {
-    FrameLoop* loop = FrameLoop::Of(scene);
+    FrameLoop* loop = FrameLoop::Find(scene);
     if (!loop) loop = &scene.AddService<FrameLoop>(scene, options.limits);
     scene.time().SetMaximumDeltaTime(
         options.dt > scene.time().maximumDeltaTime() ? options.dt : scene.time().maximumDeltaTime());

@@ -250,7 +250,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         const auto [w, h] = window->drawableSize();
         screen->SetSize(w, h);
     }
-    Input* input = Input::Of(scene);
+    Input* input = Input::Find(scene);
     if (!input) input = &scene.AddService<Input>(scene);
     Renderer& renderer = Renderer::Of(scene);
     if (!renderer.AttachGpu()) {
@@ -260,7 +260,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     renderer.SetKeepLastFrame(!options.capturePath.empty());
     if (!scene.loaded()) scene.Load();
 
-    FrameLoop* loop = FrameLoop::Of(scene);
+    FrameLoop* loop = FrameLoop::Find(scene);
     if (!loop) loop = &scene.AddService<FrameLoop>(scene, options.limits);
     if (options.dt && *options.dt > scene.time().maximumDeltaTime())
         scene.time().SetMaximumDeltaTime(*options.dt);

@@ -34,7 +34,8 @@ class Input : public SceneService {
 public:
     explicit Input(Scene& scene);
 
-    static Input* Of(const Scene& scene) { return scene.GetService<Input>(); }
+    /// The scene's input, or nullptr when it has none.
+    static Input* Find(const Scene& scene) { return scene.GetService<Input>(); }
 
     // --- state, as of this frame ---
     [[nodiscard]] Vector2 mousePosition() const { return position_; }

@@ -119,7 +119,7 @@ ParsedInputScript ParseInputScript(std::string_view text) {
 
 InputScriptPlayer::InputScriptPlayer(Scene& scene, std::vector<InputAction> actions)
     : scene_(scene), actions_(std::move(actions)) {
-    if (Input* input = Input::Of(scene))
+    if (Input* input = Input::Find(scene))
         input->AddFeeder([this] { InjectDue(); });
     else
         Log::Error("the input script needs the scene's input; nothing will be played");
@@ -132,7 +132,7 @@ const GameObject* InputScriptPlayer::Resolve(const std::string& name) const {
 }
 
 void InputScriptPlayer::InjectDue() {
-    Input& input = *Input::Of(scene_);
+    Input& input = *Input::Find(scene_);
     const double now = scene_.time().unscaledTime();
     // Half a microsecond of slack: frame times are sums of float steps.
     while (next_ < actions_.size() && actions_[next_].time <= now + 5e-7) {

@@ -38,11 +38,11 @@ void PickCollider::OnDisable() {
 }
 
 PickColliders::PickColliders(Scene& scene) : scene_(scene) {
-    if (Input* input = Input::Of(scene)) input->AddConsumer(*this, PointerPriority::World);
+    if (Input* input = Input::Find(scene)) input->AddConsumer(*this, PointerPriority::World);
 }
 
 PickColliders::~PickColliders() {
-    if (Input* input = Input::Of(scene_)) input->RemoveConsumer(*this);
+    if (Input* input = Input::Find(scene_)) input->RemoveConsumer(*this);
 }
 
 PickColliders& PickColliders::Of(Scene& scene) {

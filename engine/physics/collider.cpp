@@ -36,7 +36,7 @@ void Collider::OnEnable() {
     // One whose destruction is pending does not come back (an object re-activated in the frame that
     // destroys its collider keeps only the colliders that stay).
     if (isDestroyed() || gameObject().isDestroyed()) return;
-    world_ = PhysicsWorld::Of(scene());
+    world_ = PhysicsWorld::Find(scene());
     if (world_) world_->Attach(*this);
 }
 

@@ -455,7 +455,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsSettings& settings)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
     return scene.GetService<PhysicsWorld>();
 }
 

@@ -63,7 +63,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// The scene's world, or nullptr when it has none.
-    static PhysicsWorld* Of(const Scene& scene);
+    static PhysicsWorld* Find(const Scene& scene);
 
     [[nodiscard]] Vector3 gravity() const;
     void SetGravity(const Vector3& gravity);

@@ -132,7 +132,7 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::OnEnable() {
     if (isDestroyed() || gameObject().isDestroyed()) return;
-    world_ = PhysicsWorld::Of(scene());
+    world_ = PhysicsWorld::Find(scene());
     if (world_) world_->Attach(*this);
 }
 

@@ -83,7 +83,7 @@ float DesktopAdNetwork::Density(int width, int height) {
 void DesktopAdNetwork::AttachTo(Scene& scene) {
     SimulatedAdNetwork::AttachTo(scene);
     scene_ = &scene;
-    const Screen screen = Screen::Of(scene);
+    const Screen screen = Screen::SizeOf(scene);
     RectTransform& root = CreateUiObject(scene, std::string(CanvasName));
     Canvas& canvas = root.gameObject().AddComponent<Canvas>();
     canvas.sortingOrder = SortingOrder;
@@ -161,7 +161,7 @@ void DesktopAdNetwork::OnBannerDisplayed() {
 
 void DesktopAdNetwork::OnAdvanced() {
     if (canvas_ && scene_) {
-        const Screen screen = Screen::Of(*scene_);
+        const Screen screen = Screen::SizeOf(*scene_);
         canvas_->scaleFactor = Density(screen.width(), screen.height());
     }
     if (showing() != Showing::Nothing) RefreshNotice();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -240,14 +241,18 @@ void SimulatedAdNetwork::Advance(float seconds) {
     }
 
     // What is due now, in the order sent; whatever the handlers send waits for the next delivery.
-    std::vector<State::Pending> due;
-    std::vector<State::Pending> later;
-    for (State::Pending& p : s.pending) (p.due <= s.clock ? due : later).push_back(std::move(p));
-    s.pending = std::move(later);
-    std::stable_sort(due.begin(), due.end(), [](const State::Pending& a, const State::Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (const State::Pending& p : due) p.deliver();
+    const double now = s.clock;
+    const auto isDue = [now](const State::Pending& p) { return p.due <= now; };
+    if (std::any_of(s.pending.begin(), s.pending.end(), isDue)) {
+        const auto split = std::stable_partition(s.pending.begin(), s.pending.end(), isDue);
+        std::vector<State::Pending> due(std::make_move_iterator(s.pending.begin()),
+                                        std::make_move_iterator(split));
+        s.pending.erase(s.pending.begin(), split);
+        std::stable_sort(due.begin(), due.end(), [](const State::Pending& a, const State::Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        for (const State::Pending& p : due) p.deliver();
+    }
     OnAdvanced();
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 
 std::optional<Bitmap> Renderer::ReadFrame() const {
     if (!gpu_) return std::nullopt;
-    const Screen screen = Screen::Of(scene_);
+    const Screen screen = Screen::SizeOf(scene_);
     Bitmap image{screen.width(), screen.height(), {}};
     const size_t row = static_cast<size_t>(image.width) * 4u;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));

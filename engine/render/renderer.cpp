@@ -444,7 +444,7 @@ void Renderer::RenderFrame() {
     const auto started = std::chrono::steady_clock::now();
     Gpu& gpu = *gpu_;
     const int64_t frame = ++gpu.frame;
-    const Screen screen = Screen::Of(scene_);
+    const Screen screen = Screen::SizeOf(scene_);
     glViewport(0, 0, screen.width(), screen.height());
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

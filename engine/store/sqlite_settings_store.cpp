@@ -18,6 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// `path` for a "file:" URI: the characters a URI gives a meaning escaped.
+std::string UriPath(const fs::path& path) {
+    std::string out;
+    for (const char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 constexpr std::string_view kTableName = "settings";
 
 // Kept exactly as SQLite records it in its schema (it drops "IF NOT EXISTS"), so that a file is
@@ -185,12 +198,16 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
                                                           const SqliteStoreOptions& options) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
+    bool readOnly = options.readOnly;
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) return Attempt::Invalid("it is not a regular file");
-        if (access(path.c_str(), R_OK | W_OK) != 0) {
-            return Attempt::Invalid(
-                fmt::format("it cannot be read and written: {}", std::generic_category().message(errno)));
-        }
+        // A file we may not read is not known to be damaged: it is left as it is.
+        if (access(path.c_str(), R_OK) != 0)
+            return Attempt::Failed(
+                fmt::format("it cannot be read: {}", std::generic_category().message(errno)));
+        if (access(path.c_str(), W_OK) != 0) readOnly = true;
+    } else if (readOnly) {
+        return Attempt::Failed("there is no store");
     }
 
     // A non-empty file without SQLite's header is not handed to SQLite at all, so that nothing of it
@@ -200,8 +217,12 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
     }
 
     sqlite3* raw = nullptr;
+    // Read-only, the file is taken as it is (immutable): SQLite then needs no shared-memory file
+    // beside it, which a user who may not write the folder could not create either.
+    const std::string readOnlyUri = "file:" + UriPath(path) + "?mode=ro&immutable=1";
     const int openCode =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        readOnly ? sqlite3_open_v2(readOnlyUri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (openCode != SQLITE_OK) {
         // SQLite refuses paths beyond its own limit with a vague message: name the cause.
@@ -241,21 +262,24 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
         if (verdict != "ok") return Attempt::Invalid(fmt::format("it is damaged: {}", verdict));
     }
 
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!readOnly) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (readOnly && objects == 0) return Attempt::Failed("it holds no settings table and cannot be written");
 
     std::string journalMode;
-    code = Run(db.get(), "PRAGMA journal_mode=WAL",
-               [&](sqlite3_stmt* row) { journalMode = std::string(ColumnText(row, 0)); });
-    if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its journal mode");
-    if (journalMode != "wal") {
-        Log::Warning("the settings store {} cannot use a write-ahead log (journal mode {})", path.string(),
-                     journalMode);
-    }
-    code = Run(db.get(), "PRAGMA synchronous=NORMAL");
-    if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its synchronous mode");
-    if (objects == 0) {
-        code = Run(db.get(), kCreateTable);
-        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot create its table");
+    if (!readOnly) {
+        code = Run(db.get(), "PRAGMA journal_mode=WAL",
+                   [&](sqlite3_stmt* row) { journalMode = std::string(ColumnText(row, 0)); });
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its journal mode");
+        if (journalMode != "wal") {
+            Log::Warning("the settings store {} cannot use a write-ahead log (journal mode {})",
+                         path.string(), journalMode);
+        }
+        code = Run(db.get(), "PRAGMA synchronous=NORMAL");
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its synchronous mode");
+        if (objects == 0) {
+            code = Run(db.get(), kCreateTable);
+            if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot create its table");
+        }
     }
 
     std::array<Statement, 3> statements;
@@ -269,7 +293,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
     }
     return {std::unique_ptr<SqliteSettingsStore>(
                 new SqliteSettingsStore(path, std::move(db), std::move(statements[0]),
-                                        std::move(statements[1]), std::move(statements[2]))),
+                                        std::move(statements[1]), std::move(statements[2]), readOnly)),
             false,
             {}};
 }
@@ -278,7 +302,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& p
                                                                const SqliteStoreOptions& options) {
     Attempt first = TryOpen(path, options);
     if (first.store) return std::move(first.store);
-    if (!first.notAStore) {
+    if (!first.notAStore || options.readOnly) {
         Log::Error("cannot open the settings store {}: {}", path.string(), first.reason);
         return nullptr;
     }
@@ -299,8 +323,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& p
 }
 
 SqliteSettingsStore::SqliteSettingsStore(fs::path path, Database db, Statement select, Statement upsert,
-                                         Statement list)
+                                         Statement list, bool readOnly)
     : path_(std::move(path)),
+      readOnly_(readOnly),
       db_(std::move(db)),
       select_(std::move(select)),
       upsert_(std::move(upsert)),
@@ -380,6 +405,15 @@ std::string SqliteSettingsStore::Save(std::string_view key, const SettingValue& 
 }
 
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
+    if (readOnly_) {
+        if (!warnedReadOnly_) {
+            Log::Warning("the settings store {} can only be read; changes are kept for this run only",
+                         path_.string());
+            warnedReadOnly_ = true;
+        }
+        Remember(unsaved_, key, std::move(value));
+        return;
+    }
     if (batchDepth_ > 0) {
         Remember(pending_, key, std::move(value));
         return;

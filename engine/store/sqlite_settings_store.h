@@ -12,8 +12,12 @@
 // "text" and `value` stored as an integer, a real or a text to match (the table's checks refuse any
 // other pairing). A float is stored as the double of the same value, which is exact both ways.
 //
+// A valid store that this user may read but not write is opened read-only: its values are played
+// with, and changes are kept in memory for the run, with one warning. A file that cannot be read at
+// all is left alone (an error line; the settings are then kept in memory by OpenSettingsStore).
+//
 // Opening a file that is not a valid store (not a SQLite database, a damaged one, a database with
-// other tables or another shape of our table, an unreadable file) moves it aside under a new name
+// other tables or another shape of our table) moves it aside under a new name
 // beside it, `<name>.corrupt-YYYYMMDD-HHMMSS` (with "-2", "-3" ... when taken), together with its -wal
 // and -shm files, starts a fresh store and logs a warning with both paths. Nothing is deleted.
 //
@@ -35,6 +39,9 @@ namespace engine {
 struct SqliteStoreOptions {
     /// How long a read or a write waits for a lock held by another process before it fails.
     std::chrono::milliseconds busyTimeout{2000};
+    /// Only read: never create the file, never move it aside, keep every write in memory. Also taken
+    /// when the file may be read but not written.
+    bool readOnly = false;
 };
 
 class SqliteSettingsStore final : public SettingsStore {
@@ -83,7 +90,7 @@ private:
     static Attempt TryOpen(const std::filesystem::path& path, const SqliteStoreOptions& options);
 
     SqliteSettingsStore(std::filesystem::path path, Database db, Statement select, Statement upsert,
-                        Statement list);
+                        Statement list, bool readOnly);
 
     [[nodiscard]] std::optional<SettingValue> Lookup(std::string_view key) const;
     /// The value of a row whose columns `typeColumn` and the next hold the type and the value.
@@ -96,6 +103,8 @@ private:
     void SaveBatch();
 
     std::filesystem::path path_;
+    bool readOnly_ = false;
+    bool warnedReadOnly_ = false;
     Database db_;
     Statement select_;  // type, value of one key
     Statement upsert_;  // key, type, value: insert or replace the key's row

@@ -88,8 +88,9 @@ struct TweenService::Extras {
     double lastStart = 0;  // sequence: where Join puts the next item
 };
 
-// Two cache lines first with what every step of a running tween reads, then what its making, its
-// target and its pool slot need.
+// Two cache lines first with what every step of a running value tween reads (the first holds the
+// flags and the times, the second the values and the accessor), then what its making, its target and
+// its pool slot need.
 struct alignas(64) TweenService::Record {
     State state = State::Free;
     Kind kind = Kind::Value;
@@ -105,6 +106,7 @@ struct alignas(64) TweenService::Record {
     bool inCallback = false;
     bool watchSubject = false;
     bool watchTarget = false;
+    bool integer = false;   // an int32_t value tween: fromInt and toInt, not from and to
     int32_t loops = 1;      // -1: endless
     double duration = 0;    // one pass
     double delay = 0;       // still to wait
@@ -256,10 +258,12 @@ template <typename T>
 Tween TweenService::AddValue(detail::TweenAccessor access, const T& end, float duration) {
     Record& record = Allocate();
     record.kind = Kind::Value;
-    if constexpr (std::is_same_v<T, int32_t>)
+    if constexpr (std::is_same_v<T, int32_t>) {
         record.toInt = end;
-    else
+        record.integer = true;
+    } else {
         record.to = ToVector4(end);
+    }
     record.access = std::move(access);
     record.duration = NonNegative(duration);
     return HandleOf(record);
@@ -565,7 +569,8 @@ bool TweenService::Seek(Record& record, double elapsed, Record& root, bool silen
         }
         double t = record.duration > 0.0 ? pass.position / record.duration : 1.0;
         if (record.loopType == LoopType::Yoyo && (pass.index & 1) != 0) t = 1.0 - t;
-        if (!Apply(record, EaseValue(record.ease, static_cast<float>(t)))) {
+        const float eased = EaseValue(record.ease, static_cast<float>(t));
+        if (!(record.kind == Kind::Value ? ApplyValue(record, eased) : Apply(record, eased))) {
             KillRecord(root);
             return false;
         }
@@ -659,6 +664,22 @@ bool TweenService::ReadStart(Record& record) {
     return true;
 }
 
+bool TweenService::ApplyValue(Record& record, float eased) {
+    if (!record.access) return true;
+    return RunUser(record, "TweenSetter", [&record, eased] {
+        // In double: an int32 is exact there, and so is the end (eased 1). Ignored by other types.
+        int32_t integer = 0;
+        if (record.integer) {
+            const double change = static_cast<double>(record.toInt) - record.fromInt;
+            const double value = record.fromInt + std::round(change * eased);
+            integer = static_cast<int32_t>(
+                std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+        }
+        record.access.Set(Mix(record.from, record.to, eased), integer);
+    });
+}
+
 bool TweenService::Apply(Record& record, float eased) {
     Transform* transform = record.transform;
     switch (record.kind) {
@@ -691,19 +712,7 @@ bool TweenService::Apply(Record& record, float eased) {
             transform->SetLocalScale(Mix(Vector3(record.from), Vector3(record.to), eased));
             return true;
         case Kind::Value:
-            if (!record.access) return true;
-            return RunUser(record, "TweenSetter", [&record, eased] {
-                // In double: an int32 is exact there, and so is the end (eased 1). Ignored by other types.
-                int32_t integer = 0;
-                if (record.fromInt != 0 || record.toInt != 0) {
-                    const double change = static_cast<double>(record.toInt) - record.fromInt;
-                    const double value = record.fromInt + std::round(change * eased);
-                    integer = static_cast<int32_t>(
-                        std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                   static_cast<double>(std::numeric_limits<int32_t>::max())));
-                }
-                record.access.Set(Mix(record.from, record.to, eased), integer);
-            });
+            return ApplyValue(record, eased);
         case Kind::Sequence:
             return true;
     }
@@ -785,7 +794,17 @@ void TweenService::Free(uint32_t index) {
     for (const SequenceItem& item : record.items())
         if (item.record != kNone) Free(item.record);
     const uint32_t generation = record.generation + 1;
+    // The extras stay with the slot, emptied: the next tween made in it with a callback or sequence
+    // items allocates nothing (a pool of coins starts a tween with a completion step at every arrival).
+    std::unique_ptr<Extras> extras = std::move(record.extras);
+    if (extras) {
+        extras->onUpdate = nullptr;
+        extras->onComplete = nullptr;
+        extras->items.clear();
+        extras->lastStart = 0;
+    }
     record = Record{};
+    record.extras = std::move(extras);
     record.self = index;
     record.generation = generation;
     record.nextFree = freeHead_;

@@ -255,6 +255,7 @@ private:
     bool MoveHead(Record& sequence, double from, double to, bool inclusive, Record& root, bool silent);
     bool ReadStart(Record& record);
     bool Apply(Record& record, float eased);
+    bool ApplyValue(Record& record, float eased);  // Apply's getter-and-setter case
     bool RunCallback(Record& record, const std::function<void()>& step, const char* name, Record& root);
     template <typename F>
     bool RunUser(const Record& record, const char* step, F&& body);

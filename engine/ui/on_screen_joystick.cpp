@@ -18,7 +18,7 @@ float OnScreenJoystick::Horizontal() const {
     if (!isActiveAndEnabled()) return 0.0f;
     if (pressed_) return direction_.x;
     if (!arrowKeys) return 0.0f;
-    const Input* input = Input::Of(scene());
+    const Input* input = Input::Find(scene());
     if (!input) return 0.0f;
     float axis = 0.0f;
     if (input->GetKey(Key::Left)) axis -= 1.0f;

@@ -54,7 +54,7 @@ Vector2 RectTransform::ReferencePoint() const {
 
 Vector2 RectTransform::size() const {
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-        const Screen screen = Screen::Of(scene());
+        const Screen screen = Screen::SizeOf(scene());
         return Vector2(static_cast<float>(screen.width()), static_cast<float>(screen.height())) /
                canvas->effectiveScaleFactor();
     }
@@ -76,7 +76,7 @@ void RectTransform::Sync() const {
     Transform& t = transform();
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         // The canvas is the screen: centred, upright, scaled to pixels.
-        const Screen screen = Screen::Of(scene());
+        const Screen screen = Screen::SizeOf(scene());
         const float scale = canvas->effectiveScaleFactor();
         const Vector3 centre(static_cast<float>(screen.width()) * 0.5f,
                              static_cast<float>(screen.height()) * 0.5f, 0.0f);

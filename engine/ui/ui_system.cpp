@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -14,12 +15,11 @@
 namespace engine {
 namespace {
 
-/// Sibling indices from the root down: comparing them gives hierarchy order.
-std::vector<int> HierarchyPath(const Transform& t) {
-    std::vector<int> path;
+/// Sibling indices from the root down, into `path`: comparing them gives hierarchy order.
+void FillHierarchyPath(const Transform& t, std::vector<int>& path) {
+    path.clear();
     for (const Transform* p = &t; p; p = p->parent()) path.push_back(p->GetSiblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 bool HasReceiver(const GameObject& object) {
@@ -50,7 +50,8 @@ UiSystem::UiSystem(Scene& scene) : scene_(scene), self_(std::make_shared<UiSyste
 }
 
 void UiSystem::LayOut() {
-    for (Canvas* canvas : Canvases()) canvas->Collect();
+    const std::vector<Canvas*>& canvases = SortedCanvases();
+    for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->Collect();
 }
 
 UiSystem::~UiSystem() {
@@ -64,7 +65,7 @@ UiSystem& UiSystem::Of(Scene& scene) {
 }
 
 void UiSystem::AttachToInput() {
-    input_ = Input::Of(scene_);
+    input_ = Input::Find(scene_);
     if (!input_) {
         Log::Warning("the UI was made before the scene's input: UI objects will not take the pointer");
         return;
@@ -85,24 +86,39 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
+const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
+    // The lists are kept from one call to the next, so that a frame's layout allocates nothing once
+    // they have grown.
+    size_t count = 0;
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+        if (count == keyed_.size()) keyed_.emplace_back();
+        keyed_[count].first = canvas;
+        FillHierarchyPath(canvas->transform(), keyed_[count].second);
+        ++count;
+    }
+    std::sort(keyed_.begin(), keyed_.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const auto& a, const auto& b) {
+                  if (a.first->sortingOrder != b.first->sortingOrder)
+                      return a.first->sortingOrder < b.first->sortingOrder;
+                  return a.second < b.second;
+              });
+    sorted_.clear();
+    for (size_t i = 0; i < count; ++i) sorted_.push_back(keyed_[i].first);
+    return sorted_;
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
-    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
-    for (Canvas* canvas : canvases_)
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas())
-            keyed.emplace_back(canvas, HierarchyPath(canvas->transform()));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder)
-            return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
-    });
-    std::vector<Canvas*> sorted;
-    sorted.reserve(keyed.size());
-    for (const auto& entry : keyed) sorted.push_back(entry.first);
-    return sorted;
+    return SortedCanvases();
 }
 
 void UiSystem::Draw(QuadSink& sink) {
-    for (Canvas* canvas : Canvases()) Guard(canvas, "Draw", [&] { canvas->Draw(sink); });
+    // By index: a step that asks for the canvases again refills the same list in place.
+    const std::vector<Canvas*>& canvases = SortedCanvases();
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
+        Guard(canvas, "Draw", [&] { canvas->Draw(sink); });
+    }
 }
 
 Graphic* UiSystem::Raycast(const Vector2& screen) {

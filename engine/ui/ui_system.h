@@ -11,6 +11,7 @@
 // to the scene's Input when it is made, so add the Input first.
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -60,6 +61,10 @@ private:
     Scene& scene_;
     Input* input_ = nullptr;
     std::vector<Canvas*> canvases_;
+    /// What Canvases() returns, in lists kept between calls.
+    [[nodiscard]] const std::vector<Canvas*>& SortedCanvases() const;
+    mutable std::vector<std::pair<Canvas*, std::vector<int>>> keyed_;
+    mutable std::vector<Canvas*> sorted_;
     Ref<GameObject> pressed_;
     std::shared_ptr<UiSystem*> self_;  // watched by the input's locator, which may outlive us
 };

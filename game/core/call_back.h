@@ -257,6 +257,13 @@ public:
         return std::static_pointer_cast<const typename CallBack<Args...>::List>(bindings_);
     }
 
+    /// Bindings() without taking a share: valid while this handler (or a copy of it) holds the list.
+    template <typename... Args>
+    [[nodiscard]] const typename CallBack<Args...>::List* BindingList() const {
+        if (empty() || !Is<Args...>()) return nullptr;
+        return static_cast<const typename CallBack<Args...>::List*>(bindings_.get());
+    }
+
 private:
     const std::type_info* type_ = nullptr;
     std::string (*typeName_)() = nullptr;

@@ -6,15 +6,25 @@
 
 namespace game {
 
-std::unordered_map<MyEventType, AnyCallBack> EventCenter::m_EventTable;
+std::array<EventCenter::Entry, kMyEventTypeCount> EventCenter::m_EventTable;
+std::unordered_map<MyEventType, EventCenter::Entry> EventCenter::m_Unlisted;
+int EventCenter::m_Broadcasting = 0;
+std::vector<AnyCallBack> EventCenter::m_Retired;
 
 void EventCenter::ResetForTests() {
-    m_EventTable.clear();
+    m_EventTable.fill({});
+    m_Unlisted.clear();
 }
 
 void EventCenter::OnListenerAdding(MyEventType eventType, const AnyCallBack& callBack) {
-    const auto [it, created] = m_EventTable.try_emplace(eventType);
-    const AnyCallBack& stored = it->second;
+    Entry* entry = Find(eventType);
+    if (entry == nullptr) {
+        const auto index = static_cast<int32_t>(eventType);
+        entry = index >= 0 && index < kMyEventTypeCount ? &m_EventTable[static_cast<size_t>(index)]
+                                                        : &m_Unlisted[eventType];
+        entry->present = true;
+    }
+    const AnyCallBack& stored = entry->handler;
     if (!stored.empty() && !stored.SameType(callBack)) {
         throw std::runtime_error(
             fmt::format("尝试为事件{}添加不同类型的委托，当前事件所对应的委托是{}，要添加的委托类型为{}",
@@ -23,11 +33,11 @@ void EventCenter::OnListenerAdding(MyEventType eventType, const AnyCallBack& cal
 }
 
 void EventCenter::OnListenerRemoving(MyEventType eventType, const AnyCallBack& callBack) {
-    const auto it = m_EventTable.find(eventType);
-    if (it == m_EventTable.end()) {
+    const Entry* entry = Find(eventType);
+    if (entry == nullptr) {
         throw std::runtime_error(fmt::format("移除监听错误：没有事件码{}", ToString(eventType)));
     }
-    const AnyCallBack& stored = it->second;
+    const AnyCallBack& stored = entry->handler;
     if (stored.empty()) {
         throw std::runtime_error(fmt::format("移除监听错误：事件{}没有对应的委托", ToString(eventType)));
     }
@@ -39,8 +49,13 @@ void EventCenter::OnListenerRemoving(MyEventType eventType, const AnyCallBack& c
 }
 
 void EventCenter::OnListenerRemoved(MyEventType eventType) {
-    const auto it = m_EventTable.find(eventType);
-    if (it != m_EventTable.end() && it->second.empty()) m_EventTable.erase(it);
+    Entry* entry = Find(eventType);
+    if (entry == nullptr || !entry->handler.empty()) return;
+    const auto index = static_cast<int32_t>(eventType);
+    if (index >= 0 && index < kMyEventTypeCount)
+        *entry = {};
+    else
+        m_Unlisted.erase(eventType);
 }
 
 void EventCenter::OnBroadcastMismatch(MyEventType eventType) {

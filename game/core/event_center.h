@@ -17,7 +17,14 @@
 //   with the event center's fixed message and changes nothing. An exception thrown by a handler leaves
 //   Broadcast at once: the later bindings are not called.
 // - Main thread only: the table has no lock.
+//
+// The table is an array indexed by the event's value (an unordered_map holds values outside the
+// enumeration), and a broadcast walks its list without taking a share of it: a list that a handler's
+// registration or removal replaces while broadcasts run is kept until the outermost one ends.
+#include <array>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "game/core/call_back.h"
 #include "game/core/my_event_type.h"
@@ -33,8 +40,8 @@ public:
     template <typename... Args>
     static void AddListener(MyEventType eventType, const CallBack<Args...>& callBack) {
         OnListenerAdding(eventType, callBack);
-        AnyCallBack& stored = m_EventTable.find(eventType)->second;
-        stored = CallBack<Args...>::Combine(stored.As<Args...>(), callBack);
+        AnyCallBack& stored = Find(eventType)->handler;
+        Replace(stored, CallBack<Args...>::Combine(stored.As<Args...>(), callBack));
     }
 
     /// Takes the last occurrence of `callBack`'s bindings out of `eventType`'s handler (matched by
@@ -43,8 +50,8 @@ public:
     template <typename... Args>
     static void RemoveListener(MyEventType eventType, const CallBack<Args...>& callBack) {
         OnListenerRemoving(eventType, callBack);
-        AnyCallBack& stored = m_EventTable.find(eventType)->second;
-        stored = CallBack<Args...>::Remove(stored.As<Args...>(), callBack);
+        AnyCallBack& stored = Find(eventType)->handler;
+        Replace(stored, CallBack<Args...>::Remove(stored.As<Args...>(), callBack));
         OnListenerRemoved(eventType);
     }
 
@@ -52,21 +59,51 @@ public:
     /// event has no entry; throws the broadcast error when its handler is not a CallBack<Args...>.
     template <typename... Args>
     requires(sizeof...(Args) <= 5) static void Broadcast(MyEventType eventType, Args... args) {
-        const auto it = m_EventTable.find(eventType);
-        if (it == m_EventTable.end()) return;
-        // A shared snapshot: handlers that change this entry make a new list and leave this one alone.
-        const auto bindings = it->second.Bindings<Args...>();
+        const Entry* entry = Find(eventType);
+        if (entry == nullptr) return;
+        // A snapshot: handlers that change this entry make a new list, and this one is kept (Replace).
+        const auto* bindings = entry->handler.BindingList<Args...>();
         if (bindings == nullptr) OnBroadcastMismatch(eventType);
+        const BroadcastScope scope;
         for (const auto& binding : *bindings) binding.Invoke(args...);
     }
 
     /// Whether `eventType` has any handler.
-    [[nodiscard]] static bool HasListeners(MyEventType eventType) { return m_EventTable.contains(eventType); }
+    [[nodiscard]] static bool HasListeners(MyEventType eventType) { return Find(eventType) != nullptr; }
 
     /// Test-only: empties the table (the game never does) so that each test starts from a fresh one.
     static void ResetForTests();
 
 private:
+    struct Entry {
+        bool present = false;
+        AnyCallBack handler;
+    };
+    // The running broadcasts; the last one to end lets the replaced lists go.
+    struct BroadcastScope {
+        BroadcastScope() { ++m_Broadcasting; }
+        ~BroadcastScope() {
+            if (--m_Broadcasting == 0 && !m_Retired.empty()) m_Retired.clear();
+        }
+        BroadcastScope(const BroadcastScope&) = delete;
+        BroadcastScope& operator=(const BroadcastScope&) = delete;
+    };
+
+    // The event's entry, or nullptr when it has none.
+    static Entry* Find(MyEventType eventType) {
+        const auto index = static_cast<int32_t>(eventType);
+        if (index >= 0 && index < kMyEventTypeCount) {
+            Entry& entry = m_EventTable[static_cast<size_t>(index)];
+            return entry.present ? &entry : nullptr;
+        }
+        const auto it = m_Unlisted.find(eventType);
+        return it == m_Unlisted.end() ? nullptr : &it->second;
+    }
+    // Stores `next` in `stored`; the list it held stays alive while a broadcast may be walking it.
+    static void Replace(AnyCallBack& stored, AnyCallBack next) {
+        if (m_Broadcasting > 0 && !stored.empty()) m_Retired.push_back(stored);
+        stored = std::move(next);
+    }
     // Creates the entry when absent; throws the adding error when it holds handlers of another type.
     static void OnListenerAdding(MyEventType eventType, const AnyCallBack& callBack);
     // Throws when there is no entry, the entry holds no handler, or one of another type.
@@ -76,7 +113,10 @@ private:
     // Throws the broadcast error.
     [[noreturn]] static void OnBroadcastMismatch(MyEventType eventType);
 
-    static std::unordered_map<MyEventType, AnyCallBack> m_EventTable;
+    static std::array<Entry, kMyEventTypeCount> m_EventTable;
+    static std::unordered_map<MyEventType, Entry> m_Unlisted;  // values outside the enumeration
+    static int m_Broadcasting;
+    static std::vector<AnyCallBack> m_Retired;
 };
 
 }  // namespace game

@@ -48,13 +48,13 @@ std::string ScreenShot::FolderFor(const std::string& dataPath, const std::string
 }
 
 void ScreenShot::Update() {
-    const engine::Input* input = engine::Input::Of(scene());
+    const engine::Input* input = engine::Input::Find(scene());
     if (input && input->GetKeyDown(engine::Key::P)) Take();
 }
 
 void ScreenShot::Take() {
     time().SetTimeScale(0.0f);
-    const engine::Screen screen = engine::Screen::Of(scene());
+    const engine::Screen screen = engine::Screen::SizeOf(scene());
     const std::string resolution = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
     const engine::Application& application = engine::Application::Of(scene());
     const std::string folder = FolderFor(application.dataPath(), application.productName(), resolution);

@@ -45,7 +45,7 @@ void DragToMove::OnPointerDown() {
 }
 
 void DragToMove::OnPointerDrag() {
-    const engine::Input* input = engine::Input::Of(scene());
+    const engine::Input* input = engine::Input::Find(scene());
     if (!input || !mainCam) return;
     if (input->touchCount() > 1) return;
     const engine::Vector2 pointer = input->mousePosition();

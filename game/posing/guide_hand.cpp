@@ -53,7 +53,7 @@ void GuideHand::Awake() {
     }
     if (!childRectTrans)
         Log::Warning("GuideHand '{}': no hand image (a first child with a rectangle)", name());
-    const engine::Screen screen = engine::Screen::Of(scene());
+    const engine::Screen screen = engine::Screen::SizeOf(scene());
     screenHeight = static_cast<float>(screen.height());
     screenWidth = static_cast<float>(screen.width());
     offset.x = offset.x * screenHeight / 2400.0f;

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the game's scene: every object, component, wiring and tuning value (the values live in
-// scene_values.h and the values headers by area; docs/scene.md describes the layout and the road of a level through it). The scene is
-// loaded once and lives until the game closes.
+// scene_values.h and the values headers by area; docs/scene.md describes the layout and the road of
+// a level through it). The scene is loaded once and lives until the game closes.
 //
 // The scene expects its services to be there already (the app adds them; tests add their own): the
 // Screen (the canvas scales the UI to it), the settings store, Input before the UiSystem, the tween

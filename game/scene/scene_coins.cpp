@@ -18,6 +18,7 @@
 #include "game/economy/coin_tween.h"
 #include "game/economy/coin_tween_demo.h"
 #include "game/economy/coin_tween_panel.h"
+#include "game/economy/data_manager.h"
 #include "game/ride/box.h"
 #include "game/scene/coins_values.h"
 #include "game/scene/scene_kit.h"
@@ -110,6 +111,9 @@ void BuildCoins(engine::Scene& scene, SceneParts& parts) {
     AddPoint(scene, std::string(scene_names::kMid), panelRect.transform(), cv::kMid);
     auto& panel = panelRect.gameObject().AddComponent<CoinTweenPanel>();
     panel.coinTweenTemplate = &BuildCoinTemplate(scene, canvas);
+
+    // The wallet flies the coins of the offline earnings' claim.
+    if (parts.dataManager) parts.dataManager->coinTweenPanel = &panel;
 
     // The coins fly to the wallet's coin, beside the money label the settlement counts up.
     engine::Transform& moneyEnd = parts.walletCoin->transform();

@@ -17,6 +17,8 @@ class Text;
 
 namespace game {
 
+class DataManager;
+
 struct SceneParts {
     // The room (scene_room.cpp).
     engine::GameObject* car = nullptr;
@@ -53,6 +55,7 @@ struct SceneParts {
     // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to.
     engine::Text* walletText = nullptr;
     engine::GameObject* walletCoin = nullptr;
+    DataManager* dataManager = nullptr;
 
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;

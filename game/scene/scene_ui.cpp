@@ -146,7 +146,7 @@ void BuildUpgradePanel(engine::Scene& scene, SceneParts& parts) {
 
 void BuildUserInterface(engine::Scene& scene, SceneParts& parts) {
     // The canvas lays the reference screen out over the real one, keeping its proportions.
-    const engine::Screen screen = engine::Screen::Of(scene);
+    const engine::Screen screen = engine::Screen::SizeOf(scene);
     RectTransform& canvasRect = engine::CreateUiObject(scene, "Canvas");
     auto& canvas = canvasRect.gameObject().AddComponent<engine::Canvas>();
     canvas.scaleFactor = std::min(static_cast<float>(screen.width()) / ui::kReferenceScreen.x,

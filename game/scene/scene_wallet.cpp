@@ -178,7 +178,7 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.offlineImg = &offlineImg;
     w.totalMoneyText = &money;
     w.cashPos = &walletCoin.gameObject();
-    // wire: w.coinTweenPanel = the CoinTweenPanel of the coin flight panel once it is in the scene.
+    parts.dataManager = &w;  // the coin flight panel is built later (scene_coins.cpp) and set there
 
     const engine::Ref<DataManager> shop(w);
     price.button->onClick.AddListener([shop] {

@@ -9,7 +9,7 @@
 namespace game {
 
 void Rotate::Update() {
-    const engine::Input* input = engine::Input::Of(scene());
+    const engine::Input* input = engine::Input::Find(scene());
     if (!input) return;
     if (input->GetMouseButton()) {
         if (!isPressLeft) {

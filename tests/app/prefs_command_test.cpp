@@ -161,10 +161,17 @@ TEST_F(PrefsCommand, OptionsComeBeforeTheCommand) {
 TEST_F(PrefsCommand, StoreTroubleGoesToErrAndLeavesTheAnswerClean) {
     fs::create_directories(dataDir);
     storetest::WriteBytes(dataDir / "progress.db", "garbage, not a store");
-    const Outcome get = Run({"get", "TotalMoney"});
-    EXPECT_EQ(get.code, 1);
-    EXPECT_EQ(get.out, "");
-    EXPECT_NE(get.err.find("is not a valid store"), std::string::npos) << get.err;
+    // Reading commands only read: a damaged store is reported and left as it is for the game to recover.
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"get", "TotalMoney"}, std::vector<std::string>{"dump"}}) {
+        const Outcome read = Run(command);
+        EXPECT_EQ(read.code, 3) << command[0];
+        EXPECT_EQ(read.out, "");
+        EXPECT_NE(read.err.find("it is not a SQLite database"), std::string::npos) << read.err;
+    }
+    EXPECT_EQ(storetest::ReadBytes(dataDir / "progress.db"), "garbage, not a store");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), fs::directory_iterator()), 1)
+        << "nothing moved aside";
 
     storetest::WriteBytes(dir.path() / "file", "x");
     const Outcome set = RunRaw({"--data-dir", (dir.path() / "file").string(), "set", "Key", "int", "1"});

@@ -1,6 +1,7 @@
 // Runs the demo scene in a window for the window tests, the way `posedrop --demo` does:
 //   window_demo_driver [--frames N] [--dt SEC] [--props N] [--capture FILE]
-// Exit code: RunWindow's (0, kWindowNoDisplay, kWindowFailed, kWindowCaptureFailed), or 2 for a bad command line.
+// Exit code: RunWindow's (0, kWindowNoDisplay, kWindowFailed, kWindowCaptureFailed), or 2 for a bad command
+// line.
 #include <charconv>
 #include <iostream>
 #include <string>

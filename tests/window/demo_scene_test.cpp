@@ -35,7 +35,7 @@ struct DemoFixture : ::testing::Test {
         return scene.Find(name)->GetComponent<engine::RectTransform>()->ScreenCenter();
     }
     void Click(const Vector2& at) {
-        engine::Input& input = *engine::Input::Of(scene);
+        engine::Input& input = *engine::Input::Find(scene);
         input.InjectPointerDown(at);
         scene.Frame(1.0f / 60.0f);
         input.InjectPointerUp();

@@ -276,7 +276,7 @@ TEST_F(SqliteStore, AsideNamesNeverOverwriteEarlierOnes) {
     EXPECT_THAT(kept, ::testing::UnorderedElementsAre(first, second));
 }
 
-TEST_F(SqliteStore, AnUnreadableFileIsMovedAsideToo) {
+TEST_F(SqliteStore, AFileThatCannotBeReadIsLeftAsItIs) {
     {
         auto store = Open();
         ASSERT_TRUE(store);
@@ -286,14 +286,52 @@ TEST_F(SqliteStore, AnUnreadableFileIsMovedAsideToo) {
     fs::permissions(path, fs::perms::none);
     if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
 
-    auto store = Open();
-    ASSERT_TRUE(store);
-    EXPECT_FALSE(store->HasKey("TotalMoney"));
-    const std::vector<fs::path> aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(log.Contains(aside[0].string())) << ::testing::PrintToString(log.lines());
-    fs::permissions(aside[0], fs::perms::owner_read);
-    EXPECT_EQ(ReadBytes(aside[0]), original);
+    EXPECT_EQ(Open(), nullptr) << "a file we may not read is not known to be damaged";
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(log.Contains("it cannot be read")) << ::testing::PrintToString(log.lines());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(SqliteStore, AValidStoreThatCannotBeWrittenIsPlayedWithItsValuesAndChangesStayInMemory) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", 500);
+        store->SetString("TheLastRunTime", "12/24/2026 10:00:00");
+    }
+    const std::string original = ReadBytes(path);
+    // Read-only by choice (the reading commands) and by the file's mode (as a normal user).
+    std::vector<SqliteStoreOptions> ways{SqliteStoreOptions{.readOnly = true}};
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (access(path.c_str(), W_OK) != 0) ways.push_back(SqliteStoreOptions{});
+    for (const SqliteStoreOptions& options : ways) {
+        log.Clear();
+        auto store = Open(options);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+        EXPECT_EQ(store->GetString("TheLastRunTime"), "12/24/2026 10:00:00");
+        store->SetInt("TotalMoney", 800);
+        store->SetInt("NowLevel", 3);
+        EXPECT_EQ(store->GetInt("TotalMoney"), 800) << "the run goes on with its changes";
+        EXPECT_EQ(store->GetInt("NowLevel"), 3);
+        int warnings = 0;
+        for (const std::string& line : log.lines())
+            warnings += line.find("can only be read") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(AsideFiles().empty());
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path), original) << "nothing was written";
+}
+
+TEST_F(SqliteStore, ReadingOnlyCreatesNothingAndMovesNothingAside) {
+    EXPECT_EQ(Open({.readOnly = true}), nullptr);
+    EXPECT_FALSE(fs::exists(path));
+    WriteBytes(path, "not a store");
+    EXPECT_EQ(Open({.readOnly = true}), nullptr);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadBytes(path), "not a store");
 }
 
 TEST_F(SqliteStore, AnEmptyFileIsAFreshStoreNotAnInvalidOne) {

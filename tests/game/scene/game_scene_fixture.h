@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/recording_android_bridge.h"
@@ -30,6 +31,7 @@
 #include "game/services/android_taptic.h"
 #include "game/services/audio_manager.h"
 #include "game/services/vibrator_manager.h"
+#include "game/services/video_manager.h"
 
 namespace game::testing {
 
@@ -40,6 +42,8 @@ inline void ResetClassLevelState() {
     LevelManager::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
+    VideoManager::ResetForTests();
+    engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }
 
 class GameSceneTest : public ::testing::Test {

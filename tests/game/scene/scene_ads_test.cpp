@@ -24,17 +24,11 @@ class SceneAds : public testing::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        VideoManager::ResetForTests();
         engine::SimulatedAdNetwork::Settings settings;
         settings.latency = 0.25f;
         network = std::make_shared<DesktopAdNetwork>(settings);
         engine::AdNetwork::SetCurrent(network);
         network->AttachTo(scene);  // as the app does, once the game's scene is built
-    }
-    void TearDown() override {
-        GameSceneTest::TearDown();
-        engine::AdNetwork::SetCurrent(nullptr);
-        VideoManager::ResetForTests();
     }
     [[nodiscard]] engine::UiRect ScreenRect(const engine::GameObject& object) const {
         return object.GetComponent<engine::RectTransform>()->ScreenRect();

@@ -13,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/economy/coin_tween.h"
 #include "game/economy/coin_tween_panel.h"
+#include "game/economy/data_manager.h"
 #include "game/ride/box.h"
 #include "game/scene/coins_values.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -59,6 +60,7 @@ TEST_F(SceneCoins, TheBoxWaitsInactiveBesideTheCoinPanel) {
     const CoinTweenPanel* panel = panelObject.GetComponent<CoinTweenPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(box->coinTweenPanel.get(), panel);
+    EXPECT_EQ(Named("DataManager").GetComponent<DataManager>()->coinTweenPanel.get(), panel);
     EXPECT_EQ(panel->tweenParentTrans.get(), panelObject.transform().Find("Coins"));
     EXPECT_EQ(panel->midTrans.get(), panelObject.transform().Find("Mid"));
     EXPECT_TRUE(panel->coinTweens.empty());

@@ -1,7 +1,7 @@
 #pragma once
 // A scene for the services: an in-memory store, the tween service and the input, with the
-// class-level state of the event center, the vibration switch and the haptics reset around each test,
-// and a recording Android bridge installed as the current one.
+// class-level state of the event center, the vibration switch, the haptics and the ad placements (with a
+// fresh ad network) reset around each test, and a recording Android bridge installed as the current one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/recording_android_bridge.h"
@@ -21,6 +22,7 @@
 #include "game/core/event_center.h"
 #include "game/services/android_taptic.h"
 #include "game/services/vibrator_manager.h"
+#include "game/services/video_manager.h"
 
 namespace game::testing {
 
@@ -29,6 +31,8 @@ inline void ResetClassLevelState() {
     VibratorManager::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
+    VideoManager::ResetForTests();
+    engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }
 
 class ServicesTest : public ::testing::Test {

@@ -45,16 +45,6 @@ public:
 
 class VideoManagerTest : public testing::ServicesTest {
 protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        VideoManager::ResetForTests();
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        engine::AdNetwork::SetCurrent(nullptr);
-        VideoManager::ResetForTests();
-    }
-
     /// The network installed and driven by the scene, and the scene loaded with a manager.
     template <typename Client = SimulatedAdNetwork>
     void Start(SimulatedAdNetwork::Settings settings) {

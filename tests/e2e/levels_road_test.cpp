@@ -1,0 +1,149 @@
+// Three levels in a row played by the posedrop program, headless, from one input script: in each, the
+// start button, one hand posed onto its target of the level's pose set, the done button, the ride to
+// the field with the joystick, the drop button; then the unload, the box and the way back to the start
+// view. Checked through the lines the run writes and the values it leaves in the store.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/scene/posing_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+/// Where `line` first appears in `lines` at or after `from`; lines.size() when it does not.
+size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+/// Seconds from one level's start press to the next one's: the level's road (the unload ends about
+/// 22 s in, the box 3 s after it opens) with room to spare.
+constexpr double kLevelSeconds = 32.0;
+
+/// One level's lines of the input script, `at` seconds into the run, posing the left hand onto its
+/// target in `poseSet`.
+std::string LevelScript(double at, int poseSet) {
+    const game::testing::PosingViewPoint target = game::testing::PosingViewTarget(poseSet, 0);
+    auto line = [at](double t, const std::string& action) {
+        return fmt::format("{:.1f} {}\n", at + t, action);
+    };
+    return fmt::format("# level with pose set {}\n", poseSet) + line(0.5, "click @StartGame") +
+           line(2.0, "press-on LeftHandHandle") +
+           line(2.2, fmt::format("move {:.0f} {:.0f}", target.x * 0.5f + 170.0f, target.y * 0.5f + 250.0f)) +
+           line(2.4, fmt::format("move {:.0f} {:.0f}", target.x, target.y)) + line(2.6, "release") +
+           line(5.8, "click @DoneBtn") + line(10.5, "press 117 197") + line(10.6, "move 177 197") +
+           line(12.0, "release") + line(12.5, "click DropBtn");
+}
+
+class LevelsRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("POSEDROP_BINARY");
+        if (!binary || !*binary) GTEST_SKIP() << "POSEDROP_BINARY is not set: run these through ctest";
+        binary_ = binary;
+        std::string pattern = (fs::temp_directory_path() / "posedrop-levels-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        scratch_ = pattern;
+        dataDir_ = scratch_ / "data";
+    }
+    void TearDown() override {
+        if (scratch_.empty()) return;
+        std::error_code ignored;
+        if (!HasFailure()) fs::remove_all(scratch_, ignored);
+    }
+
+    /// Runs posedrop with `args`; returns the exit code, the output in `out`.
+    int Run(const std::string& args, std::vector<std::string>* out = nullptr) const {
+        const fs::path output = scratch_ / "output.txt";
+        const std::string command = "env XDG_DATA_HOME=" + Quote((scratch_ / "xdg").string()) +
+                                    " ASAN_OPTIONS=detect_leaks=0 " + Quote(binary_) + " " + args + " > " +
+                                    Quote(output.string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (out) *out = Lines(output);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /// The stored value of `key` as `prefs get` prints it; empty when absent.
+    std::string Stored(const std::string& key) const {
+        std::vector<std::string> value;
+        if (Run("prefs --data-dir " + Quote(dataDir_.string()) + " get " + key, &value) != 0 || value.empty())
+            return "";
+        return value.front();
+    }
+
+    fs::path scratch_;
+    fs::path dataDir_;
+
+private:
+    std::string binary_;
+};
+
+TEST_F(LevelsRoad, ThreeLevelsInARowPayForTheirCatchAndEndAtLevelFour) {
+    const fs::path script = scratch_ / "levels.script";
+    {
+        std::ofstream file(script);
+        for (int level = 1; level <= 3; ++level) file << LevelScript((level - 1) * kLevelSeconds, level - 1);
+    }
+    std::vector<std::string> out;
+    // No interstitial fills, so no advertisement covers the next level's start button.
+    const int code = Run(fmt::format("--headless --ads no-fill --data-dir {} --seconds {} --input {}",
+                                     Quote(dataDir_.string()), 3 * kLevelSeconds, Quote(script.string())),
+                         &out);
+    ASSERT_EQ(code, 0) << ::testing::PrintToString(out);
+
+    // Each level shows the picture of its own pose set (the level's number is logged as it shows),
+    // its drop unloads into the box, and the box sends the camera back to the start view with the
+    // level already advanced.
+    int caught = 0;
+    size_t at = 0;
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        const size_t click = Find(out, "点击开始按钮", at);
+        ASSERT_LT(click, out.size()) << ::testing::PrintToString(out);
+        ASSERT_GT(click, 0u);
+        EXPECT_EQ(out[click - 1], std::to_string(level))
+            << "the picture of pose set " << level - 1 << " shows as the press starts the level";
+        const size_t riding = Find(out, "2222222222222222", click);
+        const size_t back = Find(out, "当前关卡：" + std::to_string(level + 1), riding);
+        ASSERT_LT(back, out.size()) << ::testing::PrintToString(out);
+        EXPECT_LT(Find(out, "比较金额", back), out.size());
+        // The props the unload dropped into the box, when the limbs caught any.
+        for (size_t i = riding; i < back; ++i) {
+            const std::string prefix = "propparent子物体数量：";
+            if (out[i].starts_with(prefix)) caught += std::stoi(out[i].substr(prefix.size()));
+        }
+        at = back;
+    }
+
+    EXPECT_EQ(Stored("NowLevel"), "4");
+    // Every fifth prop counted pays for all counted so far: 5 x n with the stored defaults.
+    int money = 0;
+    for (int counted = 5; counted <= caught; counted += 5) money += 5 * counted;
+    EXPECT_EQ(Stored("TotalMoney"), money == 0 ? "" : std::to_string(money)) << caught << " props caught";
+}
+
+}  // namespace
