@@ -2,7 +2,7 @@
 // balls, like the prop templates) spawned as children of a spawner above a walled floor, with six
 // triggers where the catch volumes reach into the pile (four spheres, two octahedra). Measured while
 // they fall and pile up (the first two seconds), at rest, at rest while one kinematic body moves
-// above them (as the elevator does; Bullet then visits every resting contact), and at rest with
+// above them (as the elevator does: a kinematic body keeps Bullet stepping), and at rest with
 // sleeping turned off.
 // Counters: "asleep" is the share of bodies asleep when the timing starts, "settled_s" the game time
 // the bodies took to fall asleep (at most 30 s).

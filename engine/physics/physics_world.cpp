@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +13,16 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/resting_bodies.h"
 #include "engine/physics/detail/trigger_contacts.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
 namespace {
 
-// Broadphase groups. Static and kinematic solids never pair with each other (nothing to compute);
-// triggers pair with everything, so that a trigger sees static colliders moved by their transforms.
-constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kSolidGroup = btBroadphaseProxy::StaticFilter;
-constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+// Broadphase groups (detail/physics_body.h). Static and kinematic solids never pair with each other
+// (nothing to compute); triggers pair with everything, so that a trigger sees static colliders moved
+// by their transforms.
 
 // The world pose of `t`, applying each parent's translation, rotation and scale in turn (exact for the
 // position; the scale is the product of the local scales).
@@ -77,12 +76,14 @@ struct PhysicsWorld::Impl {
           owner(&world),
           settings(init),
           dispatcher(&configuration, this),
-          dynamics(&dispatcher, &broadphase, &solver, &configuration) {
+          dynamics(&dispatcher, &broadphase, &solver, &configuration, settings) {
         if (settings.maxStepsPerFrame < 1) settings.maxStepsPerFrame = 1;
         dynamics.setGravity(ToBullet(settings.gravity));
         // Sleeping bodies keep their boxes; the ones that move are updated by hand or by Bullet.
         dynamics.setForceUpdateAllAabbs(false);
         if (settings.sleepDelay > 0.0f) gDeactivationTime = settings.sleepDelay;
+        if (settings.solverIterations > 0)
+            dynamics.getSolverInfo().m_numIterations = settings.solverIterations;
     }
 
     ~Impl() {
@@ -229,6 +230,7 @@ struct PhysicsWorld::Impl {
                                              : PhysicsBody::Kind::Dynamic;
         b.fresh = true;
         b.quietSteps = 0;
+        b.frozen = false;
         if (b.collider) b.shape = b.collider->MakeShape(glm::abs(pose.scale));
         const bool shapeless = !b.shape;
         if (shapeless) {
@@ -240,6 +242,8 @@ struct PhysicsWorld::Impl {
                           : b.kind == PhysicsBody::Kind::Dynamic ? kDynamicGroup
                                                                  : kSolidGroup;
         const int mask = shapeless ? 0 : group == kSolidGroup ? kAllGroups ^ kSolidGroup : kAllGroups;
+        b.group = group;
+        b.mask = mask;
         const btTransform placed = Placement(b, pose);
         if (!b.rigidbody) {
             auto object = std::make_unique<btCollisionObject>();
@@ -299,11 +303,16 @@ struct PhysicsWorld::Impl {
 
     // --- the step ---
 
+    // What is awake before a step.
+    enum class Awake { Nothing, OnlyColliders, Bodies };
+
     // Bodies that follow their transforms take their poses; dynamic ones moved by game code are
     // teleported. Colliders that did not move are put to sleep so that they cost nothing. Returns
-    // whether anything is awake.
-    bool TakePosesFromTransforms() {
-        bool awake = false;
+    // what is awake: nothing, only colliders without a rigid body (moved by their transforms), or
+    // rigid bodies (dynamic or kinematic); the awake colliders of the second case are in `movers`.
+    Awake TakePosesFromTransforms() {
+        bool bodiesAwake = false;
+        movers.clear();
         for (size_t i = 0; i < bodies.size(); ++i) {
             PhysicsBody& b = *bodies[i];
             btCollisionObject* object = b.bullet.get();
@@ -325,6 +334,8 @@ struct PhysicsWorld::Impl {
                 }
                 dynamics.updateSingleAabb(object);
             }
+            // Woken since the last step (by game code, a push, a teleport): its mass comes back.
+            if (b.frozen && object->isActive()) resting_bodies::Thaw(b, broadphase, dispatcher);
             if (b.kind != PhysicsBody::Kind::Dynamic) {
                 // A kinematic body stays awake one still step more, so that Bullet sees it stop.
                 const int restSteps = b.kind == PhysicsBody::Kind::Kinematic ? 2 : 1;
@@ -336,15 +347,67 @@ struct PhysicsWorld::Impl {
                 }
             }
             b.fresh = false;
-            awake = awake || object->isActive();
+            if (!object->isActive()) continue;
+            if (b.kind == PhysicsBody::Kind::Static)
+                movers.push_back(&b);
+            else
+                bodiesAwake = true;
         }
-        return awake;
+        return bodiesAwake ? Awake::Bodies : movers.empty() ? Awake::Nothing : Awake::OnlyColliders;
+    }
+
+    // A step in which only colliders without a rigid body moved (the character's markers as it
+    // breathes, the elevator on its way): Bullet's step would visit every resting contact of the pile
+    // for nothing. Only what each mover's bounds reach is looked at: trigger overlaps are tested
+    // afresh, and a dynamic body a solid mover touches is woken (the next step simulates it). Every
+    // other overlap stays as it was.
+    void StepMovers() {
+        moverIds.clear();
+        for (const PhysicsBody* m : movers)
+            if (m->colliderId != 0) moverIds.push_back(m->colliderId);
+        std::sort(moverIds.begin(), moverIds.end());
+        triggers.KeepAllBut(moverIds);
+        struct Reach : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (proxy != self && (proxy->m_collisionFilterGroup & self->m_collisionFilterMask) != 0 &&
+                    (self->m_collisionFilterGroup & proxy->m_collisionFilterMask) != 0)
+                    reached.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+            const btBroadphaseProxy* self = nullptr;
+            std::vector<btCollisionObject*> reached;
+        } reach;
+        for (PhysicsBody* m : movers) {
+            btCollisionObject& mover = *m->bullet;
+            const btBroadphaseProxy* proxy = mover.getBroadphaseHandle();
+            if (!proxy) continue;
+            reach.self = proxy;
+            reach.reached.clear();
+            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, reach);
+            for (btCollisionObject* other : reach.reached) {
+                if (!mover.hasContactResponse() || !other->hasContactResponse()) {
+                    if (Near(mover, *other)) triggers.Test(mover, *other, dynamics);
+                    continue;
+                }
+                const auto* body = static_cast<const PhysicsBody*>(other->getUserPointer());
+                if (body->kind == PhysicsBody::Kind::Dynamic && !other->isActive() &&
+                    Overlapping(mover, *other))
+                    other->activate();
+            }
+        }
     }
 
     void WritePosesToTransforms() {
+        bool froze = false;
         for (const auto& owned : bodies) {
             PhysicsBody& b = *owned;
-            if (b.kind != PhysicsBody::Kind::Dynamic || !b.bullet || !b.bullet->isActive()) continue;
+            if (b.kind != PhysicsBody::Kind::Dynamic || !b.bullet) continue;
+            if (!b.bullet->isActive()) {
+                // Fallen asleep in this step: from now on the awake bodies rest on it as on a fixed one.
+                if (settings.sleeping && b.bullet->getActivationState() == ISLAND_SLEEPING)
+                    froze = resting_bodies::Freeze(b) || froze;
+                continue;
+            }
             const btTransform& placed = b.bullet->getWorldTransform();
             const Quaternion rotation = FromBullet(placed.getRotation());
             const Vector3 position = FromBullet(placed.getOrigin()) - rotation * (b.center * b.synced.scale);
@@ -357,7 +420,16 @@ struct PhysicsWorld::Impl {
                 t.SetLocalRotation(rotation);
             }
             b.synced = PoseOf(t);
+            // Still for the sleeping delay: asleep now, whatever its neighbours do (Bullet would wait
+            // for its whole island to be still).
+            btRigidBody& body = *b.rigid();
+            if (settings.sleeping && body.getActivationState() != DISABLE_DEACTIVATION &&
+                body.getDeactivationTime() >= settings.sleepDelay) {
+                body.setActivationState(ISLAND_SLEEPING);
+                froze = resting_bodies::Freeze(b) || froze;
+            }
         }
+        if (froze) resting_bodies::ForgetFrozenPairs(broadphase, dispatcher);
     }
 
     void StepOnce(float seconds) {
@@ -366,13 +438,19 @@ struct PhysicsWorld::Impl {
             return;
         }
         stepping = true;
-        if (TakePosesFromTransforms()) {
-            triggers.BeginStep();
-            dynamics.stepSimulation(seconds, 0, seconds);
-            WritePosesToTransforms();
-        } else {
-            // All asleep: a Bullet step would change nothing (and still visit every contact).
-            triggers.KeepAll();
+        switch (TakePosesFromTransforms()) {
+            case Awake::Bodies:
+                triggers.BeginStep();
+                dynamics.stepSimulation(seconds, 0, seconds);
+                WritePosesToTransforms();
+                break;
+            case Awake::OnlyColliders:
+                StepMovers();
+                break;
+            case Awake::Nothing:
+                // All asleep: a Bullet step would change nothing (and still visit every contact).
+                triggers.KeepAll();
+                break;
         }
         ++steps;
         stepping = false;
@@ -387,17 +465,55 @@ struct PhysicsWorld::Impl {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!a->hasContactResponse() || !b->hasContactResponse()) {
-            impl.triggers.Test(*a, *b, impl.dynamics);  // a trigger pair needs no contacts, only an answer
+            // A trigger pair needs no contacts, only an answer; apart, the answer is no.
+            if (Near(*a, *b)) impl.triggers.Test(*a, *b, impl.dynamics);
+            return;
+        }
+        // The broadphase pairs bodies by bounds padded for motion (5 cm on every side, as much as a
+        // small prop); bodies whose own bounds (with the contact margin) are apart cannot touch, and
+        // what Bullet kept of their contacts from when they did is stale.
+        if (!Near(*a, *b)) {
+            if (pair.m_algorithm && (a->isActive() || b->isActive())) impl.ForgetContacts(*pair.m_algorithm);
             return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         // A static collider moved by its transform does not wake what it runs into; do it here.
         auto pushes = [](const btCollisionObject* mover, const btCollisionObject* other) {
-            return mover->isStaticObject() && !mover->isKinematicObject() && mover->isActive() &&
-                   !other->isStaticOrKinematicObject() && !other->isActive();
+            const auto* m = static_cast<const PhysicsBody*>(mover->getUserPointer());
+            const auto* o = static_cast<const PhysicsBody*>(other->getUserPointer());
+            return m->kind == PhysicsBody::Kind::Static && mover->isActive() &&
+                   o->kind == PhysicsBody::Kind::Dynamic && !other->isActive();
         };
         if ((pushes(a, b) || pushes(b, a)) && pair.m_algorithm && impl.Touching(*pair.m_algorithm))
             (a->isActive() ? b : a)->activate();
+    }
+
+    // Whether the bounds of `a` and `b` (each its shape's, with the contact margin) overlap.
+    static bool Near(const btCollisionObject& a, const btCollisionObject& b) {
+        const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+        const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+        return !pa || !pb || TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+    }
+
+    void ForgetContacts(btCollisionAlgorithm& algorithm) {
+        manifolds.resize(0);
+        algorithm.getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m)
+            if (manifolds[m]->getNumContacts() > 0) manifolds[m]->clearManifold();
+    }
+
+    // Whether the shapes of `a` and `b` touch now (a fresh test, not Bullet's kept contacts).
+    bool Overlapping(btCollisionObject& a, btCollisionObject& b) {
+        struct Overlap : btCollisionWorld::ContactResultCallback {
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                if (point.getDistance() <= kTouchingDistance) touching = true;
+                return 0;
+            }
+            bool touching = false;
+        } overlap;
+        dynamics.contactPairTest(&a, &b, overlap);
+        return overlap.touching;
     }
 
     // Whether a pair's contacts (as Bullet keeps them) include a touching point.
@@ -419,13 +535,15 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    resting_bodies::Dynamics dynamics;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<uint64_t, Collider*> colliders;  // by the id of their current enable
     std::vector<Rigidbody*> rigidbodies;
     uint64_t nextId = 0;
     TriggerContacts triggers;
-    btManifoldArray manifolds;  // scratch for Touching
+    std::vector<PhysicsBody*> movers;  // the awake colliders without a rigid body, before a step
+    std::vector<uint64_t> moverIds;    // their collider ids, sorted
+    btManifoldArray manifolds;         // scratch for Touching
     double accumulator = 0.0;
     int64_t steps = 0;
     bool stepping = false;

@@ -15,7 +15,11 @@
 //      of one is logged and the others still run.
 // Bodies at rest fall asleep and cost little; triggers never keep them awake, and a trigger that does
 // not move sleeps too (it still sees what moves into it, and what was inside stays inside). While
-// everything sleeps a step only checks the transforms; Bullet is not stepped at all.
+// everything sleeps a step only checks the transforms; Bullet is not stepped at all. A sleeping body
+// is wakened alone, not with everything it touches: awake bodies rest on it as on a fixed one until a
+// body moving faster than the sleeping thresholds hits it, something kinematic or moved by its
+// transform pushes it, or game code wakes it. So a batch landing on a resting pile wakes what it hits
+// (and what those push), not the pile.
 #include <cstdint>
 #include <memory>
 
@@ -33,18 +37,24 @@ struct PhysicsSettings {
     int maxStepsPerFrame = 5;
     /// Off: bodies never sleep (every body is simulated every step). For measurements.
     bool sleeping = true;
-    /// Below both speeds for `sleepDelay` seconds, a body may fall asleep (m/s and rad/s). Bodies that
-    /// touch (even nearly) sleep together or not at all, so a dense pile of small props sleeps only
-    /// once none of them jitters: hence an angular threshold well above Bullet's 1 rad/s, and a
-    /// delay of 1 s instead of 2 (with 2 520 props: asleep 9 s after the drop, instead of never).
-    float linearSleepingThreshold = 0.8f;
-    float angularSleepingThreshold = 2.5f;
+    /// Below both speeds for `sleepDelay` seconds, a body falls asleep (m/s and rad/s), each body on
+    /// its own (not when everything it touches is still too): in a pile of small props something
+    /// always jitters. The angular threshold is above Bullet's 1 rad/s because a small round prop
+    /// turns fast at a walking pace (a 5.5 cm ball rolling at 0.11 m/s turns at 2 rad/s).
+    float linearSleepingThreshold = 0.3f;
+    float angularSleepingThreshold = 2.0f;
     /// Bullet keeps this one value for the whole program: the last world made sets it.
-    float sleepDelay = 1.0f;
+    float sleepDelay = 0.3f;
     /// Friction of all colliders, and the rolling friction of round ones (spheres, capsules), without
-    /// which balls roll on forever and keep their pile awake.
+    /// which balls roll on forever down a pile's slopes and keep waking it.
     float friction = 0.5f;
-    float rollingFriction = 0.05f;
+    float rollingFriction = 0.2f;
+    /// A sleeping body is woken by a body that touches it moving faster than this (m/s); slower ones
+    /// rest on it as on a fixed body. 4 m/s: a prop dropped onto the field's pile from the top of the
+    /// spawn height wakes what it hits; one that rolls or settles against its neighbours does not.
+    float wakeSpeed = 4.0f;
+    /// Rounds of the contact solver per step (Bullet's default).
+    int solverIterations = 10;
 };
 
 /// What Raycast found.

@@ -23,9 +23,9 @@ inline constexpr int kDemoButtonColumns = 4;
 inline constexpr int kDemoButtons = 12;
 inline constexpr int kDemoTextSize = 24;
 
-/// The box empties once more props than this have been counted. 50 props of the four kinds dropped
-/// in pile to about 0.57 m of its 0.7 m (60 reach the rim, 80 spill over it), so the level that
-/// passes 50 ends with the box full, and that is when it empties.
-inline constexpr int kMaxPropNum = 50;
+/// The box empties once more props than this have been counted. 250 props of the four kinds (sized
+/// for 2 520 on the field) dropped in pile well above the middle of its 0.7 m and under the rim, so
+/// the level that passes 250 ends with the box full, and that is when it empties.
+inline constexpr int kMaxPropNum = 250;
 
 }  // namespace game::scene_values::coins

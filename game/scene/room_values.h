@@ -80,19 +80,21 @@ namespace field {
 inline constexpr Vector3 kSpawnerPosition{0.0f, 0.0f, -4.0f};
 inline constexpr Vector3 kMatCenter{3.8f, 0.005f, -4.0f};
 inline constexpr Vector2 kMatSize{6.0f, 2.2f};
-inline constexpr float kBorderHeight = 0.30f;
+inline constexpr float kBorderHeight = 0.35f;
 inline constexpr float kBorderThickness = 0.08f;
 /// The border: from x 0.8 to 6.8 and z -5.1 to -2.9.
 inline constexpr float kBorderMinX = 0.8f;
 inline constexpr float kBorderMaxX = 6.8f;
 inline constexpr float kBorderMinZ = -5.1f;
 inline constexpr float kBorderMaxZ = -2.9f;
-/// The prop kinds (templates for the spawner): ball, cube, can, gem.
-inline constexpr float kBallRadius = 0.10f;
-inline constexpr float kCubeSize = 0.17f;
-inline constexpr Vector2 kCanSize{0.08f, 0.22f};  // radius, height
-inline constexpr float kGemRadius = 0.11f;
-inline constexpr float kGemColliderRadius = 0.10f;
+/// The prop kinds (templates for the spawner): ball, cube, can, gem. Sized so that the 2 520 props of a
+/// run bought up to price level 20 lie inside the border (about 0.25 m deep on average) and under the
+/// spawn height; each collider is a primitive (sphere, box, capsule), never a hull.
+inline constexpr float kBallRadius = 0.055f;
+inline constexpr float kCubeSize = 0.095f;
+inline constexpr Vector2 kCanSize{0.042f, 0.12f};  // radius, height
+inline constexpr float kGemRadius = 0.058f;
+inline constexpr float kGemColliderRadius = 0.055f;
 inline constexpr float kPropMass = 0.2f;
 inline constexpr float kPropShadowOpacity = 0.35f;
 }  // namespace field

@@ -16,6 +16,13 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
+/// Broadphase groups: a pair is made only where each side's group is in the other's mask.
+inline constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kSolidGroup = btBroadphaseProxy::StaticFilter;   // static and kinematic solids
+inline constexpr int kFrozenGroup = btBroadphaseProxy::DebrisFilter;  // dynamic bodies frozen at rest
+inline constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+inline constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+
 /// A world pose as the physics sees it: position, rotation and the product of the local scales.
 struct WorldPose {
     Vector3 position{0.0f};
@@ -37,9 +44,12 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionObject> bullet;  // a btRigidBody when rigidbody is set; null: no shape
     Kind kind = Kind::Static;
     bool trigger = false;
-    bool fresh = true;   // not stepped yet: a static or kinematic one stays awake for its first step
-    int quietSteps = 0;  // steps without a move, for static and kinematic ones
-    WorldPose synced;    // the transform's pose when the body last took it or wrote it
+    bool fresh = true;    // not stepped yet: a static or kinematic one stays awake for its first step
+    int quietSteps = 0;   // steps without a move, for static and kinematic ones
+    bool frozen = false;  // a sleeping dynamic body made fixed for Bullet (resting_bodies.h)
+    int group = 0;        // its broadphase group and mask, as built
+    int mask = 0;
+    WorldPose synced;  // the transform's pose when the body last took it or wrote it
     Vector3 center{0.0f};
 
     [[nodiscard]] btRigidBody* rigid() const {

@@ -27,6 +27,14 @@ void TriggerContacts::Forget(uint64_t colliderId) {
                   [colliderId](const PairKey& k) { return k.first == colliderId || k.second == colliderId; });
 }
 
+void TriggerContacts::KeepAllBut(const std::vector<uint64_t>& movedIds) {
+    found_.clear();
+    for (const PairKey& key : overlaps_)
+        if (!std::binary_search(movedIds.begin(), movedIds.end(), key.first) &&
+            !std::binary_search(movedIds.begin(), movedIds.end(), key.second))
+            found_.push_back(key);
+}
+
 void TriggerContacts::Test(btCollisionObject& a, btCollisionObject& b, btCollisionWorld& world) {
     const auto* bodyA = static_cast<const PhysicsBody*>(a.getUserPointer());
     const auto* bodyB = static_cast<const PhysicsBody*>(b.getUserPointer());

@@ -25,6 +25,9 @@ public:
     void BeginStep() { found_.clear(); }
     /// A step without Bullet (everything asleep): every overlap stays as it was.
     void KeepAll() { found_ = overlaps_; }
+    /// A step without Bullet in which only the colliders `movedIds` (sorted) moved: their overlaps are
+    /// tested afresh (Test), every other stays as it was.
+    void KeepAllBut(const std::vector<uint64_t>& movedIds);
     /// A collider left the world: it sends no exit and takes part in nothing afterwards.
     void Forget(uint64_t colliderId);
 

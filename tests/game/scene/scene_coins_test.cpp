@@ -34,9 +34,12 @@ protected:
         for (int i = 0; i < count; ++i) {
             GameObject& prop =
                 scene.Instantiate(kinds.GetChild(dropped % 4)->gameObject(), &container.transform());
-            prop.transform().SetPosition(middle + Vector3(spread.Range(-0.35f, 0.35f),
-                                                          1.0f + 0.2f * static_cast<float>(i / 5),
-                                                          spread.Range(-0.35f, 0.35f)));
+            // Layers of 5 x 5 over the box, a little jittered: small props dropped apart from each other.
+            const int k = i % 25;
+            prop.transform().SetPosition(
+                middle + Vector3(-0.28f + 0.14f * static_cast<float>(k % 5) + spread.Range(-0.03f, 0.03f),
+                                 1.0f + 0.15f * static_cast<float>(i / 25),
+                                 -0.28f + 0.14f * static_cast<float>(k / 5) + spread.Range(-0.03f, 0.03f)));
             ++dropped;
         }
     }

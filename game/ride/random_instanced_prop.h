@@ -1,0 +1,42 @@
+#pragma once
+// RandomInstancedProp, on the spawner: fills the field with props. Each RandomProp (the price level,
+// sent by the wallet at start-up and after each price upgrade) makes 12 props per level, all of one
+// kind chosen by the level (1-4 kind 0, 5-9 kind 1, 10-14 kind 2, 15 and up kind 3), each at a random
+// spot at local x 1 to 6.4, y 1 to 1.6, z -0.7 to 0.7 of the spawner. Props are never taken away here:
+// every broadcast adds to those already in the scene.
+//
+// A stored level beyond the game's 20 (a corrupt store) makes the props of level 20 with the last kind
+// and writes one warning line; a level of 0 or less makes none.
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "game/core/game_component.h"
+
+namespace game {
+
+class RandomInstancedProp : public GameComponent {
+public:
+    RandomInstancedProp();
+
+    /// The highest price level the game reaches, and the props one level adds.
+    static constexpr int kTopLevel = 20;
+    static constexpr int kPropsPerLevel = 12;
+
+    /// The prop kinds, index 0 to 3 (templates; the copies become children of this object).
+    std::vector<engine::Ref<engine::GameObject>> prop;
+    /// The spot last drawn, in this object's space.
+    float areaX = 0.0f;
+    float areaY = 0.0f;
+    float areaZ = 0.0f;
+
+    /// Handler of RandomProp: makes the props of price level `level`.
+    void RandomInstantiate(int level);
+    /// Makes one prop from `_prop` at a random spot; the copy, or nullptr without a template.
+    engine::GameObject* NewProp(engine::GameObject* _prop);
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace game
