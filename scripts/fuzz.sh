@@ -23,7 +23,11 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 for fuzzer in "${fuzzers[@]}"; do
     corpus="build/fuzz/corpus/${fuzzer}"
     mkdir -p "${corpus}"
+    extra=()
+    # The scene fuzzer runs a few executions a second: start at full length (a byte or more per key)
+    # rather than let libFuzzer grow the inputs slowly.
+    [ "${fuzzer}" = fuzz_stored_values ] && extra=(-len_control=0 -max_len=512)
     echo "== ${fuzzer} for ${seconds} s"
     (cd build/fuzz && "./fuzz/${fuzzer}" -max_total_time="${seconds}" -timeout=20 -rss_limit_mb=4096 \
-        -print_final_stats=1 "corpus/${fuzzer}")
+        -print_final_stats=1 "${extra[@]}" "corpus/${fuzzer}")
 done
