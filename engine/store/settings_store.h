@@ -4,8 +4,10 @@
 // the old entry, and reading a key as a type it does not hold gives the reader's default, as does
 // reading an absent key. Floats come back bit for bit as written.
 //
-// Every write reaches the backend at once (no batching, no save point). A backend that cannot save a
-// write logs an error line and keeps the value for the rest of the run, so reads still see it.
+// Every write reaches the backend at once, except inside a `SettingsStore::Batch`: the writes made
+// while a batch lives reach the backend together when it ends, all of them or none (a purchase takes
+// the money and raises the level in one step). A backend that cannot save a write logs an error line
+// and keeps the value for the rest of the run, so reads still see it.
 // Stores are used from the game's main thread only.
 #include <cstdint>
 #include <filesystem>
@@ -62,7 +64,32 @@ public:
     /// Every entry, sorted by key (byte order), for tools.
     [[nodiscard]] virtual std::vector<SettingEntry> Entries() const = 0;
 
+    /// Groups the writes made while it lives into one: they are read back at once, but reach the
+    /// backend only when the outermost batch ends, together, so a crash or a kill leaves either all of
+    /// them or none. Batches nest (an inner one joins the outer one).
+    ///
+    ///     {
+    ///         SettingsStore::Batch purchase(store);
+    ///         store.SetInt("TotalMoney", money - cost);
+    ///         store.SetInt("PriceLv", level + 1);
+    ///     }  // both saved here, in one transaction
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store) : store_(store) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
 protected:
+    /// A batch begins and ends. A backend whose every write is already whole and final (memory) needs
+    /// neither; one that saves writes one by one overrides both.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = default;
     SettingsStore& operator=(const SettingsStore&) = default;

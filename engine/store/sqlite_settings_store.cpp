@@ -356,6 +356,7 @@ std::optional<SettingValue> SqliteSettingsStore::DecodeRow(sqlite3_stmt* row, in
 }
 
 std::optional<SettingValue> SqliteSettingsStore::Lookup(std::string_view key) const {
+    if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
     if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     sqlite3_stmt* select = select_.get();
     StatementUse use(select);
@@ -369,6 +370,40 @@ std::optional<SettingValue> SqliteSettingsStore::Lookup(std::string_view key) co
     return std::nullopt;
 }
 
+namespace {
+
+void Remember(std::map<std::string, SettingValue, std::less<>>& values, std::string_view key,
+              SettingValue value) {
+    if (const auto it = values.find(key); it != values.end()) {
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
+    }
+}
+
+}  // namespace
+
+std::string SqliteSettingsStore::Save(std::string_view key, const SettingValue& value) {
+    if (const float* number = std::get_if<float>(&value); number != nullptr && std::isnan(*number)) {
+        return "a NaN cannot be stored";
+    }
+    sqlite3_stmt* upsert = upsert_.get();
+    StatementUse use(upsert);
+    int code = BindText(upsert, 1, key);
+    if (code == SQLITE_OK) code = BindText(upsert, 2, SettingTypeName(TypeOf(value)));
+    if (code == SQLITE_OK) {
+        if (const auto* integer = std::get_if<int32_t>(&value)) {
+            code = sqlite3_bind_int64(upsert, 3, *integer);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            code = sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+        } else {
+            code = BindText(upsert, 3, std::get<std::string>(value));
+        }
+    }
+    if (code == SQLITE_OK) code = sqlite3_step(upsert);
+    return code == SQLITE_DONE ? std::string() : ErrorText(db_.get(), code);
+}
+
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
     if (readOnly_) {
         if (!warnedReadOnly_) {
@@ -376,40 +411,59 @@ void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
                          path_.string());
             warnedReadOnly_ = true;
         }
-        unsaved_[std::string(key)] = std::move(value);
+        Remember(unsaved_, key, std::move(value));
         return;
     }
-    std::string failure;
-    if (const float* number = std::get_if<float>(&value); number != nullptr && std::isnan(*number)) {
-        failure = "a NaN cannot be stored";
-    } else {
-        sqlite3_stmt* upsert = upsert_.get();
-        StatementUse use(upsert);
-        int code = BindText(upsert, 1, key);
-        if (code == SQLITE_OK) code = BindText(upsert, 2, SettingTypeName(TypeOf(value)));
-        if (code == SQLITE_OK) {
-            if (const auto* integer = std::get_if<int32_t>(&value)) {
-                code = sqlite3_bind_int64(upsert, 3, *integer);
-            } else if (const auto* real = std::get_if<float>(&value)) {
-                code = sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
-            } else {
-                code = BindText(upsert, 3, std::get<std::string>(value));
-            }
-        }
-        if (code == SQLITE_OK) code = sqlite3_step(upsert);
-        if (code == SQLITE_DONE) {
-            if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-            return;
-        }
-        failure = ErrorText(db_.get(), code);
+    if (batchDepth_ > 0) {
+        Remember(pending_, key, std::move(value));
+        return;
+    }
+    const std::string failure = Save(key, value);
+    if (failure.empty()) {
+        if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+        return;
     }
     Log::Error("cannot save {} in the settings store {}: {}; keeping it for this run only", key,
                path_.string(), failure);
-    if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
-        it->second = std::move(value);
-    } else {
-        unsaved_.emplace(std::string(key), std::move(value));
+    Remember(unsaved_, key, std::move(value));
+}
+
+void SqliteSettingsStore::BeginBatch() {
+    ++batchDepth_;
+}
+
+void SqliteSettingsStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    SaveBatch();
+}
+
+void SqliteSettingsStore::SaveBatch() {
+    std::map<std::string, SettingValue, std::less<>> writes = std::move(pending_);
+    pending_.clear();
+    if (writes.empty()) return;
+    std::string failure;
+    int code = Run(db_.get(), "BEGIN IMMEDIATE");
+    if (code != SQLITE_DONE) failure = ErrorText(db_.get(), code);
+    for (auto it = writes.begin(); failure.empty() && it != writes.end(); ++it) {
+        failure = Save(it->first, it->second);
+        if (!failure.empty()) failure = it->first + ": " + failure;
     }
+    if (failure.empty()) {
+        code = Run(db_.get(), "COMMIT");
+        if (code != SQLITE_DONE) failure = ErrorText(db_.get(), code);
+    }
+    if (failure.empty()) {
+        for (const auto& entry : writes) {
+            if (const auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
+        }
+        return;
+    }
+    if (sqlite3_get_autocommit(db_.get()) == 0) Run(db_.get(), "ROLLBACK");
+    std::string keys;
+    for (const auto& entry : writes) keys += (keys.empty() ? "" : ", ") + entry.first;
+    Log::Error("cannot save {} together in the settings store {}: {}; keeping them for this run only", keys,
+               path_.string(), failure);
+    for (auto& [key, value] : writes) Remember(unsaved_, key, std::move(value));
 }
 
 int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -461,6 +515,7 @@ std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
         }
     }
     for (const auto& [key, value] : unsaved_) merged.Set(key, value);
+    for (const auto& [key, value] : pending_) merged.Set(key, value);
     return merged.Entries();
 }
 

@@ -2,7 +2,8 @@
 // The settings store in a SQLite file (the game keeps it at <data dir>/progress.db).
 //
 // Durability: the file is in write-ahead-log mode with synchronous=NORMAL and every write is its own
-// transaction, so a value is in the file once its Set call returns: a process that crashes or is
+// transaction (the writes of a Batch are one transaction, made when the batch ends), so a value is in
+// the file once its Set call (or its batch) returns: a process that crashes or is
 // killed (even with SIGKILL) right afterwards loses nothing. Only a power loss or an operating-system
 // crash can roll back the last few writes (they reach the disk at the next checkpoint); the file stays
 // consistent either way.
@@ -71,6 +72,10 @@ public:
     /// True while some write of this run could not be saved (its value lives in memory only).
     [[nodiscard]] bool HasUnsavedValues() const { return !unsaved_.empty(); }
 
+protected:
+    void BeginBatch() override;
+    void EndBatch() override;
+
 private:
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
@@ -92,6 +97,10 @@ private:
     [[nodiscard]] std::optional<SettingValue> DecodeRow(sqlite3_stmt* row, int typeColumn,
                                                         std::string_view key) const;
     void Write(std::string_view key, SettingValue value);
+    /// Saves one value in the file; an empty text on success, else what went wrong.
+    [[nodiscard]] std::string Save(std::string_view key, const SettingValue& value);
+    /// Saves the writes of the batch that ends, in one transaction; kept in memory when that fails.
+    void SaveBatch();
 
     std::filesystem::path path_;
     bool readOnly_ = false;
@@ -102,6 +111,9 @@ private:
     Statement list_;    // every key, type, value, by key
     // Writes that could not be saved, newest value per key; they win over the file until saved.
     std::map<std::string, SettingValue, std::less<>> unsaved_;
+    // The writes of the open batch (newest value per key), saved when it ends; they win over the rest.
+    std::map<std::string, SettingValue, std::less<>> pending_;
+    int batchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -198,6 +198,8 @@ void DataManager::CompareMoney() {
 void DataManager::Price() {
     if (totalMoney < priceMoney) return;
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    // The money, the cost, the level and the effect reach the store together when this returns.
+    const engine::SettingsStore::Batch purchase(store);
     AnimateMoney(AddMoney(0, -static_cast<int64_t>(priceMoney)));
     totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(priceMoney));
     Write(store, PrefKeys::TotalMoney, totalMoney);
@@ -225,6 +227,8 @@ void DataManager::Price() {
 void DataManager::Value() {
     if (totalMoney < valueMoney) return;
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    // The money, the cost, the level and the effect reach the store together when this returns.
+    const engine::SettingsStore::Batch purchase(store);
     engine::TweenService::Of(scene()).KillTarget(gameObject());
     AnimateMoney(AddMoney(0, -static_cast<int64_t>(valueMoney)));
     totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(valueMoney));
@@ -247,6 +251,8 @@ void DataManager::Value() {
 void DataManager::Offline() {
     if (totalMoney < offlineMoney) return;
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    // The money, the cost, the level and the effect reach the store together when this returns.
+    const engine::SettingsStore::Batch purchase(store);
     AnimateMoney(AddMoney(0, -static_cast<int64_t>(offlineMoney)));
     totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(offlineMoney));
     Write(store, PrefKeys::TotalMoney, totalMoney);

@@ -13,6 +13,9 @@
 // 32-bit float arithmetic in the order written in the .cpp, truncated to whole numbers for the labels,
 // so the price label reads 239% at level 15 (the accumulated ratio lies just under 2.4).
 //
+// A purchase saves its money, cost, level and effect in one batch of the store: a crash or a kill
+// leaves either the whole purchase or none of it.
+//
 // Money never wraps: a purchase and a payout saturate at the 32-bit limits. Stored values that the
 // game never writes (a level past the looks, a float that is not a number) are logged and worked
 // around; they never index out of range.

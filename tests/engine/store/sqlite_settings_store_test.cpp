@@ -431,5 +431,86 @@ TEST_F(SqliteStore, ANaNIsRefusedWithAnErrorLineAndTheSavedValueStays) {
     EXPECT_EQ(Open()->GetFloat("PropPriceRatio"), 1.5f);
 }
 
+// A purchase's writes reach the file together when the batch ends; until then the store reads them
+// back, another connection sees none of them, and a nested batch joins the outer one.
+TEST_F(SqliteStore, ABatchReachesTheFileWholeWhenItEnds) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("TotalMoney", 1000);
+    auto tool = Open();
+    ASSERT_TRUE(tool);
+    {
+        const SettingsStore::Batch purchase(*store);
+        store->SetInt("TotalMoney", 900);
+        store->SetInt("PriceLv", 2);
+        {
+            const SettingsStore::Batch inner(*store);
+            store->SetFloat("PropPriceRatio", 1.1f);
+        }
+        EXPECT_EQ(store->GetInt("TotalMoney"), 900);
+        EXPECT_FLOAT_EQ(store->GetFloat("PropPriceRatio"), 1.1f);
+        EXPECT_EQ(store->Entries(), (std::vector<SettingEntry>{{"PriceLv", SettingType::Int, "2"},
+                                                               {"PropPriceRatio", SettingType::Float, "1.1"},
+                                                               {"TotalMoney", SettingType::Int, "900"}}));
+        EXPECT_EQ(tool->GetInt("TotalMoney"), 1000);
+        EXPECT_FALSE(tool->HasKey("PriceLv"));
+        EXPECT_FALSE(tool->HasKey("PropPriceRatio"));
+    }
+    EXPECT_EQ(tool->GetInt("TotalMoney"), 900);
+    EXPECT_EQ(tool->GetInt("PriceLv"), 2);
+    EXPECT_EQ(tool->GetFloat("PropPriceRatio"), 1.1f);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+}
+
+// A batch that cannot be saved saves none of its writes (not the money without the level): all of
+// them are kept for this run, with one error line, and the next batch saves them.
+TEST_F(SqliteStore, ABatchThatCannotBeSavedKeepsAllOfItForThisRun) {
+    auto store = Open(SqliteStoreOptions{.busyTimeout = std::chrono::milliseconds(0)});
+    ASSERT_TRUE(store);
+    store->SetInt("TotalMoney", 1000);
+    for (const bool withNaN : {false, true}) {
+        SCOPED_TRACE(withNaN ? "a NaN in the batch" : "the file locked by another process");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        if (!withNaN) {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        log.Clear();
+        {
+            const SettingsStore::Batch purchase(*store);
+            store->SetInt("TotalMoney", 900);
+            store->SetInt("PriceLv", 2);
+            store->SetFloat("PropPriceRatio", withNaN ? std::numeric_limits<float>::quiet_NaN() : 1.1f);
+        }
+        EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.Contains("error: cannot save PriceLv, PropPriceRatio, TotalMoney together"))
+            << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(store->HasUnsavedValues());
+        EXPECT_EQ(store->GetInt("TotalMoney"), 900);
+        EXPECT_EQ(store->GetInt("PriceLv"), 2);
+        if (!withNaN) {
+            ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(other);
+        auto reader = Open();
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->GetInt("TotalMoney"), 1000);
+        EXPECT_FALSE(reader->HasKey("PriceLv"));
+    }
+
+    {
+        const SettingsStore::Batch next(*store);
+        store->SetInt("TotalMoney", 800);
+        store->SetInt("PriceLv", 3);
+        store->SetFloat("PropPriceRatio", 1.2f);
+    }
+    EXPECT_FALSE(store->HasUnsavedValues());
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("TotalMoney"), 800);
+    EXPECT_EQ(store->GetInt("PriceLv"), 3);
+    EXPECT_EQ(store->GetFloat("PropPriceRatio"), 1.2f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -125,6 +125,19 @@ TEST_F(WalletTest, EachPurchaseWritesItsKeysInOrder) {
     EXPECT_EQ(run->wallet->totalMoneyText->text, std::to_string(10000 - 150 - 200));
 }
 
+// A purchase is saved whole: a crash or a kill can never keep the money it took without the level
+// it bought, nor the level without the money.
+TEST_F(WalletTest, EachPurchaseIsSavedAsOneBatch) {
+    disk.SetInt("TotalMoney", 10000);
+    Start();
+    Buy(&DataManager::Price);
+    Buy(&DataManager::Value);
+    Buy(&DataManager::Offline);
+    EXPECT_EQ(saves, (Saves{{"TotalMoney", "PriceMoney", "PriceLv", "PropPriceRatio"},
+                            {"TotalMoney", "ValueMoney", "ValueLv", "OnePropValue"},
+                            {"TotalMoney", "OfflineMoney", "OfflineLv"}}));
+}
+
 TEST_F(WalletTest, TwoPurchasesWithinASecondBothRollTheLabel) {
     disk.SetInt("TotalMoney", 1000);
     DataManager& w = *Start().wallet;

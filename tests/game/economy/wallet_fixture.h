@@ -6,7 +6,8 @@
 // "OfflineIMG" (OfflineReward, its time and payout labels, the claim button whose click runs the
 // wallet's claim) at scale 0 after the wallet. The run's local clock starts at `clockStart`. The store
 // is the test's and outlives each run, so a test can close the game and start it again on what was
-// saved; the store also journals every write. RandomProp broadcasts are recorded.
+// saved; the store also journals every write, and every save as its backend would make it (a single
+// write, or the writes of a batch together). RandomProp broadcasts are recorded.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,11 +36,15 @@
 
 namespace game::testing {
 
-/// Forwards to a store that outlives the scene, and journals every write as "Key" in write order.
+/// The keys of each save, in order: one key for a write outside a batch, every key of a batch.
+using Saves = std::vector<std::vector<std::string>>;
+
+/// Forwards to a store that outlives the scene, and journals every write as "Key" in write order and
+/// every save in `saves`.
 class JournalingStore final : public engine::SettingsStore {
 public:
-    JournalingStore(engine::MemorySettingsStore& disk, std::vector<std::string>& writes)
-        : disk_(disk), writes_(writes) {}
+    JournalingStore(engine::MemorySettingsStore& disk, std::vector<std::string>& writes, Saves* saves)
+        : disk_(disk), writes_(writes), saves_(saves) {}
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
         return disk_.GetInt(key, defaultValue);
     }
@@ -50,23 +55,43 @@ public:
         return disk_.GetString(key, defaultValue);
     }
     void SetInt(std::string_view key, int32_t value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetInt(key, value);
     }
     void SetFloat(std::string_view key, float value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetFloat(key, value);
     }
     void SetString(std::string_view key, std::string_view value) override {
-        writes_.emplace_back(key);
+        Journal(key);
         disk_.SetString(key, value);
     }
     [[nodiscard]] bool HasKey(std::string_view key) const override { return disk_.HasKey(key); }
     [[nodiscard]] std::vector<engine::SettingEntry> Entries() const override { return disk_.Entries(); }
 
+protected:
+    void BeginBatch() override {
+        if (batchDepth_++ == 0) batch_.clear();
+    }
+    void EndBatch() override {
+        if (--batchDepth_ == 0 && saves_ != nullptr && !batch_.empty()) saves_->push_back(batch_);
+    }
+
 private:
+    void Journal(std::string_view key) {
+        writes_.emplace_back(key);
+        if (batchDepth_ > 0) {
+            batch_.emplace_back(key);
+        } else if (saves_ != nullptr) {
+            saves_->push_back({std::string(key)});
+        }
+    }
+
     engine::MemorySettingsStore& disk_;
     std::vector<std::string>& writes_;
+    Saves* saves_;
+    int batchDepth_ = 0;
+    std::vector<std::string> batch_;
 };
 
 /// A local date and time for the run's clock.
@@ -84,8 +109,8 @@ inline std::tm LocalTime(int year, int month, int day, int hour, int minute, int
 /// One run of the game: a scene with the wallet and what it is wired to.
 struct WalletRun {
     WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes,
-              const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0)) {
-        scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes));
+              const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0), Saves* saves = nullptr) {
+        scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes, saves));
         tweens = &scene.AddService<engine::TweenService>(scene);
         scene.AddService<engine::Clock>(scene, clockStart);
 
@@ -241,7 +266,7 @@ protected:
     WalletRun& Start(const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0)) {
         run.reset();
         ResetClassLevelState();
-        run = std::make_unique<WalletRun>(disk, writes, clockStart);
+        run = std::make_unique<WalletRun>(disk, writes, clockStart, &saves);
         EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
         if (beforeLoad) beforeLoad(*run);
         log.Clear();
@@ -250,6 +275,7 @@ protected:
         run->Frame();
         startWrites = std::move(writes);
         writes.clear();
+        saves.clear();
         return *run;
     }
     /// `count` purchases with `buy`, each followed by the 1 s roll of the wallet label.
@@ -273,6 +299,7 @@ protected:
     engine::Log::Capture log;
     engine::MemorySettingsStore disk;
     std::vector<std::string> writes;
+    Saves saves;
     std::vector<std::string> startWrites;
     std::vector<int> randomProps;
     /// Adds to each run's scene before it loads.
