@@ -16,6 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/economy/money.h"
+#include "game/economy/offline_reward.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game {
@@ -29,6 +30,9 @@ constexpr int32_t kLevelsPerLook = 5;
 constexpr float kFxScale = 0.8f;
 constexpr float kAxisRest = 0.1f;
 constexpr float kAxisPulse = 0.12f;
+constexpr int kOfflineCoinsType = 2;
+constexpr float kOfflinePanelCloseDelay = 1.2f;
+constexpr float kOfflinePanelShrinkTime = 0.3f;
 
 // The next level; a stored level already at the top of the range stays there.
 int32_t NextLevel(int32_t level) {
@@ -112,8 +116,9 @@ DataManager::DataManager() {
     DeclareReference(&DataManager::offlineClaimBtn);
     DeclareReference(&DataManager::totalMoneyText);
     DeclareReference(&DataManager::coinTweenPanel);
-    // wire: DeclareReference(&DataManager::offlineReward) once OfflineReward is in main.
+    DeclareReference(&DataManager::offlineReward);
     DeclareReference(&DataManager::cashPos);
+    DeclareMethod("CloseOfflineImg", &DataManager::CloseOfflineImg);
 }
 
 void DataManager::Awake() {
@@ -148,7 +153,14 @@ void DataManager::Start() {
     if (!axis)
         engine::Log::Error("DataManager: no object named \"Axis\"; a price purchase does not pulse it");
     SetLabel(totalMoneyText, std::to_string(totalMoney));
-    // The offline earnings panel ("OfflineIMG") is looked up here once the scene has one.
+    if (engine::GameObject* panel = scene().Find(scene_names::kOfflinePanel)) {
+        offlineReward = panel->GetComponent<OfflineReward>();
+        if (!offlineReward)
+            engine::Log::Error("DataManager: \"OfflineIMG\" has no OfflineReward; nothing to claim");
+    } else {
+        engine::Log::Error(
+            "DataManager: no object named \"OfflineIMG\"; the offline earnings cannot be claimed");
+    }
     CompareMoney();
 
     struct Upgrade {
@@ -250,6 +262,28 @@ void DataManager::Offline() {
     if (offlineImg) engine::TweenService::Of(scene()).Scale(offlineImg->transform(), 1.2f, 0.2f);
     if (offlineFx) offlineFx->Play();
     VibratorManager::Trigger(1);
+}
+
+void DataManager::ClaimOfflineMoney() {
+    if (!offlineReward) return;
+    const int32_t money = offlineReward->offlineRewardMoney;
+    AnimateMoney(money);
+    totalMoney = AddMoney(totalMoney, money);
+    Write(engine::Settings::Of(scene()), PrefKeys::TotalMoney, totalMoney);
+    CompareMoney();
+    if (coinTweenPanel && offlineClaimBtn && cashPos)
+        coinTweenPanel->ShowCoins(offlineClaimBtn->transform().position(), &cashPos->transform(), money,
+                                  kOfflineCoinsType, {});
+    Invoke("CloseOfflineImg", kOfflinePanelCloseDelay);
+    SetInteractable(offlineClaimBtn, false);
+}
+
+void DataManager::CloseOfflineImg() {
+    if (!offlineReward) return;
+    const engine::Ref<engine::GameObject> panel(offlineReward->gameObject());
+    ShrinkAway(panel->transform(), kOfflinePanelShrinkTime, [panel] {
+        if (panel) panel->SetActive(false);
+    });
 }
 
 void DataManager::ChangePlayerMesh() {

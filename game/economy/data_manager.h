@@ -17,6 +17,11 @@
 // game never writes (a level past the looks, a float that is not a number) are logged and worked
 // around; they never index out of range.
 //
+// The offline earnings are paid here: ClaimOfflineMoney (the claim button of the "OfflineIMG" panel,
+// found before the first frame) adds the panel's payout to the money, rolls the wallet label, flies
+// 20 coins from the button to the wallet's coin, turns the button off and closes the panel 1.2 s later
+// (CloseOfflineImg, a named delayed call: the panel shrinks away in 0.3 s and goes inactive).
+//
 // Events: handles CompareMoney (re-reads the money the box has settled and refreshes the buttons);
 // broadcasts RandomProp with the price level before its first frame and after each price purchase.
 #include <cstdint>
@@ -100,6 +105,8 @@ public:
     /// Handler of CompareMoney, and the step after every change of money: re-reads the stored money
     /// and enables each upgrade the money buys that is below level 20.
     void CompareMoney();
+    /// The click of the offline panel's claim button: pays the offline earnings once.
+    void ClaimOfflineMoney();
 
 protected:
     void Awake() override;
@@ -112,6 +119,8 @@ private:
     void Shake(engine::Transform& img);
     /// Rolls the wallet label from the money held now to that plus `money` over 1 s.
     void AnimateMoney(int32_t money);
+    /// Shrinks the offline panel away and deactivates it (scheduled by ClaimOfflineMoney).
+    void CloseOfflineImg();
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildUserInterface(scene, parts);
     BuildSoundButton(scene, parts);
     BuildWallet(scene, parts);
+    BuildOfflineEarnings(scene, parts);
     BuildPosingAids(scene, parts);
     BuildProps(scene, parts);
     BuildDrop(scene, parts);

@@ -52,7 +52,8 @@ struct SceneParts {
     engine::GameObject* countDown = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
 
-    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to.
+    // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to, and the
+    // wallet's component under the services.
     engine::Text* walletText = nullptr;
     engine::GameObject* walletCoin = nullptr;
     DataManager* dataManager = nullptr;
@@ -82,6 +83,9 @@ void BuildProps(engine::Scene& scene, SceneParts& parts);
 /// The wallet (scene_wallet.cpp): its label, the upgrade panel's buttons, the wallet's component under
 /// the services and the effects of a purchase at the character. After the user interface.
 void BuildWallet(engine::Scene& scene, SceneParts& parts);
+/// The offline earnings (scene_offline.cpp): the panel "OfflineIMG" over the HUD, wired to the wallet,
+/// and the timer that saves the time under the services. After the wallet.
+void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts);
 /// The developer hooks under the services object: the frame-rate target and the first-run mark, and
 /// with `screenshotKey` the screenshot key (scene_devtools.cpp).
 void BuildDeveloperHooks(engine::Scene& scene, engine::GameObject& services, bool screenshotKey);

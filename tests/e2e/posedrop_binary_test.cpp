@@ -135,9 +135,18 @@ TEST_F(PosedropBinary, AHeadlessRunLeavesTheStoreAndTheLogInTheDataFolder) {
 }
 
 TEST_F(PosedropBinary, StatsFollowTheLogAndStayOutOfIt) {
-    const Outcome plain = RunHeadless({"--frames", "30", "--log-file", Scratch("plain.log").string()});
+    // Both runs start from an empty store at the same local time: the log tells the time and what the
+    // store held (the offline earnings of the second run otherwise).
+    const std::vector<std::string> clock{"--clock", "2026-01-15 08:30:00"};
+    auto run30Frames = [&](std::vector<std::string> args) {
+        std::error_code ignored;
+        fs::remove_all(dataDir, ignored);
+        args.insert(args.begin(), clock.begin(), clock.end());
+        return RunHeadless(args);
+    };
+    const Outcome plain = run30Frames({"--frames", "30", "--log-file", Scratch("plain.log").string()});
     const Outcome run =
-        RunHeadless({"--frames", "30", "--stats", "--log-file", Scratch("stats.log").string()});
+        run30Frames({"--frames", "30", "--stats", "--log-file", Scratch("stats.log").string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadFile(Scratch("stats.log")), ReadFile(Scratch("plain.log")))
         << "the log is the same with --stats";
@@ -187,6 +196,43 @@ TEST_F(PosedropBinary, AScriptedClickOnAMissingObjectIsReportedWithItsLine) {
     EXPECT_NE(run.code, 0) << "a script that could not be played is a failed run";
     EXPECT_NE(run.out.find("input script line 2: no object 'No Such Object'"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(dataDir / "posedrop.log"), run.out) << "every log line goes to both, as written";
+}
+
+TEST_F(PosedropBinary, TwoHoursAfterARunTheClaimButtonPaysTheOfflineEarnings) {
+    // The first run: nothing to pay; the timer saves the local time at its first frame.
+    const Outcome first = RunHeadless({"--clock", "2026-03-01 10:00:00", "--seconds", "1"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("程序开始时间：03/01/2026 10:00:00\n最后一次记录的时间为：0\n"),
+              std::string::npos)
+        << first.out;
+    EXPECT_EQ(Prefs({"get", "TheLastRunTime"}).out, "03/01/2026 10:00:00\n");
+    EXPECT_EQ(Prefs({"get", "IsFirstTimeRun"}).out, "1\n");
+
+    // Two hours later: 121 minutes at offline level 1. The panel pops open in half a second; the script
+    // clicks its claim button at 1 s.
+    WriteFile(Scratch("claim.txt"), "# take the offline earnings\n1 click OfflineClaimBtn\n");
+    const Outcome second = RunHeadless(
+        {"--clock", "2026-03-01 12:00:00", "--seconds", "3", "--input", Scratch("claim.txt").string()});
+    ASSERT_EQ(second.code, 0) << second.err << second.out;
+    EXPECT_NE(second.out.find("theLastRunTime03/01/2026 10:00:00\n"
+                              "待机总时间差(分钟)：121（2小时1分钟），待机奖励：1596\n"),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("钱够1596\n"), std::string::npos) << "the claim refreshed the upgrades";
+    EXPECT_EQ(Prefs({"get", "TotalMoney"}).out, "1596\n");
+    EXPECT_EQ(Prefs({"get", "TheLastRunTime"}).out, "03/01/2026 12:00:00\n")
+        << "saved at 0 s; the next at 10 s";
+}
+
+TEST_F(PosedropBinary, AStoredTimeThatDoesNotReadPaysTheCap) {
+    ASSERT_EQ(Prefs({"set", "TheLastRunTime", "text", "18/12/2024 09:07:05"}).code, 0);  // day first
+    ASSERT_EQ(Prefs({"set", "IsFirstTimeRun", "int", "1"}).code, 0);
+    const Outcome run = RunHeadless({"--clock", "2026-03-01 12:00:00", "--frames", "5"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("theLastRunTime01/01/0001 00:00:00\n"
+                           "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(PosedropBinary, PrefsSetThenGetRoundTripsEachType) {

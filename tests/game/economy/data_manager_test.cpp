@@ -40,7 +40,8 @@ TEST_F(WalletTest, AnEmptyStoreShowsLevelOneOfEverythingAndNoMoney) {
     EXPECT_EQ(run->Spawned(), std::vector<std::string>{"PriceFx"});
     EXPECT_EQ(run->Look(), 0);
     EXPECT_EQ(randomProps, std::vector<int>{1});
-    EXPECT_TRUE(writes.empty()) << "starting writes nothing";
+    EXPECT_EQ(startWrites, std::vector<std::string>{"IsFirstTimeRun"})
+        << "the wallet's start writes nothing; the offline panel marks the first run";
 }
 
 TEST_F(WalletTest, ItLogsTheMoneyWhenCreatedAndTheLookBeforeTheFirstFrame) {
@@ -50,7 +51,10 @@ TEST_F(WalletTest, ItLogsTheMoneyWhenCreatedAndTheLookBeforeTheFirstFrame) {
     engine::Log::Capture lines;
     first.scene.Load();
     first.Frame();
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{"0", "钱不够0", "i为：0", "priceLv:1"}));
+    EXPECT_EQ(lines.lines(),
+              (std::vector<std::string>{"0", "钱不够0", "i为：0", "priceLv:1",
+                                        "程序开始时间：01/15/2026 08:30:00", "最后一次记录的时间为：0"}))
+        << "the wallet starts before the offline panel that reads its level";
 }
 
 TEST_F(WalletTest, RandomPropComesBeforeTheFirstFrameOfTheOthers) {

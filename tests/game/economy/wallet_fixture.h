@@ -2,12 +2,16 @@
 // The wallet on a small scene of its own: the three upgrade buttons with their labels, the wallet
 // label, "Axis" at its resting scale 0.1, the character's body renderer with four looks, the effect
 // templates (particle effects that play as they appear) under an inactive holder and the effects'
-// parent, the two effects played in place, the two images that pop. The store is the
-// test's and outlives each run, so a test can close the game and start it again on what was saved;
-// the store also journals every write. RandomProp broadcasts are recorded.
+// parent, the two effects played in place, the two images that pop, and the offline earnings panel
+// "OfflineIMG" (OfflineReward, its time and payout labels, the claim button whose click runs the
+// wallet's claim) at scale 0 after the wallet. The run's local clock starts at `clockStart`. The store
+// is the test's and outlives each run, so a test can close the game and start it again on what was
+// saved; the store also journals every write. RandomProp broadcasts are recorded.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/particles/particle_effect.h"
+#include "engine/platform/clock.h"
 #include "engine/render/primitives.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/memory_settings_store.h"
@@ -25,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "game/core/event_center.h"
 #include "game/economy/data_manager.h"
+#include "game/economy/offline_reward.h"
 #include "game/services/vibrator_manager.h"
 
 namespace game::testing {
@@ -63,11 +69,25 @@ private:
     std::vector<std::string>& writes_;
 };
 
+/// A local date and time for the run's clock.
+inline std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
 /// One run of the game: a scene with the wallet and what it is wired to.
 struct WalletRun {
-    WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes) {
+    WalletRun(engine::MemorySettingsStore& disk, std::vector<std::string>& writes,
+              const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0)) {
         scene.AddService<engine::Settings>(std::make_unique<JournalingStore>(disk, writes));
         tweens = &scene.AddService<engine::TweenService>(scene);
+        scene.AddService<engine::Clock>(scene, clockStart);
 
         engine::GameObject& player = scene.CreateObject("Player");
         axis = &scene.CreateObject("Axis", &player.transform());
@@ -134,6 +154,25 @@ struct WalletRun {
         w.offlineImg = offlineImg;
         w.totalMoneyText = &addText("TotalMoney");
         w.cashPos = &scene.CreateObject("CashPos", &panel.transform());
+
+        // The offline earnings panel, after the wallet (which starts first).
+        offlinePanel = &scene.CreateObject("OfflineIMG");
+        offlinePanel->transform().SetLocalScale(engine::Vector3(0.0f));
+        offlineReward = &offlinePanel->AddComponent<OfflineReward>();
+        offlineReward->dataManager = wallet;
+        offlineReward->timerText =
+            &scene.CreateObject("OfflineTimerText", &offlinePanel->transform()).AddComponent<engine::Text>();
+        offlineReward->timerText->text = "scene time";
+        claimBtn =
+            &scene.CreateObject("OfflineClaimBtn", &offlinePanel->transform()).AddComponent<engine::Button>();
+        claimBtn->transform().SetPosition(engine::Vector3(270.0f, 500.0f, 0.0f));
+        offlineReward->buttonText =
+            &scene.CreateObject("OfflineButtonText", &claimBtn->transform()).AddComponent<engine::Text>();
+        offlineReward->buttonText->text = "scene payout";
+        w.offlineClaimBtn = claimBtn;
+        claimBtn->onClick.AddListener([shop = engine::Ref<DataManager>(w)] {
+            if (shop) shop->ClaimOfflineMoney();
+        });
     }
     ~WalletRun() { scene.Shutdown(); }
     WalletRun(const WalletRun&) = delete;
@@ -180,6 +219,9 @@ struct WalletRun {
     engine::ParticleEffect* offlineFx = nullptr;
     engine::GameObject* valueImg = nullptr;
     engine::GameObject* offlineImg = nullptr;
+    engine::GameObject* offlinePanel = nullptr;
+    OfflineReward* offlineReward = nullptr;
+    engine::Button* claimBtn = nullptr;
 };
 
 class WalletTest : public ::testing::Test {
@@ -195,15 +237,19 @@ protected:
     }
 
     /// Starts the game on what the store holds (closing the run before, if any): load and first frame.
-    WalletRun& Start() {
+    /// The writes of the start go to `startWrites`; `writes` is empty afterwards.
+    WalletRun& Start(const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0)) {
         run.reset();
         ResetClassLevelState();
-        run = std::make_unique<WalletRun>(disk, writes);
+        run = std::make_unique<WalletRun>(disk, writes, clockStart);
         EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
+        if (beforeLoad) beforeLoad(*run);
         log.Clear();
         writes.clear();
         run->scene.Load();
         run->Frame();
+        startWrites = std::move(writes);
+        writes.clear();
         return *run;
     }
     /// `count` purchases with `buy`, each followed by the 1 s roll of the wallet label.
@@ -220,13 +266,17 @@ protected:
     static void ResetClassLevelState() {
         EventCenter::ResetForTests();
         VibratorManager::ResetForTests();
+        OfflineReward::ResetForTests();
     }
     void OnRandomProp(int priceLv) { randomProps.push_back(priceLv); }
 
     engine::Log::Capture log;
     engine::MemorySettingsStore disk;
     std::vector<std::string> writes;
+    std::vector<std::string> startWrites;
     std::vector<int> randomProps;
+    /// Adds to each run's scene before it loads.
+    std::function<void(WalletRun&)> beforeLoad;
     std::unique_ptr<WalletRun> run;
 };
 

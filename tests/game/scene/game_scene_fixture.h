@@ -27,6 +27,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"
 #include "game/core/level_manager.h"
+#include "game/economy/offline_reward.h"
 #include "game/scene/game_scene.h"
 #include "game/services/android_taptic.h"
 #include "game/services/audio_manager.h"
@@ -40,6 +41,7 @@ inline void ResetClassLevelState() {
     VibratorManager::ResetForTests();
     AudioManager::ResetForTests();
     LevelManager::ResetForTests();
+    OfflineReward::ResetForTests();
     AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
     VideoManager::ResetForTests();
