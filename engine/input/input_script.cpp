@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -134,6 +135,14 @@ const GameObject* InputScriptPlayer::Resolve(const std::string& name) const {
 void InputScriptPlayer::InjectDue() {
     Input& input = *Input::Find(scene_);
     const double now = scene_.time().unscaledTime();
+    // Injecting changes nothing in the scene, so the lines due together share their lookups: many
+    // clicks on one @Type in a frame walk the scene once.
+    std::unordered_map<std::string_view, const GameObject*> resolved;
+    auto resolve = [&](const std::string& name) {
+        const auto [it, added] = resolved.try_emplace(name, nullptr);
+        if (added) it->second = Resolve(name);
+        return it->second;
+    };
     // Half a microsecond of slack: frame times are sums of float steps.
     while (next_ < actions_.size() && actions_[next_].time <= now + 5e-7) {
         const InputAction& a = actions_[next_++];
@@ -156,7 +165,7 @@ void InputScriptPlayer::InjectDue() {
                 break;
             case Kind::Click:
             case Kind::PressOn: {
-                const GameObject* target = Resolve(a.name);
+                const GameObject* target = resolve(a.name);
                 std::optional<Vector2> point;
                 if (target) point = input.ScreenPointOf(*target);
                 if (!point) {

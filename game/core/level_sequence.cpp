@@ -1,6 +1,9 @@
 // The level sequence: the order of the layouts, the manager that shows them and the layouts' timer.
 #include <pugixml.hpp>
 
+#include <fmt/format.h>
+
+#include <string>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -12,6 +15,21 @@
 #include "game/core/pref_keys.h"
 
 namespace game {
+
+namespace {
+// `text` with control bytes written as \xNN, for a log line.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
 
 // --- LevelOrder ---
 
@@ -172,7 +190,16 @@ void LevelManager::ShowLevel(int number) {
         engine::Log::Warning("LevelManager: the level order is empty; no level is shown");
         return;
     }
-    const std::string path = "LevelPrefabs/" + CurrentLevelLayoutName();
+    const std::string name = CurrentLevelLayoutName();
+    // A name from the order resource is data: one that would lead anywhere but to a layout of
+    // LevelPrefabs/ (a parent step, an absolute path, a NUL byte, a backslash) is refused.
+    if (name.find("..") != std::string::npos || (!name.empty() && name.front() == '/') ||
+        name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) {
+        engine::Log::Warning("LevelManager: the layout name \"{}\" is not a plain name; no level is shown",
+                             Printable(name));
+        return;
+    }
+    const std::string path = "LevelPrefabs/" + name;
     engine::GameObject* layout = engine::Resources::Of(scene()).LoadPrefab(path);
     if (!layout) {
         engine::Log::Warning("LevelManager: no level layout \"{}\"; no level is shown", path);

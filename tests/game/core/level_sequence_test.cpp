@@ -201,6 +201,17 @@ TEST_F(LevelSequence, NothingToShowIsSaidAndTheOldLayoutIsGone) {
     order->levelOrder.clear();
     manager.ShowLevel(-1);
     EXPECT_TRUE(log.Contains("the level order is empty"));
+    // A name from the order is data, never a path.
+    for (const std::string& name : {std::string("../Xml/LevelOrder1"), std::string("/etc/passwd"),
+                                    std::string("A\\..\\B"), std::string("A\0B", 3)}) {
+        order->levelOrder = {name};
+        LevelManager::SetLevelNumber(1);
+        log.Clear();
+        manager.ShowLevel(-1);
+        EXPECT_EQ(manager.CurrentLevel(), nullptr) << name;
+        EXPECT_TRUE(log.Contains("is not a plain name; no level is shown"))
+            << ::testing::PrintToString(log.lines());
+    }
     LevelManager::SetLevelNumber(-4);  // a stored number the game never writes
     order->levelOrder = {"A", "B", "C"};
     manager.ShowLevel(-1);
