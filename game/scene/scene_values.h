@@ -73,8 +73,10 @@ inline constexpr std::array<Vector4, 4> kShirts{
 // The posing aids.
 inline constexpr Vector4 kMarkerWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 kMarkerGreen{0.20f, 0.92f, 0.36f, 1.0f};
-inline constexpr Vector4 kTarget{1.0f, 0.62f, 0.12f, 0.45f};
-inline constexpr Vector4 kTargetCore{1.0f, 0.56f, 0.10f, 1.0f};
+inline constexpr Vector4 kTarget{1.0f, 0.60f, 0.12f, 1.0f};
+inline constexpr Vector4 kTargetCore{0.92f, 0.36f, 0.04f, 1.0f};
+inline constexpr Vector4 kTargetHalo{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Vector4 kTargetRim{0.14f, 0.18f, 0.34f, 1.0f};
 inline constexpr Vector4 kLimbShape{0.30f, 0.86f, 1.0f, 0.30f};
 // The joystick model.
 inline constexpr Vector4 kJoystickBase{0.26f, 0.30f, 0.42f, 1.0f};
