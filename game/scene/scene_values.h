@@ -96,6 +96,7 @@ inline constexpr Vector4 kDropButton{0.96f, 0.32f, 0.38f, 1.0f};
 inline constexpr Vector4 kPanel{0.93f, 0.91f, 1.0f, 1.0f};
 inline constexpr Vector4 kPictureCard{1.0f, 1.0f, 1.0f, 0.94f};
 inline constexpr Vector4 kCountDownRing{1.0f, 0.78f, 0.20f, 1.0f};
+inline constexpr Vector4 kLevelPill{1.0f, 1.0f, 1.0f, 0.88f};
 inline constexpr Vector4 kCountDownBack{0.14f, 0.18f, 0.34f, 0.55f};
 inline constexpr Vector4 kInvisible{1.0f, 1.0f, 1.0f, 0.0f};
 // The pictures drawn in code (pose pictures, guide hand, vibration icons), as 8-bit RGBA.
