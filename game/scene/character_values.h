@@ -128,10 +128,23 @@ inline constexpr float kBodyMarkerRadius = 0.5f;
 inline constexpr Vector3 kHandMarkerOffset{0.0f, -0.03f, 0.0f};
 inline constexpr Vector3 kFootMarkerOffset{0.0f, -0.02f, 0.0f};
 inline constexpr float kBodyMarkerRestScale = 0.0f;
-/// Target markers: a trigger sphere and a see-through ball with a solid core.
+/// Target markers: a trigger sphere, drawn as a flat badge facing the cameras just behind it (away
+/// from them), so that the body marker coming into it shows whole in front: an orange face with a
+/// solid core, on a white halo with a dark rim, which reads on the wall, the window and the character.
 inline constexpr float kTargetRadius = 0.08f;
-inline constexpr float kTargetVisualRadius = 0.09f;
-inline constexpr float kTargetCoreRadius = 0.025f;
+inline constexpr float kTargetFaceRadius = 0.10f;
+inline constexpr float kTargetCoreRadius = 0.035f;
+inline constexpr float kTargetHaloRadius = 0.125f;
+inline constexpr float kTargetRimRadius = 0.145f;
+inline constexpr float kTargetDiscThickness = 0.004f;
+/// The discs' places behind the trigger's centre, in the marker's space (the character faces the
+/// cameras, so its +z points away from them), front to back.
+inline constexpr Vector3 kTargetCoreOffset{0.0f, 0.0f, 0.095f};
+inline constexpr Vector3 kTargetFaceOffset{0.0f, 0.0f, 0.10f};
+inline constexpr Vector3 kTargetHaloOffset{0.0f, 0.0f, 0.11f};
+inline constexpr Vector3 kTargetRimOffset{0.0f, 0.0f, 0.12f};
+/// Turns a disc (a flat cylinder along y) to face the cameras.
+inline constexpr Vector3 kTargetDiscEuler{90.0f, 0.0f, 0.0f};
 /// The catch spheres, switched on by the drop: between the hands, between the feet, and on each shin.
 inline constexpr float kHandsCatchRadius = 0.20f;
 inline constexpr float kFeetCatchRadius = 0.20f;

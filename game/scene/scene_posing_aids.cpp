@@ -2,7 +2,10 @@
 // object, in pose-set order) with the handles' depth targets, the two limb shape meshes that catch
 // props in the drop, the reference picture panel with the four pictures drawn from the poses, and the
 // guide hand.
+#include <array>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -40,22 +43,34 @@ void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
     parts.targetPoints = &group;
     const engine::Material green = scene_kit::Unlit(palette::kMarkerGreen);
     const engine::Material white = scene_kit::Unlit(palette::kMarkerWhite);
-    auto ball = engine::MakeSphere(sv::posing::kTargetVisualRadius, d::kLarge.segments, d::kLarge.rings);
-    auto core = engine::MakeSphere(sv::posing::kTargetCoreRadius, d::kSmall.segments, d::kSmall.rings);
+    auto disc = [](float radius) {
+        return engine::MakeCylinder(radius, sv::posing::kTargetDiscThickness, d::kLarge.segments);
+    };
+    // The badge's discs, front to back.
+    const std::array<std::tuple<const char*, std::shared_ptr<engine::Mesh>, engine::Vector4, Vector3>, 4>
+        badge{{
+            {"Core", disc(sv::posing::kTargetCoreRadius), palette::kTargetCore,
+             sv::posing::kTargetCoreOffset},
+            {"Face", disc(sv::posing::kTargetFaceRadius), palette::kTarget, sv::posing::kTargetFaceOffset},
+            {"Halo", disc(sv::posing::kTargetHaloRadius), palette::kTargetHalo,
+             sv::posing::kTargetHaloOffset},
+            {"Rim", disc(sv::posing::kTargetRimRadius), palette::kTargetRim, sv::posing::kTargetRimOffset},
+        }};
     for (size_t set = 0; set < sv::posing::kPoseSets.size(); ++set) {
         // Every group starts hidden; the level start shows the one of the level.
         GameObject& poseSet = AddObject(scene, "PoseSet" + std::to_string(set + 1), &group.transform());
         for (size_t limb = 0; limb < 4; ++limb) {
-            GameObject& target =
-                AddShape(scene, std::string(sv::posing::kTargetNames[limb]), &poseSet.transform(), ball,
-                         scene_kit::Unlit(palette::kTarget), sv::posing::kPoseSets[set].limbs[limb]);
+            GameObject& target = AddObject(scene, std::string(sv::posing::kTargetNames[limb]),
+                                           &poseSet.transform(), sv::posing::kPoseSets[set].limbs[limb]);
             auto& volume = target.AddComponent<engine::SphereCollider>();
             volume.SetRadius(sv::posing::kTargetRadius);
             volume.SetIsTrigger(true);
             auto& point = target.AddComponent<TargetPoint>();
             point.green = green;
             point.white = white;
-            AddShape(scene, "Core", &target.transform(), core, scene_kit::Unlit(palette::kTargetCore));
+            for (const auto& [name, mesh, color, offset] : badge)
+                AddShape(scene, name, &target.transform(), mesh, scene_kit::Unlit(color), offset,
+                         sv::posing::kTargetDiscEuler);
             parts.targets[set][limb] = &target;
         }
         poseSet.SetActive(false);

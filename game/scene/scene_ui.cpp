@@ -54,7 +54,13 @@ GameObject& AddButton(engine::Scene& scene, std::string name, engine::Transform&
 
 void BuildHud(engine::Scene& scene, SceneParts& parts) {
     engine::Transform& canvas = parts.canvas->transform();
-    // The level label, written once before the first frame.
+    // The level label, written once before the first frame, on its pill (drawn first, so beneath).
+    RectTransform& pill = AddUi(scene, "LevelPill", canvas, ui::kLevelPill);
+    AddImage(
+        pill,
+        engine::MakeRoundedRectTexture(static_cast<int>(ui::kLevelPill.size.x),
+                                       static_cast<int>(ui::kLevelPill.size.y), ui::kLevelPillCornerRadius),
+        palette::kLevelPill, false);
     RectTransform& level = AddUi(scene, "LevelText", canvas, ui::kLevelText);
     AddLabel(level, std::string(ui::kLevelWord), ui::kLevelTextSize, palette::kInk);
     level.gameObject().AddComponent<LevelText>();

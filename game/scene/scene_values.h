@@ -73,8 +73,10 @@ inline constexpr std::array<Vector4, 4> kShirts{
 // The posing aids.
 inline constexpr Vector4 kMarkerWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 kMarkerGreen{0.20f, 0.92f, 0.36f, 1.0f};
-inline constexpr Vector4 kTarget{1.0f, 0.62f, 0.12f, 0.45f};
-inline constexpr Vector4 kTargetCore{1.0f, 0.56f, 0.10f, 1.0f};
+inline constexpr Vector4 kTarget{1.0f, 0.60f, 0.12f, 1.0f};
+inline constexpr Vector4 kTargetCore{0.92f, 0.36f, 0.04f, 1.0f};
+inline constexpr Vector4 kTargetHalo{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Vector4 kTargetRim{0.14f, 0.18f, 0.34f, 1.0f};
 inline constexpr Vector4 kLimbShape{0.30f, 0.86f, 1.0f, 0.30f};
 // The joystick model.
 inline constexpr Vector4 kJoystickBase{0.26f, 0.30f, 0.42f, 1.0f};
@@ -91,9 +93,10 @@ inline constexpr Vector4 kUiWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 kStartButton{0.24f, 0.80f, 0.46f, 1.0f};
 inline constexpr Vector4 kDoneButton{1.0f, 0.56f, 0.16f, 1.0f};
 inline constexpr Vector4 kDropButton{0.96f, 0.32f, 0.38f, 1.0f};
-inline constexpr Vector4 kPanel{0.93f, 0.91f, 1.0f, 0.92f};
+inline constexpr Vector4 kPanel{0.93f, 0.91f, 1.0f, 1.0f};
 inline constexpr Vector4 kPictureCard{1.0f, 1.0f, 1.0f, 0.94f};
 inline constexpr Vector4 kCountDownRing{1.0f, 0.78f, 0.20f, 1.0f};
+inline constexpr Vector4 kLevelPill{1.0f, 1.0f, 1.0f, 0.88f};
 inline constexpr Vector4 kCountDownBack{0.14f, 0.18f, 0.34f, 0.55f};
 inline constexpr Vector4 kInvisible{1.0f, 1.0f, 1.0f, 0.0f};
 // The pictures drawn in code (pose pictures, guide hand, vibration icons), as 8-bit RGBA.

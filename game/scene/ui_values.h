@@ -19,9 +19,13 @@ inline constexpr std::string_view kUpgradesWord = "Upgrades";
 inline constexpr std::string_view kCountDownStart = "20";
 
 inline constexpr Place kLevelText{kTop, kTop, {0.0f, -34.0f}, {300.0f, 64.0f}};
-inline constexpr int kLevelTextSize = 44;
+inline constexpr int kLevelTextSize = 38;
+/// A light pill behind the level label, so that it reads on the wall and on the dark rail beam alike;
+/// it fits between the sound button and the wallet.
+inline constexpr Place kLevelPill{kTop, kTop, {0.0f, -38.0f}, {166.0f, 58.0f}};
+inline constexpr int kLevelPillCornerRadius = 29;
 inline constexpr Place kVibrationButton{kTopLeft, kTopLeft, {22.0f, -30.0f}, {76.0f, 76.0f}};
-inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 350.0f}, {280.0f, 104.0f}};
+inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 372.0f}, {280.0f, 104.0f}};
 inline constexpr int kStartTextSize = 46;
 // Above the ad banner's band at the bottom (75, game/scene/ads_values.h), as every bottom element is.
 inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 85.0f}, {500.0f, 250.0f}};

@@ -45,17 +45,22 @@ size_t Find(const std::vector<std::string>& lines, const std::string& line, size
 /// 22 s in, the box 3 s after it opens) with room to spare.
 constexpr double kLevelSeconds = 32.0;
 
-/// One level's lines of the input script, `at` seconds into the run, posing the left hand onto its
-/// target in `poseSet`.
+/// One level's lines of the input script, `at` seconds into the run: the left hand and both feet posed
+/// onto their targets in `poseSet` (the feet apart spread the lower limb shape over the props).
 std::string LevelScript(double at, int poseSet) {
-    const game::testing::PosingViewPoint target = game::testing::PosingViewTarget(poseSet, 0);
     auto line = [at](double t, const std::string& action) {
         return fmt::format("{:.1f} {}\n", at + t, action);
     };
+    auto pose = [&](double t, const char* handle, int limb) {
+        const game::testing::PosingViewPoint target = game::testing::PosingViewTarget(poseSet, limb);
+        return line(t, fmt::format("press-on {}", handle)) +
+               line(t + 0.2,
+                    fmt::format("move {:.0f} {:.0f}", target.x * 0.5f + 170.0f, target.y * 0.5f + 250.0f)) +
+               line(t + 0.4, fmt::format("move {:.0f} {:.0f}", target.x, target.y)) +
+               line(t + 0.6, "release");
+    };
     return fmt::format("# level with pose set {}\n", poseSet) + line(0.5, "click @StartGame") +
-           line(2.0, "press-on LeftHandHandle") +
-           line(2.2, fmt::format("move {:.0f} {:.0f}", target.x * 0.5f + 170.0f, target.y * 0.5f + 250.0f)) +
-           line(2.4, fmt::format("move {:.0f} {:.0f}", target.x, target.y)) + line(2.6, "release") +
+           pose(2.0, "LeftHandHandle", 0) + pose(3.0, "LeftFootHandle", 2) + pose(4.0, "RightFootHandle", 3) +
            line(5.8, "click @DoneBtn") + line(10.5, "press 117 197") + line(10.6, "move 177 197") +
            line(12.0, "release") + line(12.5, "click DropBtn");
 }
@@ -140,10 +145,18 @@ TEST_F(LevelsRoad, ThreeLevelsInARowPayForTheirCatchAndEndAtLevelFour) {
     }
 
     EXPECT_EQ(Stored("NowLevel"), "4");
-    // Every fifth prop counted pays for all counted so far: 5 x n with the stored defaults.
+    // Every fifth prop counted pays for all counted so far, OnePropValue x (PropPriceRatio x n) in
+    // 32-bit floats, truncated; the run buys nothing, so the stored values (or their defaults) hold.
+    const std::string value = Stored("OnePropValue"), ratio = Stored("PropPriceRatio");
+    const float onePropValue = value.empty() ? 5.0f : std::stof(value);
+    const float propPriceRatio = ratio.empty() ? 1.0f : std::stof(ratio);
     int money = 0;
-    for (int counted = 5; counted <= caught; counted += 5) money += 5 * counted;
-    EXPECT_EQ(Stored("TotalMoney"), money == 0 ? "" : std::to_string(money)) << caught << " props caught";
+    for (int counted = 5; counted <= caught; counted += 5)
+        money += static_cast<int>(onePropValue * (propPriceRatio * static_cast<float>(counted)));
+    if (money == 0)
+        EXPECT_EQ(Stored("TotalMoney"), "") << caught << " props caught: no settlement, nothing stored";
+    else
+        EXPECT_EQ(Stored("TotalMoney"), std::to_string(money)) << caught << " props caught";
 }
 
 }  // namespace
