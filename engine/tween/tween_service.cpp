@@ -478,10 +478,43 @@ void TweenService::Advance(float deltaTime) {
     advancing_ = true;
     if (deltaTime > 0.0f) {
         const size_t count = active_.size();  // tweens made meanwhile first run in the next frame
-        for (size_t i = 0; i < count; ++i) Step(active_[i], deltaTime);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t index = active_[i];
+            if (!StepPlainValue(At(index), deltaTime)) Step(index, deltaTime);
+        }
     }
     Compact();
     advancing_ = false;
+}
+
+// The common case in one go: a started getter-and-setter tween without target, delay or update
+// callback that stays inside its pass this frame. Does what Step does for it, without the general
+// machinery; false (nothing done) for every other tween, which then takes Step.
+bool TweenService::StepPlainValue(Record& record, double deltaTime) {
+    if (record.kind != Kind::Value || record.state != State::Active || !record.started || record.nested ||
+        record.delay > 0.0 || record.watchSubject || record.watchTarget || record.completeRequested ||
+        !record.access || (record.extras && record.extras->onUpdate))
+        return false;
+    const double duration = record.duration;
+    const double elapsed = record.elapsed + deltaTime;
+    const double position = elapsed - record.passStart;
+    if (!(duration > 0.0 && position > 0.0 && position <= duration &&
+          (record.loops < 0 ||
+           (record.passIndex < record.loops && elapsed < duration * record.loops - kEndTolerance))))
+        return false;
+    record.stepped = true;
+    double t = position / duration;
+    if (record.loopType == LoopType::Yoyo && (record.passIndex & 1) != 0) t = 1.0 - t;
+    const float eased = EaseValue(record.ease, static_cast<float>(t));
+    record.busy = true;
+    const bool set = ApplyValue(record, eased);
+    record.busy = false;
+    if (!set) {
+        KillRecord(record);
+        return true;
+    }
+    record.elapsed = elapsed;
+    return true;
 }
 
 void TweenService::Step(uint32_t index, double deltaTime) {

@@ -247,6 +247,7 @@ private:
     // Running. Functions returning bool return false when the tween being run (`root`) was killed or
     // asked to complete meanwhile: the caller stops at once.
     void Step(uint32_t index, double deltaTime);
+    bool StepPlainValue(Record& record, double deltaTime);
     void CompleteRecord(Record& record);
     void KillRecord(Record& record);
     void Finish(Record& record);

@@ -14,9 +14,11 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -74,7 +76,12 @@ public:
     /// One (receiver, operation) pair; copies compare equal.
     class Binding {
     public:
-        void Invoke(const Args&... args) const { invoke_(*this, args...); }
+        void Invoke(const Args&... args) const {
+            if (direct_ != nullptr)
+                direct_(receiver_, args...);
+            else
+                invoke_(*this, args...);
+        }
 
         friend bool operator==(const Binding& a, const Binding& b) {
             return a.receiver_ == b.receiver_ && a.invoke_ == b.invoke_ && a.sameOperation_(a, b);
@@ -102,6 +109,9 @@ public:
         // operations have the same type and can be compared.
         void (*invoke_)(const Binding&, const Args&...) = nullptr;
         bool (*sameOperation_)(const Binding&, const Binding&) = nullptr;
+        // The member function itself when the operation is a plain (non-virtual, unadjusted) one and
+        // the ABI lays it out as a function taking the receiver first: one call instead of two.
+        void (*direct_)(void*, Args...) = nullptr;
     };
     using List = std::vector<Binding>;
 
@@ -201,7 +211,25 @@ private:
         std::memcpy(binding.operation_.data(), &operation, sizeof operation);
         binding.invoke_ = invoke;
         binding.sameOperation_ = &Binding::template SameOperation<Operation>;
+        if (receiver != nullptr) binding.direct_ = DirectOf<Operation>(binding);
         return binding;
+    }
+
+    // x86-64 Itanium ABI: a pointer to member function is {address or 1 + vtable offset, this
+    // adjustment}; a non-virtual one without adjustment is the function's address.
+    template <typename Operation>
+    static void (*DirectOf(const Binding& binding))(void*, Args...) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        if constexpr (std::is_member_function_pointer_v<Operation> &&
+                      sizeof(Operation) == 2 * sizeof(void*)) {
+            std::array<uintptr_t, 2> words{};
+            std::memcpy(words.data(), binding.operation_.data(), sizeof words);
+            if ((words[0] & 1u) == 0 && words[0] != 0 && words[1] == 0)
+                return reinterpret_cast<void (*)(void*, Args...)>(words[0]);
+        }
+#endif
+        (void)binding;
+        return nullptr;
     }
 
     template <typename Receiver, typename Operation>

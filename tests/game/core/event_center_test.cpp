@@ -45,6 +45,25 @@ public:
     using Listener::Listener;
 };
 
+// A handler operation that a subclass overrides, and one on a second base class (whose receiver
+// sits at an offset inside the object).
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    virtual void Speak(int value) { said.push_back("speaker:" + std::to_string(value)); }
+    std::vector<std::string> said;
+};
+class Loud : public Speaker {
+public:
+    void Speak(int value) override { said.push_back("loud:" + std::to_string(value)); }
+};
+class Counter {
+public:
+    void Count(int value) { total += value; }
+    int total = 0;
+};
+class LoudCounter : public Loud, public Counter {};
+
 std::vector<std::string>* freeFunctionLog = nullptr;
 void FreeHandler(int value) {
     freeFunctionLog->push_back("free:" + std::to_string(value));
@@ -450,6 +469,22 @@ TEST_F(EventCenterTest, FiveArgumentsReachTheirHandlerInOrder) {
     EXPECT_EQ(ErrorOf([] { EventCenter::Broadcast(MyEventType::StartGame, 1, true, 2.5f, 3.25, "x"); }),
               "广播事件错误：事件StartGame对应委托具有不同的类型");
     EXPECT_EQ(TakeCalls(), "");
+}
+
+// Virtual operations run the receiver's own override, and an operation of a second base class gets
+// that base's part of the object.
+TEST_F(EventCenterTest, VirtualAndSecondBaseOperationsReachTheRightCode) {
+    LoudCounter receiver;
+    Speaker& speaker = receiver;
+    EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(&speaker, &Speaker::Speak));
+    EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(&receiver, &Counter::Count));
+    EventCenter::Broadcast(MyEventType::RandomProp, 3);
+    EXPECT_EQ(receiver.said, std::vector<std::string>{"loud:3"});
+    EXPECT_EQ(receiver.total, 3);
+    EventCenter::RemoveListener(MyEventType::RandomProp, CallBack<int>(&receiver, &Counter::Count));
+    EventCenter::Broadcast(MyEventType::RandomProp, 4);
+    EXPECT_EQ(receiver.said, (std::vector<std::string>{"loud:3", "loud:4"}));
+    EXPECT_EQ(receiver.total, 3);
 }
 
 }  // namespace
