@@ -45,7 +45,8 @@ public:
     static std::function<void()> OnLevelComplete;
     static std::function<void()> OnLevelFail;
     /// The layout index of `levelNumber` in a list of `levelLength` whose first `startIndex` entries
-    /// play only once (levels past the list go round the rest).
+    /// play only once (levels past the list go round the rest). A number below 1 (a stored value the
+    /// game never writes) counts as 1.
     [[nodiscard]] static int GetCurrentIndex(int levelNumber, int levelLength, int startIndex);
 
     /// Back to the state before any manager was created.

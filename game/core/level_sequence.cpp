@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -164,6 +165,7 @@ void LevelManager::OnLevelNumberChanged(std::function<void(const std::string&)> 
 
 int LevelManager::GetCurrentIndex(int levelNumber, int levelLength, int startIndex) {
     if (levelLength <= 0) return 0;
+    levelNumber = std::max(levelNumber, 1);  // a stored number below 1 is the first level
     if (levelNumber <= levelLength) return (levelNumber - 1) % levelLength;
     const int repeating = levelLength - startIndex;
     if (repeating <= 0) return levelLength - 1;  // nothing repeats: stay on the last

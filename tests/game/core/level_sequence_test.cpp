@@ -2,6 +2,7 @@
 // fails), the cached and stored level number with its callbacks, and showing a layout.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,6 +41,11 @@ TEST(LevelIndex, PlaysTheFirstEntriesOnceAndGoesRoundTheRest) {
         // Outside what callers pass: no division by zero, no index outside the list.
         {4, 0, 0, 0},
         {7, 3, 3, 2},
+        // A stored level number below 1 (the game never writes one) plays the first layout.
+        {0, 5, 2, 0},
+        {-3, 5, 2, 0},
+        {INT32_MIN, 5, 2, 0},
+        {INT32_MAX, 5, 2, 2 + (INT32_MAX - 5 - 1) % 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelManager::GetCurrentIndex(c.level, c.length, c.start), c.index)
