@@ -10,7 +10,7 @@ build_packages=(
     libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
     fonts-dejavu-core
 )
-test_packages=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 
 case "${1:-}" in
     play) wanted=("${build_packages[@]}") ;;
