@@ -169,6 +169,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
             ->type_name("S");
 
+    std::string policy;
+    auto* autoplay =
+        cli.add_flag("--autoplay", o.autoplay,
+                     "The game plays itself through the pointer: start, pose, ride, drop, claim, "
+                     "buy, close ads (one log line per level)");
+    auto* levels =
+        cli.add_option("--levels", o.levels, "With --autoplay: end the run after N levels (1 or more)")
+            ->check(CLI::Range(1, 1000000000));
+    auto* policyOption =
+        cli.add_option("--autoplay-policy", policy,
+                       "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
+                       "cheapest first), none, price, value or offline (that one only)")
+            ->type_name("POLICY");
+
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
     prefs->set_help_flag();
@@ -209,6 +223,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
+    if (!o.autoplay && (levels->count() > 0 || policyOption->count() > 0))
+        return fail(std::string(levels->count() > 0 ? "--levels" : "--autoplay-policy") +
+                    " needs --autoplay");
+    if (o.autoplay && !input.empty())
+        return fail("--autoplay and --input both drive the pointer: give one of them");
+    if (policyOption->count() > 0) {
+        const std::optional<game::PurchasePolicy> parsed = game::ParsePurchasePolicy(policy);
+        if (!parsed)
+            return fail("--autoplay-policy takes cheapest, none, price, value or offline; got '" + policy +
+                        "'");
+        o.autoplayPolicy = *parsed;
+    }
+    if (autoplay->count() > 0 && o.demo) return fail("--autoplay plays the game, not the --demo scene");
     if (dataDirOption->count() > 0 && dataDir.empty())
         return fail("--data-dir takes a folder; got an empty path");
     if (!dataDir.empty()) o.dataDir = dataDir;

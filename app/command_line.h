@@ -2,6 +2,7 @@
 // The command line of posedrop (a contract: tests and tools use it; `posedrop --help` lists it all).
 //   posedrop [options]               the game in a window
 //   posedrop --headless [options]    no window, no audio device, fixed time step
+//   posedrop --autoplay [--levels N]  the game plays itself (window or headless)
 //   posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE
 #include <cstdint>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/simulated_ad_network.h"
+#include "game/autoplay/auto_player.h"
 
 namespace app {
 
@@ -44,6 +46,11 @@ struct Options {
     /// each load (--ad-latency).
     engine::AdFill adFill = engine::AdFill::Fill;
     float adLatency = 1.0f;
+    /// The game plays itself (game::AutoPlayer): for `levels` levels when set, else on and on, buying
+    /// upgrades by `autoplayPolicy`.
+    bool autoplay = false;
+    std::optional<int> levels;
+    game::PurchasePolicy autoplayPolicy = game::PurchasePolicy::Cheapest;
 };
 
 struct ParsedCommandLine {
