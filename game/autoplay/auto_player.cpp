@@ -231,6 +231,7 @@ void AutoPlayer::Decide(double now) {
     // A full-screen ad takes every press: close it first.
     if (Active(adFullScreen_.get())) {
         if (const auto point = Pressable(adClose_.get()); point && Noticed(adClose_.get(), now)) {
+            Log::Info("autoplay: closing the full-screen ad");
             finger_.Tap(now, *point);
             Pause(now, kPauseFrom, kPauseTo);
         }
@@ -355,8 +356,8 @@ void AutoPlayer::FinishLevel() {
     record.valueLv = Read(store, PrefKeys::ValueLv);
     record.offlineLv = Read(store, PrefKeys::OfflineLv);
     record.levelSeconds = levelEndedAt_ - levelStartedAt_;
-    Log::Info("autoplay: level {} caught {} props, earned {}, total {}, bought {}", record.level,
-              record.propsCaught, record.moneyEarned, record.totalMoney, Purchases());
+    Log::Info("autoplay: level {} caught {} props, earned {}, total {}, bought {}, {:.2f} s", record.level,
+              record.propsCaught, record.moneyEarned, record.totalMoney, Purchases(), record.levelSeconds);
     std::fill(bought_.begin(), bought_.end(), 0);
     inLevel_ = false;
     stage_ = Stage::StartView;

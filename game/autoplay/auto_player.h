@@ -19,7 +19,9 @@
 //   4. It waits for the unload and the box. The level ends when the start button can be pressed again
 //      and the purchases are done: it then fills a LevelRecord, hands it to its listeners and writes
 //      one line to the log ("autoplay: level 3 caught 7 props, earned 35, total 120, bought price ->
-//      PriceLv 2"). After `levels` levels it ends the run (FrameLoop::Quit).
+//      PriceLv 2, 27.35 s"). After `levels` levels it ends the run (FrameLoop::Quit). Purchases made
+//      before the first level (with money from an earlier run or the offline earnings) get a line of
+//      their own ("autoplay: before level 1 bought ..., total 170"), and so does the offline claim.
 //
 // Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
 // frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
