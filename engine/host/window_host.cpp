@@ -118,25 +118,28 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         }
         return true;
     };
+    // Automatic: a plain window first, which is what a software renderer keeps (nothing more to make
+    // or to free there); on a GPU it is made again, multisampled.
     const bool automatic = options.multisamples < 0;
-    const int wanted = automatic ? kGpuMultisamples : options.multisamples > 1 ? options.multisamples : 0;
+    const int wanted = automatic ? 0 : options.multisamples > 1 ? options.multisamples : 0;
     if (!create(wanted)) {
         if (wanted == 0) return nullptr;
-        if (!automatic)
-            Log::Warning("window: no surface with {} samples a pixel ({}); drawing without anti-aliasing",
-                         wanted, error);
+        Log::Warning("window: no surface with {} samples a pixel ({}); drawing without anti-aliasing", wanted,
+                     error);
         error.clear();
         if (!create(0)) return nullptr;
-    } else if (automatic && wanted > 0) {
-        // Which renderer draws is known once a context is current: a software one draws without.
+    } else if (automatic) {
         SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        if (IsSoftwareRenderer(renderer ? renderer : "")) {
+        if (!IsSoftwareRenderer(renderer ? renderer : "")) {
             SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
             window->context_ = nullptr;
             SDL_DestroyWindow(window->window_);
             window->window_ = nullptr;
-            if (!create(0)) return nullptr;
+            if (!create(kGpuMultisamples)) {
+                error.clear();
+                if (!create(0)) return nullptr;
+            }
         }
     }
     int buffers = 0, samples = 0;

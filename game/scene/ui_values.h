@@ -38,7 +38,7 @@ inline constexpr Place kReferencePicture{kCenter, kCenter, {0.0f, 0.0f}, {198.0f
 inline constexpr Place kPerfectWord{kTopRight, kCenter, {-121.0f, -330.0f}, {214.0f, 68.0f}};
 inline constexpr float kPerfectTilt = 6.0f;
 inline constexpr std::string_view kPerfectText = "Perfect!";
-inline constexpr int kPerfectTextSize = 42;
+inline constexpr int kPerfectTextSize = 40;  // the done button's size: its font is loaded already
 inline constexpr int kPerfectCornerRadius = 34;
 inline constexpr float kPerfectShowTime = 1.6f;
 /// The confetti, per colour: pieces, their speed, size and life (pixels, seconds), the fan's half-angle
