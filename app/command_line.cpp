@@ -91,7 +91,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
-    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,
+        msaa;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
@@ -154,6 +155,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--stats", o.stats,
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
                  "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+    auto* msaaOption = cli.add_option("--msaa", msaa,
+                                      "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
+                                      "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")
+                           ->type_name("auto|N");
 
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
@@ -220,6 +225,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::optional<engine::AdFill> fill = engine::ParseAdFill(ads);
         if (!fill) return fail("--ads takes fill, no-fill or fail; got '" + ads + "'");
         o.adFill = *fill;
+    }
+    if (msaaOption->count() > 0) {
+        if (msaa == "auto")
+            o.multisamples = engine::kAutoMultisamples;
+        else if (msaa == "0" || msaa == "2" || msaa == "4" || msaa == "8")
+            o.multisamples = std::stoi(msaa);
+        else
+            return fail("--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + msaa + "'");
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");

@@ -167,6 +167,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.limits = limits;
             window.dt = options.dt;
             window.stats = stats;
+            window.multisamples = options.multisamples;
             if (options.capture) window.capturePath = *options.capture;
             const int result = engine::RunWindow(scene, window);
             if (result == engine::kWindowCaptureFailed)
