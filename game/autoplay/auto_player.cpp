@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -15,9 +16,12 @@
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/store/settings_service.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -75,6 +79,15 @@ constexpr float kCatchRadius = 0.2f;
 constexpr float kSpotStep = 0.02f;
 constexpr float kNearlyAsFull = 0.9f;
 
+/// The mark of the finger on the screen: over everything (the ads' canvas included), its diameter a
+/// share of the screen's shorter side, white and see-through.
+constexpr int kTouchSortingOrder = 2000;
+constexpr float kTouchDiameter = 0.09f;
+constexpr engine::Vector4 kTouchColor{1.0f, 1.0f, 1.0f, 0.7f};
+/// A dark rim around it, so that it shows on light ground too.
+constexpr float kTouchRim = 1.3f;
+constexpr engine::Vector4 kTouchRimColor{0.08f, 0.08f, 0.14f, 0.4f};
+
 /// A person's reaction to what appears, and the pauses between steps (seconds, from, to).
 constexpr float kReactionFrom = 0.35f, kReactionTo = 0.7f;
 constexpr float kPauseFrom = 0.25f, kPauseTo = 0.6f;
@@ -118,6 +131,30 @@ AutoPlayer::AutoPlayer(engine::Scene& scene, Options options)
         input->AddFeeder([this] { Frame(); });
     else
         Log::Error("autoplay: the scene has no input; nothing will be played");
+    if (!scene.GetService<engine::UiSystem>()) return;
+    // Where the finger is, so that a player watching sees what it does; it takes no press.
+    engine::RectTransform& root = engine::CreateUiObject(scene, std::string(kTouchCanvasName));
+    engine::Canvas& canvas = root.gameObject().AddComponent<engine::Canvas>();
+    canvas.sortingOrder = kTouchSortingOrder;
+    engine::RectTransform& touch = engine::CreateUiObject(scene, std::string(kTouchName), &root.transform());
+    const engine::Screen screen = engine::Screen::SizeOf(scene);
+    const float diameter = kTouchDiameter * static_cast<float>(std::min(screen.width(), screen.height()));
+    touch.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+    touch.SetPivot(Vector2(0.5f));
+    touch.SetSizeDelta(Vector2(diameter * kTouchRim));
+    const std::shared_ptr<engine::Texture> disc = engine::MakeCircleTexture(64);
+    engine::Image& rim = touch.gameObject().AddComponent<engine::Image>();
+    rim.sprite = engine::Sprite::Whole(disc, "AutoplayTouchRim");
+    rim.color = kTouchRimColor;
+    rim.raycastTarget = false;
+    engine::RectTransform& core = engine::CreateUiObject(scene, "AutoplayTouchCore", &touch.transform());
+    core.SetSizeDelta(Vector2(diameter));
+    engine::Image& image = core.gameObject().AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::Whole(disc, "AutoplayTouch");
+    image.color = kTouchColor;
+    image.raycastTarget = false;
+    touch.gameObject().SetActive(false);
+    touch_ = &touch;
 }
 
 void AutoPlayer::OnLevelFinished(std::function<void(const LevelRecord&)> listener) {
@@ -195,6 +232,10 @@ void AutoPlayer::Frame() {
         Decide(now);
     finger_.Feed(*input, now);
     if (finger_.busy()) idleSince_ = now;
+    if (engine::RectTransform* touch = touch_.get()) {
+        if (touch->gameObject().activeSelf() != finger_.down()) touch->gameObject().SetActive(finger_.down());
+        if (finger_.down()) touch->SetAnchoredPosition(finger_.position());
+    }
 }
 
 void AutoPlayer::Pause(double now, float from, float to) {

@@ -4,7 +4,8 @@
 // pressed (the UI's own hit test at the button's centre), where the limb handles and the target markers
 // are seen through the main camera, where the car and the props are — and moves one finger
 // (game::Finger) at a person's pace: a pause to notice what changed, a drag over about 0.4 s, a tap.
-// It never sets a component's state.
+// It never sets a component's state. While the finger is down a round mark (`AutoplayTouch`, on a
+// canvas of its own over every other, taking no press) shows where it is.
 //
 // A level, as it plays it:
 //   1. The start view: it closes a full-screen ad, claims the offline earnings when their panel shows,
@@ -45,6 +46,7 @@ class Button;
 class GameObject;
 class Input;
 class OnScreenJoystick;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -83,6 +85,10 @@ public:
         std::optional<int> levels;
         PurchasePolicy policy = PurchasePolicy::Cheapest;
     };
+
+    /// Its own canvas, over every other, and on it the mark of the finger (shown while it is down).
+    static constexpr std::string_view kTouchCanvasName = "AutoplayCanvas";
+    static constexpr std::string_view kTouchName = "AutoplayTouch";
 
     /// Seconds after which a level that has not ended is reported.
     static constexpr double kStuckSeconds = 120.0;
@@ -129,6 +135,7 @@ private:
     Options options_;
     engine::Random random_;
     Finger finger_;
+    engine::Ref<engine::RectTransform> touch_;
     std::vector<std::function<void(const LevelRecord&)>> listeners_;
 
     // What it looks at, found at its first frame.
