@@ -49,7 +49,7 @@ constexpr int kMaxCorrections = 2;
 constexpr int kMaxTries = 3;
 /// A body marker whose centre is this close to its target's centre is posed (the target's radius).
 constexpr float kPosedDistance = 0.08f;
-/// Seconds after the start press by which the posing stage has begun.
+/// Seconds after the start (done) press by which the posing stage (the done button's going) has begun.
 constexpr double kRetryStartSeconds = 2.0;
 /// Seconds the camera must stand still before the limbs are dragged (the view is settled).
 constexpr double kSettledSeconds = 0.3;
@@ -78,6 +78,11 @@ constexpr float kFirstSpot = 1.3f;
 constexpr float kCatchRadius = 0.2f;
 constexpr float kSpotStep = 0.02f;
 constexpr float kNearlyAsFull = 0.9f;
+
+/// Where a press is tried when something lies over a control's centre: this many points on a ring at
+/// this share of the way from the centre to the edge.
+constexpr int kAroundPoints = 8;
+constexpr float kAroundReach = 0.4f;
 
 /// The mark of the finger on the screen: over everything (the ads' canvas included), its diameter a
 /// share of the screen's shorter side, white and see-through.
@@ -258,13 +263,25 @@ std::optional<Vector2> AutoPlayer::Pressable(const engine::GameObject* object) {
     if (!Active(object)) return std::nullopt;
     if (const auto* button = object->GetComponent<engine::Button>(); button && !button->IsInteractable())
         return std::nullopt;
-    const std::optional<Vector2> point = engine::UiSystem::ScreenPointOf(*object);
+    const auto* rect = object->GetComponent<engine::RectTransform>();
     engine::UiSystem* ui = scene_.GetService<engine::UiSystem>();
-    if (!point || !ui) return std::nullopt;
-    const engine::Graphic* hit = ui->Raycast(*point);
-    if (!hit || (&hit->gameObject() != object && !hit->transform().IsChildOf(object->transform())))
-        return std::nullopt;
-    return point;
+    if (!rect || !rect->rootCanvas() || !ui) return std::nullopt;
+    auto reaches = [&](const Vector2& point) {
+        const engine::Graphic* hit = ui->Raycast(point);
+        return hit && (&hit->gameObject() == object || hit->transform().IsChildOf(object->transform()));
+    };
+    // The centre, else (something small lies over it) a point around it, still well inside.
+    const engine::UiRect area = rect->ScreenRect();
+    const Vector2 centre = area.center();
+    if (reaches(centre)) return centre;
+    for (int i = 0; i < kAroundPoints; ++i) {
+        const float angle =
+            2.0f * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(kAroundPoints);
+        const Vector2 point =
+            centre + kAroundReach * 0.5f * area.size * Vector2(std::cos(angle), std::sin(angle));
+        if (reaches(point)) return point;
+    }
+    return std::nullopt;
 }
 
 void AutoPlayer::Decide(double now) {
@@ -461,6 +478,7 @@ bool AutoPlayer::Pose(double now) {
             finger_.Tap(now, *done);
             Pause(now, kPauseFrom, kPauseTo);
             stage_ = Stage::Riding;
+            doneAt_ = now;
         }
         return true;
     }
@@ -523,6 +541,11 @@ float AutoPlayer::ChooseDropSpot() {
 bool AutoPlayer::Ride(double now) {
     const bool joystickOn = joystick_->IsActiveAndEnabled() && steering_->isActiveAndEnabled();
     if (!joystickOn) {
+        // A done press that did not take (the button still there a while later) is made again.
+        if (joystickSince_ < 0.0 && now - doneAt_ > kRetryStartSeconds && Pressable(doneButton_.get())) {
+            stage_ = Stage::Posing;
+            return false;
+        }
         if (steerHeld_) {
             finger_.Up();
             steerHeld_ = false;

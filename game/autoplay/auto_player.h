@@ -114,8 +114,9 @@ private:
     void Frame();
     bool FindObjects();
     void Decide(double now);
-    /// The screen point where a press reaches `object` (a UI object whose graphic is the topmost
-    /// there), or nothing.
+    /// A screen point where a press reaches `object` (a UI object whose graphic, or a child's, is the
+    /// topmost there): its centre, or a point around it when something lies over the centre; nothing
+    /// when it is inactive, not interactable, or covered.
     [[nodiscard]] std::optional<engine::Vector2> Pressable(const engine::GameObject* object);
     /// True once the same thing has been wanted for a person's reaction time.
     bool Noticed(const void* what, double now);
@@ -185,6 +186,7 @@ private:
     int tries_ = 0;
     int corrections_ = 0;
     bool holding_ = false;
+    double doneAt_ = 0.0;
 
     // Riding: the pose set the level showed, where to drop.
     int poseSet_ = -1;
