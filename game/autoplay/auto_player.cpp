@@ -310,6 +310,16 @@ void AutoPlayer::Decide(double now) {
 }
 
 bool AutoPlayer::InStartView(double now) {
+    // A drop press that did not take: the button still shows.
+    if (stage_ == Stage::Waiting) {
+        if (const auto drop = Pressable(dropButton_.get())) {
+            if (Noticed(dropButton_.get(), now)) {
+                finger_.Tap(now, *drop);
+                Pause(now, kPauseFrom, kPauseTo);
+            }
+            return true;
+        }
+    }
     if (const auto claim = Pressable(offlineClaim_.get())) {
         if (Noticed(offlineClaim_.get(), now)) {
             Log::Info("autoplay: claimed the offline earnings, {}", offlinePanel_->offlineRewardMoney);

@@ -1,7 +1,8 @@
 #pragma once
 // AutoPlayer: a player that plays the game by itself, through the pointer only. Each frame, in the
 // input phase, it looks at the scene as a player looks at the screen — which buttons show and can be
-// pressed (the UI's own hit test at the button's centre), where the limb handles and the target markers
+// pressed (the UI's own hit test at the button's centre, or beside it when something small covers the
+// centre), where the limb handles and the target markers
 // are seen through the main camera, where the car and the props are — and moves one finger
 // (game::Finger) at a person's pace: a pause to notice what changed, a drag over about 0.4 s, a tap.
 // It never sets a component's state. While the finger is down a round mark (`AutoplayTouch`, on a
@@ -26,7 +27,9 @@
 //
 // Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
 // frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
-// A level that has not ended after kStuckSeconds is reported once as an error line.
+// A press that did not take (the start or done button still there two seconds later, the drop button
+// still showing) is made again. A level that has not ended after kStuckSeconds is reported once as an
+// error line.
 #include <cstdint>
 #include <functional>
 #include <optional>
