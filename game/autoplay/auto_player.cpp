@@ -221,7 +221,8 @@ void AutoPlayer::Frame() {
         if (!found_) return;
         idleSince_ = now;
     }
-    if (const engine::Camera* camera = engine::Camera::main(scene_)) {
+    // Whether the view has settled matters to the posing only (finding the main camera walks the scene).
+    if (const engine::Camera* camera = stage_ == Stage::Posing ? engine::Camera::main(scene_) : nullptr) {
         const Vector3 at = camera->transform().position();
         if (Distance(at, lastCamera_) > 1e-4f) cameraStillSince_ = now;
         lastCamera_ = at;
@@ -320,18 +321,17 @@ bool AutoPlayer::InStartView(double now) {
             return true;
         }
     }
-    if (const auto claim = Pressable(offlineClaim_.get())) {
-        if (Noticed(offlineClaim_.get(), now)) {
+    // The offline earnings' panel, when it shows (it rests shrunk to nothing when it does not).
+    if (offlinePanel_ && Active(&offlinePanel_->gameObject()) &&
+        offlinePanel_->transform().localScale().x > 0.01f) {
+        if (const auto claim = Pressable(offlineClaim_.get()); claim && Noticed(offlineClaim_.get(), now)) {
             Log::Info("autoplay: claimed the offline earnings, {}", offlinePanel_->offlineRewardMoney);
             finger_.Tap(now, *claim);
             Pause(now, kPauseFrom, kPauseTo);
         }
+        // Claimed, it shrinks away; until then its card takes the presses.
         return true;
     }
-    // The panel shrinking away after the claim still takes the presses on its card.
-    if (offlinePanel_ && Active(&offlinePanel_->gameObject()) &&
-        offlinePanel_->transform().localScale().x > 0.01f)
-        return true;
     const std::optional<Vector2> start = Pressable(startButton_.get());
     if (!start) return false;
     engine::SettingsStore& store = engine::Settings::Of(scene_);
