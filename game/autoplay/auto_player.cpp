@@ -289,6 +289,11 @@ void AutoPlayer::Decide(double now) {
     pause_ = 0.0;
     // A full-screen ad takes every press: close it first.
     if (Active(adFullScreen_.get())) {
+        if (finger_.down()) {  // an ad over a drag or a push ends it
+            finger_.Up();
+            holding_ = steerHeld_ = false;
+            return;
+        }
         if (const auto point = Pressable(adClose_.get()); point && Noticed(adClose_.get(), now)) {
             Log::Info("autoplay: closing the full-screen ad");
             finger_.Tap(now, *point);
