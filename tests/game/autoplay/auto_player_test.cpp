@@ -3,8 +3,10 @@
 // presses against a person's pace.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
 #include "engine/input/input.h"
@@ -125,6 +127,25 @@ TEST_F(FingerTest, PuttingTheFingerDownWhileDownLiftsItFirstAndCancelLiftsIt) {
     Frames(2);
     EXPECT_FALSE(input.GetMouseButton());
     EXPECT_FALSE(finger.busy());
+}
+
+// A scene that is not the game's (the demo scene, a test's): one error line, no press, no crash.
+TEST(AutoPlayerElsewhere, ASceneWithoutTheGameSaysSoOnceAndPressesNothing) {
+    engine::Log::Capture log;
+    engine::Scene scene{1};
+    engine::Input& input = scene.AddService<engine::Input>(scene);
+    scene.CreateObject("Lonely");
+    scene.AddService<AutoPlayer>(scene, AutoPlayer::Options{});
+    int presses = 0;
+    scene.AddPhaseHook(engine::FramePhase::Physics, "presses",
+                       [&] { presses += input.GetMouseButton() ? 1 : 0; });
+    scene.Load();
+    for (int i = 0; i < 120; ++i) scene.Frame(1.0f / 60.0f);
+    int errors = 0;
+    for (const std::string& line : log.lines())
+        errors += line.find("autoplay: this scene is not the game") != std::string::npos;
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(presses, 0);
 }
 
 class AutoPlayerTest : public testing::GameSceneTest {
