@@ -181,7 +181,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                      "buy, close ads (one log line per level)");
     auto* levels =
         cli.add_option("--levels", o.levels, "With --autoplay: end the run after N levels (1 or more)")
-            ->check(CLI::Range(1, 1000000000));
+            ->check(CLI::Range(1, 1000000000).description(""))
+            ->type_name("N");
     auto* policyOption =
         cli.add_option("--autoplay-policy", policy,
                        "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
