@@ -3,8 +3,8 @@
 // ride and the drop. The pictures are kept as artifacts of the build (build dir/artifacts/stage_*.png)
 // for people to look at; the test checks coarse facts a player would see at once, against where the
 // driver says the character and the targets show through the camera that draws: no stage is blank or
-// a copy of the one before, the target markers stand out from the wall around them, and the riding
-// view frames the whole character.
+// a copy of the one before, the target markers stand out from the wall around them, and the ride's
+// first view and the drop frame the whole character.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,7 +208,9 @@ protected:
     // The facts checked, each on the pictures of the one run.
     void EveryStageIsAFullPictureAndNotTheOneBefore();
     void TheTargetMarkersStandOutFromTheWallAroundThem();
-    void TheRidingViewFramesTheWholeCharacter();
+    /// The ride's views, from its first frame to the drop: the whole character inside the screen but
+    /// for the bones in `cut`.
+    void TheRideFramesTheWholeCharacter(const Stage& stage, const std::set<std::string>& cut);
 
     static std::string Png(const Stage& stage) { return std::string("stage_") + stage.name + ".png"; }
     static const Stage& Named(const std::string& name) {
@@ -281,16 +283,12 @@ void StageWindow::TheTargetMarkersStandOutFromTheWallAroundThem() {
     }
 }
 
-void StageWindow::TheRidingViewFramesTheWholeCharacter() {
-    const Stage& riding = Named("riding");
+void StageWindow::TheRideFramesTheWholeCharacter(const Stage& riding, const std::set<std::string>& cut) {
     const engine::Bitmap image = Picture(riding);
     ASSERT_FALSE(image.empty());
     const Probe probe = ProbeOf(riding);
     EXPECT_NE(probe.camera, ProbeOf(Named("posing")).camera) << "the riding camera draws the ride";
     ASSERT_GE(probe.bones.size(), 15u) << *output_;
-    // The riding view's first frame still cuts the right arm at the left edge of the screen; the rest of
-    // the character must show whole.
-    const std::set<std::string> cut = {"RightUpperArm", "RightLowerArm", "RightHand"};
     for (const auto& [name, bone] : probe.bones) {
         if (cut.contains(name)) continue;
         // Half a head (0.075 m) of room: the body parts reach past the bones' points.
@@ -332,7 +330,12 @@ TEST_F(StageWindow, APlayedLevelShowsEveryStageAsAPlayerShouldSeeIt) {
     }
     {
         SCOPED_TRACE("the riding view frames the whole character");
-        TheRidingViewFramesTheWholeCharacter();
+        // Its first frame still cuts the right arm at the left edge of the screen; the rest must show.
+        TheRideFramesTheWholeCharacter(Named("riding"), {"RightUpperArm", "RightLowerArm", "RightHand"});
+    }
+    {
+        SCOPED_TRACE("the drop frames the whole character");
+        TheRideFramesTheWholeCharacter(Named("drop"), {});
     }
 }
 
