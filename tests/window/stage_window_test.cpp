@@ -3,8 +3,8 @@
 // ride and the drop. The pictures are kept as artifacts of the build (build dir/artifacts/stage_*.png)
 // for people to look at; the test checks coarse facts a player would see at once, against where the
 // driver says the character and the targets show through the camera that draws: no stage is blank or
-// a copy of the one before, the target markers stand out from the wall around them, and the ride's
-// first view and the drop frame the whole character.
+// a copy of the one before, the target markers stand out from the wall around them (on a small and a
+// large screen too), and the ride's first view and the drop frame the whole character.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +134,21 @@ double MeanDifference(const engine::Bitmap& a, const engine::Bitmap& b) {
 /// the character hangs against in the riding view.
 bool SkinOrHair(const Pixel& p) {
     return p[0] > 80 && p[0] > p[1] + 12 && p[1] > p[2] + 12;
+}
+
+/// Each of the four targets of the posing view: its marker's face against the ring of wall (or
+/// whatever stands there) clear of its badge.
+void ExpectTargetsStandOut(const engine::Bitmap& image, const Probe& probe, const std::string& png) {
+    ASSERT_EQ(probe.targets.size(), 4u);
+    for (const auto& [name, target] : probe.targets) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(target.size, 5.0f) << "a target of a few pixels cannot be seen";
+        const std::array<int, 3> face = MedianInRing(image, target, 0.0f, 0.6f * target.size);
+        const std::array<int, 3> around = MedianInRing(image, target, 2.4f * target.size, 3.0f * target.size);
+        EXPECT_GE(Distance(face, around), 120.0)
+            << "face " << face[0] << "," << face[1] << "," << face[2] << " around " << around[0] << ","
+            << around[1] << "," << around[2] << " at " << target.x << ", " << target.y << "; see " << png;
+    }
 }
 
 struct Stage {
@@ -268,19 +283,7 @@ void StageWindow::TheTargetMarkersStandOutFromTheWallAroundThem() {
     const Stage& posing = Named("posing");
     const engine::Bitmap image = Picture(posing);
     ASSERT_FALSE(image.empty());
-    const Probe probe = ProbeOf(posing);
-    ASSERT_EQ(probe.targets.size(), 4u) << *output_;
-    for (const auto& [name, target] : probe.targets) {
-        SCOPED_TRACE(name);
-        ASSERT_GT(target.size, 5.0f) << "a target of a few pixels cannot be seen";
-        // The marker's face against the ring of wall (or whatever stands there) clear of its badge.
-        const std::array<int, 3> face = MedianInRing(image, target, 0.0f, 0.6f * target.size);
-        const std::array<int, 3> around = MedianInRing(image, target, 2.4f * target.size, 3.0f * target.size);
-        EXPECT_GE(Distance(face, around), 120.0)
-            << "face " << face[0] << "," << face[1] << "," << face[2] << " around " << around[0] << ","
-            << around[1] << "," << around[2] << " at " << target.x << ", " << target.y << "; see "
-            << Png(posing);
-    }
+    ExpectTargetsStandOut(image, ProbeOf(posing), Png(posing));
 }
 
 void StageWindow::TheRideFramesTheWholeCharacter(const Stage& riding, const std::set<std::string>& cut) {
@@ -399,6 +402,41 @@ TEST(ScriptCapture, AWindowRunWritesEachCaptureAndHeadlessNothingIsDrawn) {
         }
         for (const std::string& file : c.missing) EXPECT_FALSE(fs::exists(work / file)) << file;
         EXPECT_NE(output.str().find(c.logged), std::string::npos) << output.str();
+    }
+    if (!HasFailure()) fs::remove_all(work);
+}
+
+// The posing view on a small and a large phone screen (the level run above is the reference one): the
+// markers scale with the view and still stand out.
+TEST(StageWindowSizes, TheTargetMarkersStandOutOnSmallAndLargeScreens) {
+    const char* binary = std::getenv("POSEDROP_BINARY");
+    if (!binary || !fs::exists(binary)) GTEST_SKIP() << "POSEDROP_BINARY is not built";
+    const fs::path artifacts = fs::path(binary).parent_path().parent_path() / "artifacts";
+    const fs::path work = fs::temp_directory_path() / ("posedrop-stage-sizes-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    for (const auto& [width, height] : {std::pair{360, 640}, {1080, 2400}}) {
+        const std::string size = fmt::format("{}x{}", width, height);
+        SCOPED_TRACE(size);
+        const fs::path png = artifacts / ("stage_posing_" + size + ".png");
+        fs::remove(png);
+        std::ofstream(work / "posing.script") << "0.5 click @StartGame\n1.9 capture " << png.string() << "\n";
+        const std::string command =
+            "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + Quote(STAGE_PROBE_DRIVER) +
+            " 1.9 --data-dir " + Quote((work / ("data" + size)).string()) + " --screen " + size +
+            " --seconds 2 --dt 0.0166667 --input " + Quote((work / "posing.script").string()) + " > " +
+            Quote((work / "output.txt").string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream output;
+        output << std::ifstream(work / "output.txt").rdbuf();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+        const std::optional<engine::Bitmap> image = engine::ReadPng(png);
+        ASSERT_TRUE(image) << png;
+        EXPECT_EQ(image->width, width);
+        EXPECT_EQ(image->height, height);
+        const std::map<std::string, Probe> probes = ReadProbes(output.str());
+        ASSERT_EQ(probes.count("1.90"), 1u) << output.str();
+        ExpectTargetsStandOut(*image, probes.at("1.90"), png.filename().string());
     }
     if (!HasFailure()) fs::remove_all(work);
 }
