@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Regenerates the pictures of docs/screens.md: every stage of a level, the offline panel and the
 # character's looks, captured in the game's window at 540 x 1200 and written to docs/screens/*.png.
-#   scripts/screens.sh            builds the optimised game when needed, then captures
+#   scripts/screens.sh [FOLDER]   builds the optimised game when needed, then captures into FOLDER
+#                                 (docs/screens by default; another folder keeps a before-and-after)
 #   POSEDROP_BINARY=path scripts/screens.sh   captures with that build of the game
 # The window draws through SDL's offscreen driver (Mesa's software OpenGL ES), so no display is
 # needed. Every run starts from an empty data folder with a fixed clock, seed and time step, and the
 # captures are taken by the input scripts' `capture` lines: the same frames each time.
 set -euo pipefail
+# Both may be given relative to where the script is called from.
+out=${1:-}
+if [ -n "$out" ]; then
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+fi
+binary=${POSEDROP_BINARY:-}
+if [ -n "$binary" ]; then binary=$(realpath "$binary"); fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
-out="$root/docs/screens"
+out=${out:-"$root/docs/screens"}
+mkdir -p "$out"
 
-binary=${POSEDROP_BINARY:-}
 if [ -z "$binary" ]; then
     scripts/install-deps.sh play
     cmake --preset release >/dev/null
@@ -22,8 +31,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/[0-9][0-9]-*.png
 
 # One window run: NAME, then the script on standard input, then extra game options. The data folder
 # $work/NAME is made fresh unless the caller has prepared it with `prefs` first.
