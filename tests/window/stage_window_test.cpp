@@ -223,9 +223,8 @@ protected:
     // The facts checked, each on the pictures of the one run.
     void EveryStageIsAFullPictureAndNotTheOneBefore();
     void TheTargetMarkersStandOutFromTheWallAroundThem();
-    /// The ride's views, from its first frame to the drop: the whole character inside the screen but
-    /// for the bones in `cut`.
-    void TheRideFramesTheWholeCharacter(const Stage& stage, const std::set<std::string>& cut);
+    /// The ride's views, from its first frame to the drop: the whole character inside the screen.
+    void TheRideFramesTheWholeCharacter(const Stage& stage);
 
     static std::string Png(const Stage& stage) { return std::string("stage_") + stage.name + ".png"; }
     static const Stage& Named(const std::string& name) {
@@ -286,14 +285,13 @@ void StageWindow::TheTargetMarkersStandOutFromTheWallAroundThem() {
     ExpectTargetsStandOut(image, ProbeOf(posing), Png(posing));
 }
 
-void StageWindow::TheRideFramesTheWholeCharacter(const Stage& riding, const std::set<std::string>& cut) {
+void StageWindow::TheRideFramesTheWholeCharacter(const Stage& riding) {
     const engine::Bitmap image = Picture(riding);
     ASSERT_FALSE(image.empty());
     const Probe probe = ProbeOf(riding);
     EXPECT_NE(probe.camera, ProbeOf(Named("posing")).camera) << "the riding camera draws the ride";
     ASSERT_GE(probe.bones.size(), 15u) << *output_;
     for (const auto& [name, bone] : probe.bones) {
-        if (cut.contains(name)) continue;
         // Half a head (0.075 m) of room: the body parts reach past the bones' points.
         const float margin = 0.075f * bone.size;
         EXPECT_TRUE(bone.x >= margin && bone.x <= static_cast<float>(image.width) - margin &&
@@ -303,7 +301,6 @@ void StageWindow::TheRideFramesTheWholeCharacter(const Stage& riding, const std:
     // The head and the hands show skin or hair where their bones are: the character is drawn there.
     for (const auto& [name, radius] :
          {std::pair{"Head", 0.15f}, {"LeftHand", 0.055f}, {"RightHand", 0.055f}}) {
-        if (cut.contains(name)) continue;
         const auto it = probe.bones.find(name);
         ASSERT_NE(it, probe.bones.end()) << name;
         const Probed& bone = it->second;
@@ -332,13 +329,12 @@ TEST_F(StageWindow, APlayedLevelShowsEveryStageAsAPlayerShouldSeeIt) {
         TheTargetMarkersStandOutFromTheWallAroundThem();
     }
     {
-        SCOPED_TRACE("the riding view frames the whole character");
-        // Its first frame still cuts the right arm at the left edge of the screen; the rest must show.
-        TheRideFramesTheWholeCharacter(Named("riding"), {"RightUpperArm", "RightLowerArm", "RightHand"});
+        SCOPED_TRACE("the riding view frames the whole character from its first frame on");
+        TheRideFramesTheWholeCharacter(Named("riding"));
     }
     {
         SCOPED_TRACE("the drop frames the whole character");
-        TheRideFramesTheWholeCharacter(Named("drop"), {});
+        TheRideFramesTheWholeCharacter(Named("drop"));
     }
 }
 
