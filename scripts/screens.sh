@@ -55,9 +55,10 @@ prefs() {
     "$binary" prefs --data-dir "$work/$name" set "$@" >/dev/null
 }
 
-# A whole level from a first start: the joystick is pressed where the touch area is and held to the
-# right (the car goes right), the drop is clicked once its button shows.
-run level --seconds 32.5 <<'EOF'
+# A whole level from a first start: the ride is captured once the steer hint shows, then the joystick
+# is pressed where its touch area is and held to the right (the car goes right), and the drop is
+# clicked once its button shows.
+run level --seconds 34.5 <<'EOF'
 0.45 capture @OUT@/01-start.png
 0.5  click @StartGame
 1.9  capture @OUT@/02-posing.png
@@ -69,18 +70,18 @@ run level --seconds 32.5 <<'EOF'
 5.6  capture @OUT@/04-done.png
 5.8  click @DoneBtn
 9.2  capture @OUT@/05-droop.png
-10.5 press-on OnScreenJoystick
-10.6 move 400 197
-11.0 capture @OUT@/06-riding.png
-12.0 release
-12.5 click DropBtn
-13.8 capture @OUT@/07-drop.png
-14.5 capture @OUT@/08-catch.png
-19.5 capture @OUT@/09-unload.png
-21.5 capture @OUT@/10-coins.png
-22.6 capture @OUT@/11-settlement.png
-24.5 capture @OUT@/12-ad.png
-32.0 capture @OUT@/13-upgrade-panel.png
+11.4 capture @OUT@/06-riding.png
+11.5 press-on OnScreenJoystick
+11.6 move 400 197
+13.0 release
+13.5 click DropBtn
+14.8 capture @OUT@/07-drop.png
+15.5 capture @OUT@/08-catch.png
+21.0 capture @OUT@/09-unload.png
+22.5 capture @OUT@/10-coins.png
+23.6 capture @OUT@/11-settlement.png
+25.5 capture @OUT@/12-ad.png
+34.0 capture @OUT@/13-upgrade-panel.png
 EOF
 
 # The offline panel: a second start of the game, three hours after the time last saved.
