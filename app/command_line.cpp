@@ -93,7 +93,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  as PNG in window runs)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
-    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,
+        msaa;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
@@ -156,6 +157,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--stats", o.stats,
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
                  "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+    auto* msaaOption = cli.add_option("--msaa", msaa,
+                                      "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
+                                      "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")
+                           ->type_name("auto|N");
 
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
@@ -170,6 +175,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         cli.add_option("--ad-latency", adLatency,
                        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
             ->type_name("S");
+
+    std::string policy;
+    auto* autoplay =
+        cli.add_flag("--autoplay", o.autoplay,
+                     "The game plays itself through the pointer: start, pose, ride, drop, claim, "
+                     "buy, close ads (one log line per level)");
+    auto* levels =
+        cli.add_option("--levels", o.levels, "With --autoplay: end the run after N levels (1 or more)")
+            ->check(CLI::Range(1, 1000000000));
+    auto* policyOption =
+        cli.add_option("--autoplay-policy", policy,
+                       "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
+                       "cheapest first), none, price, value or offline (that one only)")
+            ->type_name("POLICY");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
@@ -209,8 +228,29 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!fill) return fail("--ads takes fill, no-fill or fail; got '" + ads + "'");
         o.adFill = *fill;
     }
+    if (msaaOption->count() > 0) {
+        if (msaa == "auto")
+            o.multisamples = engine::kAutoMultisamples;
+        else if (msaa == "0" || msaa == "2" || msaa == "4" || msaa == "8")
+            o.multisamples = std::stoi(msaa);
+        else
+            return fail("--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + msaa + "'");
+    }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
+    if (!o.autoplay && (levels->count() > 0 || policyOption->count() > 0))
+        return fail(std::string(levels->count() > 0 ? "--levels" : "--autoplay-policy") +
+                    " needs --autoplay");
+    if (o.autoplay && !input.empty())
+        return fail("--autoplay and --input both drive the pointer: give one of them");
+    if (policyOption->count() > 0) {
+        const std::optional<game::PurchasePolicy> parsed = game::ParsePurchasePolicy(policy);
+        if (!parsed)
+            return fail("--autoplay-policy takes cheapest, none, price, value or offline; got '" + policy +
+                        "'");
+        o.autoplayPolicy = *parsed;
+    }
+    if (autoplay->count() > 0 && o.demo) return fail("--autoplay plays the game, not the --demo scene");
     if (dataDirOption->count() > 0 && dataDir.empty())
         return fail("--data-dir takes a folder; got an empty path");
     if (!dataDir.empty()) o.dataDir = dataDir;

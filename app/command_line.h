@@ -2,6 +2,7 @@
 // The command line of posedrop (a contract: tests and tools use it; `posedrop --help` lists it all).
 //   posedrop [options]               the game in a window
 //   posedrop --headless [options]    no window, no audio device, fixed time step
+//   posedrop --autoplay [--levels N]  the game plays itself (window or headless)
 //   posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE
 #include <cstdint>
 #include <ctime>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/window_host.h"
 #include "engine/platform/simulated_ad_network.h"
+#include "game/autoplay/auto_player.h"
 
 namespace app {
 
@@ -38,12 +41,20 @@ struct Options {
     bool logAndroid = false;
     /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
     bool stats = false;
+    /// Window runs: samples a pixel for anti-aliasing (--msaa), 0 for none, engine::kAutoMultisamples
+    /// for the window's own choice.
+    int multisamples = engine::kDefaultMultisamples;
     /// Place the developer hooks that change the game (the screenshot key, P).
     bool devHooks = false;
     /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer
     /// each load (--ad-latency).
     engine::AdFill adFill = engine::AdFill::Fill;
     float adLatency = 1.0f;
+    /// The game plays itself (game::AutoPlayer): for `levels` levels when set, else on and on, buying
+    /// upgrades by `autoplayPolicy`.
+    bool autoplay = false;
+    std::optional<int> levels;
+    game::PurchasePolicy autoplayPolicy = game::PurchasePolicy::Cheapest;
 };
 
 struct ParsedCommandLine {

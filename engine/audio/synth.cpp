@@ -1,8 +1,10 @@
 #include "engine/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace engine {
 namespace {
@@ -197,6 +199,42 @@ std::shared_ptr<const AudioClip> MakeClickSound() {
     click.Add({0.0, 0.004, 0.0, 0.0, Waveform::Noise, {0.0005, 0.005, 0.0, 0.002}, 0.25f, 0.0f});
     click.Normalize(0.9f);
     return click.ToClip("Click");
+}
+
+std::shared_ptr<const AudioClip> MakeChimeSound(int step) {
+    constexpr std::array<int, 7> kMajorScale{0, 2, 4, 5, 7, 9, 11};
+    const int degree = std::max(step, 0);
+    const int note = 84 + 12 * (degree / 7) + kMajorScale[static_cast<size_t>(degree % 7)];
+    const double base = NoteFrequency(note);
+    SynthBuffer chime(kSampleRate, 1, kChimeSoundSeconds, /*wrap=*/false);
+    const Envelope ring{0.003, 0.34, 0.0, 0.05};
+    chime.Add({0.0, 0.36, base, 0.0, Waveform::Sine, ring, 0.6f, 0.0f});
+    chime.Add({0.0, 0.22, base * 2.0, 0.0, Waveform::Sine, {0.002, 0.2, 0.0, 0.03}, 0.18f, 0.0f});
+    chime.Add({0.0, 0.16, base * 3.0, 0.0, Waveform::Sine, {0.002, 0.14, 0.0, 0.02}, 0.08f, 0.0f});
+    chime.Normalize(0.7f);
+    return chime.ToClip("Chime" + std::to_string(degree));
+}
+
+std::shared_ptr<const AudioClip> MakeFanfareSound() {
+    SynthBuffer fanfare(kSampleRate, 1, kFanfareSoundSeconds, /*wrap=*/false);
+    // The arpeggio, a note every 90 ms, the last one held; under it the chord swells in and fades.
+    constexpr std::array<int, 4> kArpeggio{72, 76, 79, 84};
+    for (size_t i = 0; i < kArpeggio.size(); ++i) {
+        const bool last = i + 1 == kArpeggio.size();
+        fanfare.Add({0.09 * static_cast<double>(i),
+                     last ? 0.4 : 0.08,
+                     NoteFrequency(kArpeggio[i]),
+                     0.0,
+                     Waveform::Triangle,
+                     {0.004, 0.06, 0.6f, last ? 0.3 : 0.05},
+                     0.5f,
+                     0.0f});
+    }
+    for (const int note : {60, 64, 67})
+        fanfare.Add(
+            {0.27, 0.35, NoteFrequency(note), 0.0, Waveform::Sine, {0.05, 0.1, 0.7f, 0.3}, 0.22f, 0.0f});
+    fanfare.Normalize(0.8f);
+    return fanfare.ToClip("Fanfare");
 }
 
 }  // namespace engine

@@ -82,4 +82,15 @@ inline constexpr double kMusicLoopSeconds = 8.0;
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeClickSound();
 inline constexpr double kClickSoundSeconds = 0.08;
 
+/// A bright bell for a goal reached: a sine with a soft octave and fifth above it, a quick attack and
+/// a ringing decay; `step` (0 and up) raises it along the major scale from C6, so a row of reaches
+/// climbs. 44 100 Hz mono, peak 0.7, starting and ending in silence.
+[[nodiscard]] std::shared_ptr<const AudioClip> MakeChimeSound(int step);
+inline constexpr double kChimeSoundSeconds = 0.45;
+
+/// A short cheer for a task done: a rising arpeggio C E G C over a held major chord. 44 100 Hz mono,
+/// peak 0.8, starting and ending in silence.
+[[nodiscard]] std::shared_ptr<const AudioClip> MakeFanfareSound();
+inline constexpr double kFanfareSoundSeconds = 1.0;
+
 }  // namespace engine

@@ -60,6 +60,13 @@ constexpr std::string_view kNoDisplayHint =
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (const std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
@@ -90,18 +97,55 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = std::max(1, width * usable.h / height);
         height = usable.h;
     }
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window->window_) {
-        error = SDL_GetError();
-        return nullptr;
+    // The surface's samples are chosen with the window; a display without multisampled surfaces gets
+    // one without, rather than no window.
+    auto create = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window->window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        window->context_ = SDL_GL_CreateContext(window->window_);
+        if (!window->context_) {
+            error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+            return false;
+        }
+        return true;
+    };
+    // Automatic: a plain window first, which is what a software renderer keeps (nothing more to make
+    // or to free there); on a GPU it is made again, multisampled.
+    const bool automatic = options.multisamples < 0;
+    const int wanted = automatic ? 0 : options.multisamples > 1 ? options.multisamples : 0;
+    if (!create(wanted)) {
+        if (wanted == 0) return nullptr;
+        Log::Warning("window: no surface with {} samples a pixel ({}); drawing without anti-aliasing", wanted,
+                     error);
+        error.clear();
+        if (!create(0)) return nullptr;
+    } else if (automatic) {
+        SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (!IsSoftwareRenderer(renderer ? renderer : "")) {
+            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
+            window->context_ = nullptr;
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+            if (!create(kGpuMultisamples)) {
+                error.clear();
+                if (!create(0)) return nullptr;
+            }
+        }
     }
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (!window->context_) {
-        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;
-    }
+    int buffers = 0, samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    window->multisamples_ = buffers > 0 ? samples : 0;
     SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
     window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,27 @@ namespace engine {
 class Input;
 class Screen;
 
+/// The window's anti-aliasing unless asked otherwise: multisampling on a GPU (kGpuMultisamples
+/// samples a pixel), none on a software renderer, where it about doubles the time a frame takes to
+/// draw (Mesa's llvmpipe at 540 x 1200: a median of 5-8 ms becomes 12-16 ms) and adds some 23 MB.
+inline constexpr int kAutoMultisamples = -1;
+inline constexpr int kDefaultMultisamples = kAutoMultisamples;
+inline constexpr int kGpuMultisamples = 4;
+
+/// True for the GL_RENDERER strings of the software renderers (Mesa's llvmpipe, softpipe and swrast,
+/// SwiftShader, Apple's and Microsoft's software rasterizers).
+[[nodiscard]] bool IsSoftwareRenderer(std::string_view renderer);
+
 struct WindowOptions {
     std::string title = "posedrop";
     /// Window size in screen points; the drawable may have more pixels on a high-DPI display.
     int width = 540;
     int height = 1200;
     bool vsync = true;
+    /// Samples a pixel for multisample anti-aliasing (smooth edges); 0 or 1: none; kAutoMultisamples:
+    /// kGpuMultisamples unless the renderer is a software one. A display that offers no such surface
+    /// gets a window without it (a warning says so, when the samples were asked for).
+    int multisamples = kDefaultMultisamples;
     RunLimits limits;
     /// Seconds of game time per frame instead of the clock's (repeatable window runs); unset: real time.
     std::optional<float> dt;
@@ -77,6 +93,8 @@ public:
     /// Window size in points (mouse coordinates).
     [[nodiscard]] std::pair<int, int> windowSize() const;
     [[nodiscard]] bool vsync() const { return vsync_; }
+    /// Samples a pixel of the window's surface: 0 without multisampling.
+    [[nodiscard]] int multisamples() const { return multisamples_; }
     /// True for the offscreen driver: frames are drawn but shown nowhere.
     [[nodiscard]] bool offscreen() const { return offscreen_; }
 
@@ -98,6 +116,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    int multisamples_ = 0;
     bool offscreen_ = false;
     bool closed_ = false;
     bool frameTimesShown_ = false;

@@ -42,6 +42,10 @@ enum class UpgradeIcon { Price, Value, Offline };
 /// The badge that pops over an upgrade when it is bought: an arrow up on a green disc.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeUpBadge(int size);
 
+/// A piece of confetti: a white paper strip, half as wide as it is tall, on a clear square (the effect
+/// tints and turns it).
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeConfettiPiece();
+
 /// The cloth of the character's look `look` (0 to 3): bands, dots, a check, sparkles over a hem. The
 /// texture wraps around the body (u) from the bottom up (v).
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeOutfitTexture(int look, int width, int height);

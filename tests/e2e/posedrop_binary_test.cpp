@@ -307,6 +307,9 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
          {"--frames", "5", "--ad-latency", "2s"},
          {"--ad-latency", "'2s'"}},
         {"an endless ad latency", {"--frames", "5", "--ad-latency", "inf"}, {"--ad-latency"}},
+        {"samples a surface does not come in", {"--frames", "5", "--msaa", "3"}, {"--msaa", "'3'"}},
+        {"a sample count in words", {"--frames", "5", "--msaa", "four"}, {"--msaa", "'four'"}},
+        {"a sample count that is no number", {"--frames", "5", "--msaa", "4x"}, {"--msaa", "'4x'"}},
         {"a malformed input script line",
          {"--frames", "5", "--input", Scratch("bad.txt").string()},
          {"bad.txt:3:", "unknown action 'jump'"}},
@@ -365,11 +368,30 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"--headless",   "--dev-hooks", "--data-dir", "--seconds",  "--frames",
-          "--dt",         "--seed",      "--screen",   "--log-file", "--clock",
-          "--input",      "--capture",   "--stats",    "--ads",      "no-fill",
-          "--ad-latency", "prefs",       "dump",       "get KEY",    "set KEY int|float|text VALUE"}) {
+    for (const char* option : {"--headless",
+                               "--dev-hooks",
+                               "--data-dir",
+                               "--seconds",
+                               "--frames",
+                               "--dt",
+                               "--seed",
+                               "--screen",
+                               "--log-file",
+                               "--clock",
+                               "--input",
+                               "--capture",
+                               "--stats",
+                               "--ads",
+                               "no-fill",
+                               "--ad-latency",
+                               "prefs",
+                               "dump",
+                               "get KEY",
+                               "set KEY int|float|text VALUE",
+                               "--autoplay",
+                               "--levels",
+                               "--autoplay-policy",
+                               "--msaa"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
     }
 }

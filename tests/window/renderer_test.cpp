@@ -375,5 +375,37 @@ TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(SoftwareRenderer, IsToldByItsRendererString) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Software Rasterizer", true}, Case{"Google SwiftShader", true},
+                          Case{"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+                          Case{"Mali-G78", false}, Case{"", false}}) {
+        EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    }
+}
+
+TEST_F(RendererFixture, AFrameReadFromAMultisampledWindowHasTheSmoothEdgesTheDisplayShows) {
+    if (testing::GlContext::Get()->multisamples() == 0) GTEST_SKIP() << "this display has no multisampling";
+    // A white square turned on black: its slanted edges cover pixels in part. Read one sample a pixel,
+    // they are all black or white; resolved, the part-covered ones are grey.
+    MeshRenderer& square = Add("Square", MakeBox({2.0f, 2.0f, 0.1f}), {1, 1, 1, 1}, {0, 0, 0});
+    square.transform().SetLocalEulerAngles({0, 0, 30});
+    const Bitmap image = Draw();
+    int grey = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int level = image.At(x, y)[0];
+            if (level > 24 && level < 231) ++grey;
+        }
+    EXPECT_GT(grey, 24) << "edge pixels blended (one sample a pixel blends none)";
+    ExpectColor(AtWorld(image, {0, 0, 0.05f}), {255, 255, 255}, "inside");
+    ExpectColor(At(image, 1, 1), {0, 0, 0}, "outside");
+}
+
 }  // namespace
 }  // namespace engine
