@@ -87,8 +87,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.set_help_flag("-h,--help", "Print this help and exit");
     cli.footer(
         "Input script (--input): one action a line, '#' starts a comment, times in seconds:\n"
-        "  0.5 press X Y | move X Y | release | touches N | key P | click NAME | press-on NAME\n"
-        "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
+        "  0.5 press X Y | move X Y | release | touches N | key P | click NAME | press-on NAME |\n"
+        "      capture FILE\n"
+        "  (screen pixels, origin bottom-left; NAME an object's name or @Type; capture writes the frame\n"
+        "  as PNG in window runs)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
 
     std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,

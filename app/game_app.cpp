@@ -42,7 +42,8 @@ using engine::Log;
 /// button (headless and scripted runs).
 constexpr float kUnattendedAdSeconds = 5.0f;
 
-/// The exit code of a window run that went through but could not write its --capture.
+/// The exit code of a window run that went through but could not write its --capture or a capture of
+/// its input script.
 constexpr int kExitCaptureFailed = 4;
 
 /// The largest input script read (a script of a thousand levels is well under a megabyte).
@@ -131,7 +132,13 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
-        if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
+        if (script) {
+            player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
+            // The script's captures are the frames as drawn; headless the renderer logs that nothing is.
+            player->SetCapture([&scene](const std::filesystem::path& file) {
+                engine::Renderer::Of(scene).CaptureAtEndOfFrame(file);
+            });
+        }
 
         // The renderer lives headless too (it draws nothing there), so scenes build the same way.
         engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {
@@ -170,7 +177,8 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.multisamples = options.multisamples;
             if (options.capture) window.capturePath = *options.capture;
             const int result = engine::RunWindow(scene, window);
-            if (result == engine::kWindowCaptureFailed)
+            if (result == engine::kWindowCaptureFailed ||
+                (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
                 exitCode = kExitCaptureFailed;
             else if (result != 0)
                 exitCode = 1;

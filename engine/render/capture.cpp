@@ -65,7 +65,7 @@ bool Renderer::CaptureToPng(const std::filesystem::path& path) {
 }
 
 void Renderer::CaptureAtEndOfFrame(std::filesystem::path path) {
-    pendingCapture_ = std::move(path);
+    pendingCaptures_.push_back(std::move(path));
 }
 
 void Renderer::SetKeepLastFrame(bool keep) {
@@ -82,10 +82,23 @@ bool Renderer::WriteLastFrame(const std::filesystem::path& path) const {
 }
 
 void Renderer::EndOfFrame() {
-    if (pendingCapture_) {
-        const std::filesystem::path path = std::move(*pendingCapture_);
-        pendingCapture_.reset();
-        if (CaptureToPng(path)) Log::Info("screenshot written to {}", path.string());
+    if (!pendingCaptures_.empty()) {
+        std::optional<Bitmap> image = ReadFrame();
+        for (const std::filesystem::path& path : pendingCaptures_) {
+            if (!image) {
+                Log::Error("cannot capture {}: nothing is drawn without a window", path.string());
+                ++capturesFailed_;
+            } else if (WritePng(path, *image)) {
+                Log::Info("screenshot written to {}", path.string());
+            } else {
+                ++capturesFailed_;
+            }
+        }
+        pendingCaptures_.clear();
+        if (keepLastFrame_ && image) {
+            lastFrame_ = std::move(*image);
+            return;
+        }
     }
     if (keepLastFrame_ && gpu_) {
         if (std::optional<Bitmap> image = ReadFrame()) lastFrame_ = std::move(*image);

@@ -297,6 +297,30 @@ std::shared_ptr<engine::Texture> MakePointingHand(int size) {
     });
 }
 
+std::shared_ptr<engine::Texture> MakeSteerArrow(int width, int height) {
+    return Lazily(width, height, [width, height](Painter& painter) {
+        const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+        const float cy = h * 0.5f, outline = std::max(2.0f, h * 0.07f);
+        const float headLength = h * 0.62f, headHalf = h * 0.5f - outline, shaftHalf = h * 0.14f;
+        // The two heads and the shaft between them: first the outline, then the face inside it.
+        for (const bool face : {false, true}) {
+            const float grow = face ? 0.0f : outline;
+            const Vector4 color = face ? palette::kUiWhite : palette::kInk;
+            const float left = outline * 1.6f - grow, right = w - outline * 1.6f + grow;
+            painter.Polygon({{left, cy},
+                             {left + headLength + grow, cy + headHalf + grow * 0.4f},
+                             {left + headLength + grow, cy - headHalf - grow * 0.4f}},
+                            color);
+            painter.Polygon({{right, cy},
+                             {right - headLength - grow, cy - headHalf - grow * 0.4f},
+                             {right - headLength - grow, cy + headHalf + grow * 0.4f}},
+                            color);
+            painter.RoundedBox(Vector2(w * 0.5f, cy), Vector2(w * 0.5f - headLength, shaftHalf + grow),
+                               shaftHalf * 0.5f, color);
+        }
+    });
+}
+
 std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on) {
     return Lazily(size, size, [size, on](Painter& painter) {
         const float s = static_cast<float>(std::max(size, 1)) / 96.0f;

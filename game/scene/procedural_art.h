@@ -24,6 +24,9 @@ namespace game::procedural_art {
 /// A white glove with its index finger pointing up, outlined.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakePointingHand(int size);
 
+/// The steer hint's arrow: a white double-headed arrow from side to side, outlined in ink.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeSteerArrow(int width, int height);
+
 /// The vibration button's face: a round badge with a phone, and buzz lines when on or a slash when off.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on);
 /// The sound button's face: the same badge with a speaker, and sound waves when on or a slash when off.

@@ -60,6 +60,13 @@ inline constexpr Vector2 kGuideHandOffset{20.0f, -60.0f};
 /// puts it there exactly at the start of each ride). It is see-through: the model is what shows.
 inline constexpr Place kJoystickArea{kBottomLeft, kCenter, {117.0f, 197.0f}, {150.0f, 150.0f}};
 inline constexpr float kJoystickDeadZone = 0.12f;
+/// The steer hint, a child of the touch area (so it stays beside the joystick wherever the model puts
+/// the area): just above it, a swaying arrow over the word.
+inline constexpr std::string_view kSteerWord = "STEER";
+inline constexpr Place kSteerHint{kTop, kBottom, {0.0f, 26.0f}, {170.0f, 100.0f}};
+inline constexpr Place kSteerArrow{kTop, kTop, {0.0f, 0.0f}, {150.0f, 54.0f}};
+inline constexpr Place kSteerLabel{kBottom, kBottom, {0.0f, 0.0f}, {170.0f, 44.0f}};
+inline constexpr int kSteerTextSize = 34;
 inline constexpr Place kCountDownPanel{kTopRight, kCenter, {-86.0f, -190.0f}, {120.0f, 120.0f}};
 inline constexpr Place kCountDownText{kCenter, kCenter, {0.0f, 0.0f}, {110.0f, 70.0f}};
 inline constexpr int kCountDownTextSize = 48;

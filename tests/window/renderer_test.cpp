@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/camera/camera.h"
@@ -309,6 +310,48 @@ TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
     Draw();
     EXPECT_FALSE(std::filesystem::exists(path.parent_path() / "frame (2).png"));
     std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(QuadFixture, EveryCaptureAskedForInAFrameIsWrittenAndOneThatCannotBeIsCounted) {
+    quads = {Rect(0, 0, 64, 16, {0, 1, 0, 1})};
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("posedrop-captures-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto blocker = folder / "a file";  // a folder cannot be made where a file is
+    { std::ofstream(blocker) << "x"; }
+    renderer->CaptureAtEndOfFrame(folder / "one.png");
+    renderer->CaptureAtEndOfFrame(blocker / "never.png");
+    renderer->CaptureAtEndOfFrame(folder / "deeper" / "two.png");
+    Log::Capture log;
+    const Bitmap drawn = Draw();
+    for (const auto& path : {folder / "one.png", folder / "deeper" / "two.png"}) {
+        const std::optional<Bitmap> file = ReadPng(path);
+        ASSERT_TRUE(file) << path;
+        EXPECT_EQ(file->rgba, drawn.rgba) << path << " is the frame drawn";
+    }
+    EXPECT_TRUE(log.Contains("cannot write " + (blocker / "never.png").string()));
+    EXPECT_EQ(renderer->capturesFailed(), 1);
+    std::filesystem::remove(folder / "one.png");
+    Draw();
+    EXPECT_FALSE(std::filesystem::exists(folder / "one.png")) << "a capture is taken once";
+    EXPECT_EQ(renderer->capturesFailed(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RendererWithoutGpu, ACaptureSaysNothingIsDrawnAndCounts) {
+    Scene scene;
+    scene.AddService<Screen>(kSize, kSize);
+    Renderer& renderer = Renderer::Of(scene);
+    scene.Load();
+    const auto path =
+        std::filesystem::temp_directory_path() / ("posedrop-headless-" + std::to_string(::getpid()) + ".png");
+    renderer.CaptureAtEndOfFrame(path);
+    Log::Capture log;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(log.Contains("cannot capture " + path.string() + ": nothing is drawn without a window"));
+    EXPECT_EQ(renderer.capturesFailed(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {

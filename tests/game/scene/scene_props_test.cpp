@@ -87,8 +87,8 @@ TEST_F(SceneProps, TheDrainKeepsClearOfTheFieldAndTheBox) {
         }
         area += part->size().x * part->size().z;
     }
-    // The floor (10.4 x 9 m) less the field and the box: all of it is drain.
-    EXPECT_NEAR(area, 10.4f * 9.0f - 6.08f * 2.28f - 1.1f * 1.1f, 0.01f);
+    // The floor (11.8 x 9 m) less the field and the box: all of it is drain.
+    EXPECT_NEAR(area, 11.8f * 9.0f - 6.08f * 2.28f - 1.1f * 1.1f, 0.01f);
 }
 
 TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
