@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -112,7 +113,24 @@ std::shared_ptr<const AudioClip> SynthBuffer::ToClip(std::string name) const {
     return AudioClip::FromFloat(std::move(name), channels_, sampleRate_, samples_);
 }
 
+std::vector<float> SynthBuffer::TakeSamples() {
+    frames_ = 0;
+    return std::exchange(samples_, {});
+}
+
 namespace {
+
+// A deferred clip of `seconds` at the game's rate, whose samples `play` puts into a buffer of that
+// length.
+std::shared_ptr<const AudioClip> DeferredSynth(std::string name, int channels, double seconds, bool wrap,
+                                               void (*play)(SynthBuffer&)) {
+    const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
+    return AudioClip::Deferred(std::move(name), channels, kSampleRate, frames, [=] {
+        SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
+        play(buffer);
+        return buffer.TakeSamples();
+    });
+}
 
 constexpr double kBeat = 0.5;  // 120 beats a minute
 constexpr double kEighth = kBeat / 2.0;
@@ -137,10 +155,7 @@ constexpr MelodyNote kMelody[] = {
     {24, 1, 77}, {25, 1, 81}, {26, 2, 84}, {28, 1, 81}, {29, 1, 79}, {30, 2, 74},  // F
 };
 
-}  // namespace
-
-std::shared_ptr<const AudioClip> MakeMusicLoop() {
-    SynthBuffer music(kSampleRate, 2, kMusicLoopSeconds, /*wrap=*/true);
+void PlayMusicLoop(SynthBuffer& music) {
     const Envelope pluck{0.008, 0.18, 0.25, 0.12};
     const Envelope bassShape{0.006, 0.12, 0.6, 0.06};
     const Envelope lead{0.01, 0.1, 0.55, 0.09};
@@ -186,17 +201,24 @@ std::shared_ptr<const AudioClip> MakeMusicLoop() {
         music.Add({start, held, NoteFrequency(m.note + 12), 0.0, Waveform::Sine, lead, 0.06f, 0.25f});
     }
     music.Normalize(0.8f);
-    return music.ToClip("MusicLoop");
 }
 
-std::shared_ptr<const AudioClip> MakeClickSound() {
-    SynthBuffer click(kSampleRate, 1, kClickSoundSeconds, /*wrap=*/false);
+void PlayClickSound(SynthBuffer& click) {
     // A quick downward blip with a tiny burst of noise at its front: a soft "pop".
     click.Add({0.0, 0.025, 1400.0, 650.0, Waveform::Sine, {0.001, 0.035, 0.0, 0.02}, 0.8f, 0.0f});
     click.Add({0.0, 0.015, 2800.0, 1300.0, Waveform::Sine, {0.001, 0.02, 0.0, 0.01}, 0.15f, 0.0f});
     click.Add({0.0, 0.004, 0.0, 0.0, Waveform::Noise, {0.0005, 0.005, 0.0, 0.002}, 0.25f, 0.0f});
     click.Normalize(0.9f);
-    return click.ToClip("Click");
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> MakeMusicLoop() {
+    return DeferredSynth("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, PlayMusicLoop);
+}
+
+std::shared_ptr<const AudioClip> MakeClickSound() {
+    return DeferredSynth("Click", 1, kClickSoundSeconds, /*wrap=*/false, PlayClickSound);
 }
 
 }  // namespace engine
