@@ -9,6 +9,7 @@
 
 #include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -126,6 +127,10 @@ bool MixerAudioBackend::Open() {
     if (state_) return true;
     if (mixerInUse) {
         Log::Error("audio: the sound device is already open in another mixer backend");
+        return false;
+    }
+    if (const std::string why = sdl::Load(sdl::Library::Mixer); !why.empty()) {
+        Log::Warning("audio: {}", why);
         return false;
     }
     std::string reason = TryOpenDevice();

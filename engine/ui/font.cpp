@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,11 @@ private:
     bool Ready() {
         if (ready_) return true;
         if (failed_) return false;
+        if (const std::string why = sdl::Load(sdl::Library::Ttf); !why.empty()) {
+            failed_ = true;
+            Log::Error("cannot start the TrueType renderer (SDL2_ttf): {}; texts draw nothing", why);
+            return false;
+        }
         if (TTF_Init() != 0) {
             failed_ = true;
             Log::Error("cannot start the TrueType renderer (SDL2_ttf): {}; texts draw nothing",
