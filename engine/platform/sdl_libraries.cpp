@@ -104,6 +104,7 @@ POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GetDisplayUsableBounds, (int displayIndex, S
 POSEDROP_SDL_FUNCTION(Sdl, const char*, SDL_GetCurrentVideoDriver, (void), ())
 POSEDROP_SDL_FUNCTION(Sdl, int, SDL_PollEvent, (SDL_Event * event), (event))
 POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value))
+POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GL_GetAttribute, (SDL_GLattr attr, int* value), (attr, value))
 POSEDROP_SDL_FUNCTION(Sdl, SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window))
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_GL_DeleteContext, (SDL_GLContext context), (context))
 POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context),
