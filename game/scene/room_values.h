@@ -111,6 +111,13 @@ inline constexpr float kWallThickness = 0.07f;
 inline constexpr Vector3 kTriggerCenter{0.0f, 0.36f, 0.0f};
 inline constexpr Vector3 kTriggerSize{0.96f, 0.62f, 0.96f};
 inline constexpr float kShadowRadius = 0.82f;
+/// A hopper on the rim: four boards slanting out and up from the top of each wall, so that the props
+/// the catch holds around the feet (up to about 0.75 m out, character_values.h) fall into the box at
+/// the unload. Each board reaches this far out and up from the rim, widening from the rim to the mouth
+/// so that the four meet at the corners.
+inline constexpr float kHopperReach = 0.5f;
+inline constexpr float kHopperRise = 0.32f;
+inline constexpr float kHopperThickness = 0.04f;
 }  // namespace box
 
 }  // namespace game::scene_values

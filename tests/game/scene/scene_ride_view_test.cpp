@@ -19,6 +19,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ride/steer_hint.h"
 #include "game/scene/character_values.h"
+#include "game/scene/ride_values.h"
+#include "game/scene/room_values.h"
 #include "game/scene/scene_values.h"
 #include "game/scene/ui_values.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -146,6 +148,14 @@ TEST_F(RideView, TheCarKeepsItsPlaceOnTheScreenWhileTheCameraFollows) {
     const std::array<float, 4> box = ScreenBox(Named("Player"));
     EXPECT_GT(box[0], 0.0f);
     EXPECT_LT(box[2], 540.0f);
+
+    // On to the far end of the ride: the camera, right of the car, is still inside the room.
+    SteerRight(3.0f);
+    Run(1.0f);
+    ASSERT_GT(car.transform().position().x, sv::car::kRightBoundary - 0.1f);
+    const float wall = sv::room::kRightWallCenter.x - sv::room::kSideWallSize.x * 0.5f;
+    EXPECT_LT(Named("PlayingCam").transform().position().x, wall - 0.3f);
+    EXPECT_NEAR(ToScreen(car.transform().position()).x, start.x, 8.0f);
 }
 
 TEST_F(RideView, TheTouchAreaTakesThePointerOnlyDuringTheRideAndCoversNoHandleOfTheNextPose) {
