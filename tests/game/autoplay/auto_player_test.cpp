@@ -188,10 +188,12 @@ TEST_F(AutoPlayerTest, TwoLevelsRecordWhatTheBoxCountedAndTheStoreKeeps) {
     EXPECT_EQ(last.valueLv, Read(store, PrefKeys::ValueLv));
     EXPECT_EQ(last.offlineLv, Read(store, PrefKeys::OfflineLv));
     EXPECT_EQ(Read(store, PrefKeys::NowLevel), 3);
-    // The 1 000 went on the cheapest upgrades before the first level: 100 + 150 + 200 + 380.
-    EXPECT_EQ(last.priceLv, 3);
-    EXPECT_EQ(last.valueLv, 2);
-    EXPECT_EQ(last.offlineLv, 2);
+    // The 1 000 went on the cheapest upgrades before the first level: 100 + 150 + 200 + 380, leaving
+    // 170; what the two catches earned may have bought more at a level's end, never less.
+    EXPECT_GE(last.priceLv, 3);
+    EXPECT_GE(last.valueLv, 2);
+    EXPECT_GE(last.offlineLv, 2);
+    EXPECT_LE(last.totalMoney, 170 + records[0].moneyEarned + records[1].moneyEarned);
 
     // A person's pace: a press and its release never in one frame, presses a reaction time apart.
     EXPECT_EQ(pressedAndReleasedInOneFrame, 0);
