@@ -95,7 +95,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
-                                         "Where the store (DIR/progress.db), the log and screenshots live");
+                                         "Where the store (DIR/progress.db), the log, screenshots and "
+                                         "compiled shaders (DIR/programs.bin) live");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             double value = 0.0;

@@ -163,6 +163,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.limits = limits;
             window.dt = options.dt;
             window.stats = stats;
+            window.programCache = dataDir / "programs.bin";
             if (options.capture) window.capturePath = *options.capture;
             const int result = engine::RunWindow(scene, window);
             if (result == engine::kWindowCaptureFailed)

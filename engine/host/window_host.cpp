@@ -253,7 +253,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     Input* input = Input::Find(scene);
     if (!input) input = &scene.AddService<Input>(scene);
     Renderer& renderer = Renderer::Of(scene);
-    if (!renderer.AttachGpu()) {
+    if (!renderer.AttachGpu(options.programCache)) {
         Log::Error("cannot draw in the window; {}", kNoDisplayHint);
         return kWindowFailed;
     }

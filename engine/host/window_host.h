@@ -48,6 +48,8 @@ struct WindowOptions {
     std::filesystem::path capturePath;
     /// When set, every frame's simulation and drawing times go here.
     FrameStats* stats = nullptr;
+    /// The file in which the renderer keeps its compiled shaders between runs; empty: none.
+    std::filesystem::path programCache;
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).

@@ -168,6 +168,7 @@ GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture, int64_t 
         if (texture->pixels().size() == expected) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, texture->pixels().data());
+            texture->ReleasePaintedPixels();  // the GPU has them now; a painter draws them again
         } else {
             Log::Warning("a {} x {} texture holds {} bytes instead of {}; it shows white", texture->width(),
                          texture->height(), texture->pixels().size(), expected);
