@@ -297,6 +297,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         const uint64_t stepped = SDL_GetPerformanceCounter();
         window->Swap();
         const uint64_t swapped = SDL_GetPerformanceCounter();
+        if (options.stats && !options.stats->firstFrame()) {
+            window->WaitForLastFrame();  // on the screen once the GPU is done with it
+            options.stats->SetFirstFrame(FrameStats::SecondsSinceStart());
+        }
 
         // Drawing: the wait for the last frame, the Render phase and the swap; the rest is simulation.
         const double render = renderer.stats().cpuSeconds;
