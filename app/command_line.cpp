@@ -154,7 +154,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
     cli.add_flag("--stats", o.stats,
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
-                 "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+                 "simulation and drawing, in a window when the first frame was on the screen, and the peak "
+                 "memory (in a window F3 shows frame times)");
 
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
