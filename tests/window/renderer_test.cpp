@@ -296,6 +296,28 @@ TEST_F(QuadFixture, PaintedTextureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
     EXPECT_EQ(paintings, 2);
 }
 
+TEST_F(QuadFixture, WhiteTextureShowsItsAlphaAndItsColoursOnceItHasSome) {
+    auto texture = std::make_shared<Texture>(2, 1);  // white: opaque on the left, half on the right
+    texture->SetPixel(1, 0, 255, 255, 255, 128);
+    texture->MarkChanged();
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    quads.push_back(Rect(32, 0, 64, 32, {1, 0.5f, 0, 1}));  // tinted
+    quads.back().texture = texture;
+    Bitmap image = Draw();
+    ExpectColor(At(image, 2, 16), {255, 255, 255}, "opaque white");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "half white over black", 4);
+    ExpectColor(At(image, 34, 16), {255, 128, 0}, "opaque, tinted", 4);
+    texture->SetPixel(0, 0, 0, 0, 255, 255);
+    texture->MarkChanged();
+    image = Draw();
+    ExpectColor(At(image, 2, 16), {0, 0, 255}, "blue now");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "the half white kept", 4);
+    texture->SetPixel(0, 0, 255, 255, 255, 255);  // white all over again
+    texture->MarkChanged();
+    ExpectColor(At(Draw(), 2, 16), {255, 255, 255}, "white again");
+}
+
 TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
     struct Case {
         float fill;
