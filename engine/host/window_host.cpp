@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 #include "engine/camera/screen.h"
 #include "engine/core/log.h"
@@ -237,9 +239,27 @@ void Window::Translate(const SDL_Event& event, Input& input) {
     }
 }
 
-int RunWindow(Scene& scene, const WindowOptions& options) {
+int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare) {
+    std::exception_ptr prepareFailed;
+    std::thread preparing;
+    if (prepare)
+        preparing = std::thread([&prepare, &prepareFailed] {
+            try {
+                prepare();
+            } catch (...) {
+                prepareFailed = std::current_exception();
+            }
+        });
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window;
+    try {
+        window = Window::Open(options, error);
+    } catch (...) {
+        if (preparing.joinable()) preparing.join();
+        throw;
+    }
+    if (preparing.joinable()) preparing.join();
+    if (prepareFailed) std::rethrow_exception(prepareFailed);
     if (!window) {
         Log::Error("cannot open a window: {}; {}", error, kNoDisplayHint);
         return kWindowNoDisplay;
