@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +57,8 @@ bool AskedFor(std::string_view driver) {
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     return wanted && driver == wanted;
 }
+
+constexpr int kLargeBlockBytes = 128 << 10;
 
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
@@ -240,6 +243,10 @@ void Window::Translate(const SDL_Event& event, Input& input) {
 }
 
 int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare) {
+    // Large blocks straight from the system and back to it when freed: the window's big short-lived
+    // buffers (a texture's pixels until uploaded, the driver's scratch) would otherwise stay resident
+    // as holes in the heap once glibc has raised its threshold for them.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     std::exception_ptr prepareFailed;
     std::thread preparing;
     if (prepare)
