@@ -54,18 +54,6 @@ bool Leaving(const Component& c) {
     return c.isDestroyed() || c.gameObject().isDestroyed();
 }
 
-// Bullet's pools of contact manifolds and pair algorithms are filled in when the world is made (4096
-// of each by default, 4.4 MB). A level touches a few dozen pairs at most, and past a pool's end Bullet
-// takes from the heap, so small pools lose nothing.
-constexpr int kPooledPairs = 256;
-
-btDefaultCollisionConstructionInfo PoolSizes() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
-    return info;
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -87,7 +75,6 @@ struct PhysicsWorld::Impl {
         : scene(&s),
           owner(&world),
           settings(init),
-          configuration(PoolSizes()),
           dispatcher(&configuration, this),
           dynamics(&dispatcher, &broadphase, &solver, &configuration, settings) {
         if (settings.maxStepsPerFrame < 1) settings.maxStepsPerFrame = 1;

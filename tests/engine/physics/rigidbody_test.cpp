@@ -9,7 +9,6 @@
 #include <functional>
 #include <limits>
 #include <ostream>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -105,33 +104,6 @@ TEST(Rigidbody, ConvexMeshBodyLandsOnItsHull) {
     prop.AddComponent<Rigidbody>();
     s.Run(4.0f);
     EXPECT_NEAR(prop.transform().position().y, 0.15f, 0.02f);
-}
-
-// Hundreds of bodies each on the floor at once: more touching pairs than the world keeps ready-made
-// room for, so the later pairs live elsewhere and must collide, rest and go all the same.
-TEST(Rigidbody, CrowdLargerThanThePairPoolsRestsAndLeaves) {
-    PhysicsScene s;
-    s.Floor();
-    constexpr int kSide = 20;  // 400 balls, one floor pair each
-    std::vector<Rigidbody*> bodies;
-    for (int i = 0; i < kSide * kSide; ++i) {
-        GameObject& ball = s.Object(
-            "Ball", {-9.5f + static_cast<float>(i % kSide), 0.5f, -9.5f + static_cast<float>(i / kSide)});
-        ball.AddComponent<SphereCollider>().SetRadius(0.1f);
-        bodies.push_back(&ball.AddComponent<Rigidbody>());
-    }
-    s.Run(4.0f);
-    for (const Rigidbody* body : bodies) {
-        EXPECT_TRUE(body->IsSleeping());
-        EXPECT_NEAR(body->transform().position().y, 0.1f, 0.01f);
-    }
-    for (Rigidbody* body : bodies) s.scene.Destroy(body->gameObject());  // every pair goes at once
-    s.Run(0.1f);
-    GameObject& last = s.Object("Last", {0, 0.5f, 0});
-    s.Box(last, Vector3(0.2f));
-    last.AddComponent<Rigidbody>();
-    s.Run(2.0f);
-    EXPECT_NEAR(last.transform().position().y, 0.1f, 0.01f);
 }
 
 // --- switching at run time ---
