@@ -98,7 +98,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
-                                         "Where the store (DIR/progress.db), the log and screenshots live");
+                                         "Where the store (DIR/progress.db), the log, screenshots and "
+                                         "compiled shaders (DIR/programs.bin) live");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             double value = 0.0;
@@ -156,7 +157,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
     cli.add_flag("--stats", o.stats,
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
-                 "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+                 "simulation and drawing, in a window when the first frame was on the screen, and the peak "
+                 "memory (in a window F3 shows frame times)");
     auto* msaaOption = cli.add_option("--msaa", msaa,
                                       "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
                                       "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")

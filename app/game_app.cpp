@@ -144,27 +144,31 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {
             if (auto* ui = scene.GetService<engine::UiSystem>()) ui->Draw(sink);
         });
-        if (options.demo)
-            BuildDemoScene(scene);
-        else
-            game::BuildGameScene(scene, {.devHooks = options.devHooks});
+        // In a window the scene is built while the window opens.
+        const auto build = [&] {
+            if (options.demo)
+                BuildDemoScene(scene);
+            else
+                game::BuildGameScene(scene, {.devHooks = options.devHooks});
 
-        // The ad network's client starts itself with the application; its ads go over the game.
-        engine::SimulatedAdNetwork::Settings ads;
-        ads.fill = options.adFill;
-        ads.latency = options.adLatency;
-        if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
-        const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
-        engine::AdNetwork::SetCurrent(adNetwork);
-        adNetwork->AttachTo(scene);
-        if (options.autoplay && !options.demo)
-            scene.AddService<game::AutoPlayer>(
-                scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
-        if (beforeLoad) beforeLoad(scene);
+            // The ad network's client starts itself with the application; its ads go over the game.
+            engine::SimulatedAdNetwork::Settings ads;
+            ads.fill = options.adFill;
+            ads.latency = options.adLatency;
+            if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
+            const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
+            engine::AdNetwork::SetCurrent(adNetwork);
+            adNetwork->AttachTo(scene);
+            if (options.autoplay && !options.demo)
+                scene.AddService<game::AutoPlayer>(
+                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
+            if (beforeLoad) beforeLoad(scene);
+        };
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
+            build();
             scene.Load();
             engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
         } else {
@@ -175,8 +179,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.dt = options.dt;
             window.stats = stats;
             window.multisamples = options.multisamples;
+            window.programCache = dataDir / "programs.bin";
             if (options.capture) window.capturePath = *options.capture;
-            const int result = engine::RunWindow(scene, window);
+            const int result = engine::RunWindow(scene, window, build);
             if (result == engine::kWindowCaptureFailed ||
                 (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
                 exitCode = kExitCaptureFailed;

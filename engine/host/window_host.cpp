@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 #include "engine/camera/screen.h"
 #include "engine/core/log.h"
@@ -55,6 +58,8 @@ bool AskedFor(std::string_view driver) {
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     return wanted && driver == wanted;
 }
+
+constexpr int kLargeBlockBytes = 128 << 10;
 
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
@@ -286,9 +291,31 @@ void Window::Translate(const SDL_Event& event, Input& input) {
     }
 }
 
-int RunWindow(Scene& scene, const WindowOptions& options) {
+int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare) {
+    // Large blocks straight from the system and back to it when freed: the window's big short-lived
+    // buffers (a texture's pixels until uploaded, the driver's scratch) would otherwise stay resident
+    // as holes in the heap once glibc has raised its threshold for them.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    std::exception_ptr prepareFailed;
+    std::thread preparing;
+    if (prepare)
+        preparing = std::thread([&prepare, &prepareFailed] {
+            try {
+                prepare();
+            } catch (...) {
+                prepareFailed = std::current_exception();
+            }
+        });
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window;
+    try {
+        window = Window::Open(options, error);
+    } catch (...) {
+        if (preparing.joinable()) preparing.join();
+        throw;
+    }
+    if (preparing.joinable()) preparing.join();
+    if (prepareFailed) std::rethrow_exception(prepareFailed);
     if (!window) {
         Log::Error("cannot open a window: {}; {}", error, kNoDisplayHint);
         return kWindowNoDisplay;
@@ -302,7 +329,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     Input* input = Input::Find(scene);
     if (!input) input = &scene.AddService<Input>(scene);
     Renderer& renderer = Renderer::Of(scene);
-    if (!renderer.AttachGpu()) {
+    if (!renderer.AttachGpu(options.programCache)) {
         Log::Error("cannot draw in the window; {}", kNoDisplayHint);
         return kWindowFailed;
     }
@@ -346,6 +373,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         const uint64_t stepped = SDL_GetPerformanceCounter();
         window->Swap();
         const uint64_t swapped = SDL_GetPerformanceCounter();
+        if (options.stats && !options.stats->firstFrame()) {
+            window->WaitForLastFrame();  // on the screen once the GPU is done with it
+            options.stats->SetFirstFrame(FrameStats::SecondsSinceStart());
+        }
 
         // Drawing: the wait for the last frame, the Render phase and the swap; the rest is simulation.
         const double render = renderer.stats().cpuSeconds;

@@ -16,6 +16,7 @@
 // name (SDL_VIDEODRIVER=offscreen); tests and benchmarks use it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ struct WindowOptions {
     std::filesystem::path capturePath;
     /// When set, every frame's simulation and drawing times go here.
     FrameStats* stats = nullptr;
+    /// The file in which the renderer keeps its compiled shaders between runs; empty: none.
+    std::filesystem::path programCache;
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).
@@ -74,7 +77,12 @@ inline constexpr int kWindowCaptureFailed = 5;  // the run went through, but its
 /// Loads the scene (when not yet loaded) with the Screen set to the drawable size, runs frames until
 /// the limits are reached, Quit is asked for or the window is closed, writes the capture, and closes
 /// the window. The scene gets a Screen, an Input and a Renderer if it has none.
-int RunWindow(Scene& scene, const WindowOptions& options);
+///
+/// `prepare`, when given, runs on a second thread while the window opens (the game builds its scene
+/// there: the window's start-up is mostly the driver loading, so the two overlap), and RunWindow waits
+/// for it before it touches the scene or returns; nothing else may touch the scene meanwhile. What it
+/// throws comes out of RunWindow.
+int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare = {});
 
 /// The SDL window and its GL context, open while the object lives. RunWindow is built on it;
 /// benchmarks use it directly.

@@ -38,10 +38,14 @@ public:
 
     /// Builds the shaders and buffers in the current GL context. False, with error lines, when the
     /// context is not OpenGL ES 3.0 or later or a shader fails; the renderer then stays detached.
-    bool AttachGpu();
+    /// With a `programCache` file the linked shaders are kept there and taken from there next time
+    /// (a missing, damaged or outdated file means compiling them afresh).
+    bool AttachGpu(const std::filesystem::path& programCache = {});
     /// Frees every GPU object; the context must still be current. Drawing stops until AttachGpu.
     void DetachGpu();
     [[nodiscard]] bool gpuAttached() const;
+    /// How many of the programs the last AttachGpu took from its program cache.
+    [[nodiscard]] int programsLoaded() const;
 
     /// `overlay` runs every frame after the cameras, with a sink that draws quads over the screen in
     /// the order given (back to front). The UI hands its canvas over through it. Replaces any earlier
@@ -95,6 +99,7 @@ private:
     std::vector<std::filesystem::path> pendingCaptures_;
     int capturesFailed_ = 0;
     bool keepLastFrame_ = false;
+    int programsLoaded_ = 0;
     Bitmap lastFrame_;
     Stats stats_;
 };

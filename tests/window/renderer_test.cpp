@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/screen.h"
@@ -19,6 +25,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "tests/window/gl_context.h"
 
 // Mesa's software renderer keeps a few small allocations to the end of the process; LeakSanitizer
@@ -269,6 +276,48 @@ TEST_F(QuadFixture, DrawsQuadsOverTheSceneInOrderWithTextureTintAndAlpha) {
     EXPECT_EQ(renderer->stats().quads, 3);
 }
 
+TEST_F(QuadFixture, PaintedTextureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
+    int paintings = 0;
+    auto texture = std::make_shared<Texture>(2, 2, [&paintings](Texture& t) {
+        ++paintings;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 0, 255, 255);
+    });
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    ExpectColor(At(Draw(), 16, 16), {0, 0, 255}, "first frame");
+    EXPECT_FALSE(texture->painted()) << "the pixels live on the GPU only";
+    ExpectColor(At(Draw(), 16, 16), {0, 0, 255}, "a later frame, from the GPU's copy");
+    EXPECT_EQ(paintings, 1);
+    texture->SetPixel(0, 0, 255, 0, 0, 255);  // painted again, then changed: uploaded and kept
+    texture->MarkChanged();
+    Draw();
+    EXPECT_TRUE(texture->painted());
+    EXPECT_EQ(paintings, 2);
+}
+
+TEST_F(QuadFixture, WhiteTextureShowsItsAlphaAndItsColoursOnceItHasSome) {
+    auto texture = std::make_shared<Texture>(2, 1);  // white: opaque on the left, half on the right
+    texture->SetPixel(1, 0, 255, 255, 255, 128);
+    texture->MarkChanged();
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    quads.push_back(Rect(32, 0, 64, 32, {1, 0.5f, 0, 1}));  // tinted
+    quads.back().texture = texture;
+    Bitmap image = Draw();
+    ExpectColor(At(image, 2, 16), {255, 255, 255}, "opaque white");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "half white over black", 4);
+    ExpectColor(At(image, 34, 16), {255, 128, 0}, "opaque, tinted", 4);
+    texture->SetPixel(0, 0, 0, 0, 255, 255);
+    texture->MarkChanged();
+    image = Draw();
+    ExpectColor(At(image, 2, 16), {0, 0, 255}, "blue now");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "the half white kept", 4);
+    texture->SetPixel(0, 0, 255, 255, 255, 255);  // white all over again
+    texture->MarkChanged();
+    ExpectColor(At(Draw(), 2, 16), {255, 255, 255}, "white again");
+}
+
 TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
     struct Case {
         float fill;
@@ -405,6 +454,110 @@ TEST_F(RendererFixture, AFrameReadFromAMultisampledWindowHasTheSmoothEdgesTheDis
     EXPECT_GT(grey, 24) << "edge pixels blended (one sample a pixel blends none)";
     ExpectColor(AtWorld(image, {0, 0, 0.05f}), {255, 255, 255}, "inside");
     ExpectColor(At(image, 1, 1), {0, 0, 0}, "outside");
+}
+
+// --- the program cache ---
+
+// What happens to the cache file between two starts, and what the second start makes of it: how many
+// programs it takes from the file, and the warning it gives (none: the file is quietly renewed).
+struct ProgramCacheCase {
+    const char* name;
+    std::function<void(std::string& bytes)> change;
+    int loaded;
+    const char* warning;
+};
+
+void PrintTo(const ProgramCacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The first record: after the header line, the name's length (4 bytes), the name, then the key.
+size_t FirstKeyAt(const std::string& bytes) {
+    const size_t header = bytes.find('\n') + 1;
+    uint32_t nameBytes = 0;
+    std::memcpy(&nameBytes, bytes.data() + header, sizeof nameBytes);
+    return header + sizeof nameBytes + nameBytes;
+}
+
+class ProgramCacheFixture : public RendererFixture, public ::testing::WithParamInterface<ProgramCacheCase> {
+protected:
+    void SetUp() override {
+        RendererFixture::SetUp();
+        if (IsSkipped()) return;
+        folder = std::filesystem::temp_directory_path() /
+                 ("posedrop-programs-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        std::filesystem::create_directories(folder);
+        renderer->DetachGpu();
+    }
+    void TearDown() override {
+        RendererFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Attaches with the cache, checks the programs by drawing, and detaches.
+    void Start(int expectLoaded) {
+        ASSERT_TRUE(renderer->AttachGpu(file()));
+        EXPECT_EQ(renderer->programsLoaded(), expectLoaded);
+        Add("Box", MakeBox(Vector3(1.0f)), {1, 0, 0, 1}, {0, 0, 0});
+        const Bitmap image = Draw();
+        ExpectColor(AtWorld(image, {0, 0, 0.5f}), {255, 0, 0}, "the box, drawn with the programs");
+        renderer->DetachGpu();
+    }
+    [[nodiscard]] std::filesystem::path file() const { return folder / "programs.bin"; }
+
+    std::filesystem::path folder;
+};
+
+TEST_P(ProgramCacheFixture, NextStartTakesWhatStillFitsAndRenewsTheRest) {
+    const ProgramCacheCase& c = GetParam();
+    Start(0);  // no file yet: everything compiled, the file written
+    std::string bytes = Read(file());
+    ASSERT_FALSE(bytes.empty());
+    c.change(bytes);
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+    Log::Capture log;
+    Start(c.loaded);
+    if (c.warning) {
+        EXPECT_TRUE(log.Contains(c.warning)) << "wanted a line with: " << c.warning;
+    } else {
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.rfind("warning: ", 0), std::string::npos) << line;
+    }
+    Start(4);  // renewed: every program from the file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramCacheFixture,
+    ::testing::Values(
+        ProgramCacheCase{"Untouched", [](std::string&) {}, 4, nullptr},
+        ProgramCacheCase{"Removed", [](std::string& b) { b.clear(); }, 0, "is damaged (not a program cache)"},
+        ProgramCacheCase{"NotACache", [](std::string& b) { b = "a picture, perhaps"; }, 0,
+                         "is damaged (not a program cache)"},
+        ProgramCacheCase{"CutShort", [](std::string& b) { b.resize(b.size() / 2); }, 0, "is damaged"},
+        // The driver refuses a binary it does not recognise; a changed key is a shader or driver changed.
+        ProgramCacheCase{"GarbledBinary",
+                         [](std::string& b) {
+                             for (size_t i = b.size() - 64; i < b.size(); ++i)
+                                 b[i] = static_cast<char>(~b[i]);
+                         },
+                         3, nullptr},
+        ProgramCacheCase{"OtherKey", [](std::string& b) { b[FirstKeyAt(b)] ^= 1; }, 3, nullptr}),
+    [](const ::testing::TestParamInfo<ProgramCacheCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererFixture, ProgramCacheThatCannotBeWrittenOnlyWarns) {
+    renderer->DetachGpu();
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-no-such-folder-" + std::to_string(::getpid())) / "programs.bin";
+    Log::Capture log;
+    ASSERT_TRUE(renderer->AttachGpu(path));
+    EXPECT_TRUE(log.Contains("cannot write the program cache"));
+    EXPECT_EQ(renderer->programsLoaded(), 0);
+    Add("Box", MakeBox(Vector3(1.0f)), {0, 1, 0, 1}, {0, 0, 0});
+    ExpectColor(AtWorld(Draw(), {0, 0, 0.5f}), {0, 255, 0}, "drawn all the same");
 }
 
 }  // namespace
