@@ -16,7 +16,9 @@
 # the seeds do not are added, so the tree's seed set stays small; look at them before committing.
 #
 # A finding (crash, sanitizer report, timeout, memory limit) leaves its input in
-# build/fuzz/findings/<name>/; the script names it, goes on with the other fuzzers and exits 1.
+# build/fuzz/findings/<name>/; the script names it, goes on with the other fuzzers and exits 1. With
+# --ci libFuzzer's output goes to build/fuzz/logs/<name>.log and only its summary (or, for a finding,
+# the end of its report) is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +28,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --ci) ci=1; shift ;;
         --keep) keep=1; shift ;;
-        -h | --help) sed -n '2,19s/^# \{0,1\}//p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,21s/^# \{0,1\}//p' "$0"; exit 0 ;;
         -*) echo "fuzz.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
         *) break ;;
     esac
@@ -79,9 +81,21 @@ for fuzzer in "${fuzzers[@]}"; do
     echo "== ${fuzzer} for ${seconds} s (seed ${seed}, seeds in fuzz/corpus/${fuzzer})"
     before="$(mktemp)"
     status=0
-    (cd build/fuzz && "./fuzz/${fuzzer}" -max_total_time="${seconds}" -seed="${seed}" -timeout=20 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="${findings}/" "${extra[@]}" \
-        "${corpus}" "${seeds}") || status=$?
+    run=(./fuzz/"${fuzzer}" -max_total_time="${seconds}" -seed="${seed}" -timeout=20 -rss_limit_mb=4096
+        -print_final_stats=1 -artifact_prefix="${findings}/" "${extra[@]}" "${corpus}" "${seeds}")
+    if [ "${ci}" -eq 1 ]; then
+        # CI keeps libFuzzer's progress lines in a log and shows the summary, or the report of a finding.
+        log="${top}/build/fuzz/logs/${fuzzer}.log"
+        mkdir -p "$(dirname "${log}")"
+        (cd build/fuzz && "${run[@]}") >"${log}" 2>&1 || status=$?
+        if [ "${status}" -ne 0 ]; then
+            tail -n 80 "${log}"
+        else
+            grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' "${log}" || true
+        fi
+    else
+        (cd build/fuzz && "${run[@]}") || status=$?
+    fi
     if [ "${status}" -ne 0 ]; then
         found="$(find "${findings}" -type f -newer "${before}" | head -n 1)"
         found="${found#"${top}/"}"
