@@ -38,7 +38,7 @@ namespace {
 
 namespace keys = game::PrefKeys;
 
-constexpr std::array<std::string_view, 16> kKeys = {
+constexpr std::array<std::string_view, 17> kKeys = {
     keys::TotalMoney.name,     keys::NowLevel.name,
     keys::PriceLv.name,        keys::PriceMoney.name,
     keys::PropPriceRatio.name, keys::ValueLv.name,
@@ -47,6 +47,7 @@ constexpr std::array<std::string_view, 16> kKeys = {
     keys::TheLastRunTime.name, keys::IsFirstTimeRun.name,
     keys::SoundOn.name,        keys::VibratorEnable.name,
     keys::LevelNumber.name,    keys::FirstInitGAPrefKey.name,
+    keys::PendingMoney.name,
 };
 
 constexpr std::array<int32_t, 12> kInts = {0,

@@ -392,7 +392,7 @@ struct PhysicsWorld::Impl {
                 }
                 const auto* body = static_cast<const PhysicsBody*>(other->getUserPointer());
                 if (body->kind == PhysicsBody::Kind::Dynamic && !other->isActive() &&
-                    Overlapping(mover, *other))
+                    TouchingNow(dynamics, mover, *other))
                     other->activate();
             }
         }
@@ -501,20 +501,6 @@ struct PhysicsWorld::Impl {
         algorithm.getAllContactManifolds(manifolds);
         for (int m = 0; m < manifolds.size(); ++m)
             if (manifolds[m]->getNumContacts() > 0) manifolds[m]->clearManifold();
-    }
-
-    // Whether the shapes of `a` and `b` touch now (a fresh test, not Bullet's kept contacts).
-    bool Overlapping(btCollisionObject& a, btCollisionObject& b) {
-        struct Overlap : btCollisionWorld::ContactResultCallback {
-            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                if (point.getDistance() <= kTouchingDistance) touching = true;
-                return 0;
-            }
-            bool touching = false;
-        } overlap;
-        dynamics.contactPairTest(&a, &b, overlap);
-        return overlap.touching;
     }
 
     // Whether a pair's contacts (as Bullet keeps them) include a touching point.

@@ -173,6 +173,34 @@ std::variant<fs::path, std::string> MoveAside(const fs::path& path) {
     return target;
 }
 
+// Whether the write-ahead log beside `path` holds anything.
+bool HasLog(const fs::path& path) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(WithSuffix(path, "-wal"), error);
+    return !error && size > 0;
+}
+
+// Opens `path` only to read it; the connection in `*db` even on failure (sqlite3_open_v2's way).
+int OpenReadOnly(const fs::path& path, sqlite3** db) {
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const std::string uri = "file:" + UriPath(path) + "?mode=ro";
+    if (HasLog(path)) {
+        int code = sqlite3_open_v2(uri.c_str(), db, kFlags, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(*db, 1);
+            code = sqlite3_exec(*db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+            if (code == SQLITE_OK) return SQLITE_OK;
+        }
+        Log::Warning(
+            "the settings store {} has writes in its log that cannot be read here ({}); "
+            "reading it without them",
+            path.string(), ErrorText(*db, code));
+        sqlite3_close(*db);
+        *db = nullptr;
+    }
+    return sqlite3_open_v2((uri + "&immutable=1").c_str(), db, kFlags, nullptr);
+}
+
 }  // namespace
 
 void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const {
@@ -218,10 +246,11 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
 
     sqlite3* raw = nullptr;
     // Read-only, the file is taken as it is (immutable): SQLite then needs no shared-memory file
-    // beside it, which a user who may not write the folder could not create either.
-    const std::string readOnlyUri = "file:" + UriPath(path) + "?mode=ro&immutable=1";
+    // beside it, which a user who may not write the folder could not create either. Unless its
+    // write-ahead log holds writes not yet folded into it (what a killed run leaves): those are read
+    // through the log, which takes the shared-memory file that run left beside it (OpenReadOnly).
     const int openCode =
-        readOnly ? sqlite3_open_v2(readOnlyUri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+        readOnly ? OpenReadOnly(path, &raw)
                  : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (openCode != SQLITE_OK) {

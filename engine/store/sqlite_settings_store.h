@@ -13,7 +13,10 @@
 // other pairing). A float is stored as the double of the same value, which is exact both ways.
 //
 // A valid store that this user may read but not write is opened read-only: its values are played
-// with, and changes are kept in memory for the run, with one warning. A file that cannot be read at
+// with, and changes are kept in memory for the run, with one warning. Read-only, it is read with the
+// writes still in its write-ahead log (a killed run leaves them there until the next open folds them
+// in); when the log cannot be read (no shared-memory file and no right to make one) a warning says
+// that the store is read without them. A file that cannot be read at
 // all is left alone (an error line; the settings are then kept in memory by OpenSettingsStore).
 //
 // Opening a file that is not a valid store (not a SQLite database, a damaged one, a database with

@@ -40,6 +40,10 @@ namespace PrefKeys {
 inline constexpr IntKey TotalMoney{"TotalMoney", 0};
 /// The current level, counted from 1; CountDown adds 1 once per ride.
 inline constexpr IntKey NowLevel{"NowLevel", 1};
+/// What the box has still to pay for the catch of the level just advanced: saved with "NowLevel" by
+/// CountDown, paid off into TotalMoney by each settlement (in one batch with it), cleared when the
+/// level ends. A run that was killed in between leaves it, and DataManager pays it at the next start.
+inline constexpr IntKey PendingMoney{"PendingMoney", 0};
 /// Price upgrade: level 1-20 and the cost of the next level.
 inline constexpr IntKey PriceLv{"PriceLv", 1};
 inline constexpr IntKey PriceMoney{"PriceMoney", 100};

@@ -122,9 +122,28 @@ DataManager::DataManager() {
 }
 
 void DataManager::Awake() {
+    PayPendingCatch();
     totalMoney = Read(engine::Settings::Of(scene()), PrefKeys::TotalMoney);
     engine::Log::Info(std::to_string(totalMoney));
     Listen(MyEventType::CompareMoney, &DataManager::CompareMoney);
+}
+
+void DataManager::PayPendingCatch() {
+    engine::SettingsStore& store = engine::Settings::Of(scene());
+    const int32_t pending = Read(store, PrefKeys::PendingMoney);
+    if (pending == 0) return;
+    const engine::SettingsStore::Batch payment(store);
+    if (pending > 0) {
+        const int32_t total = AddMoney(Read(store, PrefKeys::TotalMoney), pending);
+        Write(store, PrefKeys::TotalMoney, total);
+        engine::Log::Info(
+            "DataManager: the last run ended before the box paid for its catch; {} paid now, {} in all",
+            pending, total);
+    } else {
+        engine::Log::Warning("DataManager: stored \"{}\" is {}, not an amount to pay; cleared",
+                             PrefKeys::PendingMoney.name, pending);
+    }
+    Write(store, PrefKeys::PendingMoney, int32_t{0});
 }
 
 void DataManager::Start() {

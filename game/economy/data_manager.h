@@ -14,7 +14,9 @@
 // so the price label reads 239% at level 15 (the accumulated ratio lies just under 2.4).
 //
 // A purchase saves its money, cost, level and effect in one batch of the store: a crash or a kill
-// leaves either the whole purchase or none of it.
+// leaves either the whole purchase or none of it. When created, before it reads the money, it pays a
+// "PendingMoney" left by a run that was killed after its level moved on and before the box had paid
+// for that level's catch (see Box), with a log line, in one batch that clears it.
 //
 // Money never wraps: a purchase and a payout saturate at the 32-bit limits. Stored values that the
 // game never writes (a level past the looks, a float that is not a number) are logged and worked
@@ -116,6 +118,8 @@ protected:
     void Start() override;
 
 private:
+    /// Pays a catch the last run's box did not get to pay into "TotalMoney", and clears it.
+    void PayPendingCatch();
     /// The look of the price tier (level / 5) and one effect under fxPos.
     void ChangePlayerMesh();
     /// The pop of a panel image: grow to 1.2, wobble about z, hold, shrink to nothing.

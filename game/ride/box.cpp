@@ -1,5 +1,6 @@
 #include "game/ride/box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -72,11 +73,25 @@ void Box::OnTriggerEnter(engine::Collider& other) {
     if (a % kPropsPerSettlement == 0) SettleMoney();
 }
 
-void Box::SettleMoney() {
-    engine::SettingsStore& store = engine::Settings::Of(scene());
+float Box::SettlementFor(int32_t counted) const {
+    const engine::SettingsStore& store = engine::Settings::Of(scene());
     const float onePropValue = Read(store, PrefKeys::OnePropValue);
     const float propPriceRatio = Read(store, PrefKeys::PropPriceRatio);
-    const float pay = onePropValue * (propPriceRatio * static_cast<float>(propNum));
+    return onePropValue * (propPriceRatio * static_cast<float>(counted));
+}
+
+int32_t Box::PayFor(int32_t props) const {
+    int32_t pay = 0;
+    for (int32_t next = 1; next <= props; ++next) {
+        if ((a + next) % kPropsPerSettlement == 0)
+            pay = AddMoney(pay, MoneyFromFloat(SettlementFor(propNum + next)));
+    }
+    return pay;
+}
+
+void Box::SettleMoney() {
+    engine::SettingsStore& store = engine::Settings::Of(scene());
+    const float pay = SettlementFor(propNum);
     money = MoneyFromFloat(pay);
     if (std::isnan(pay) || pay >= 2147483648.0f || pay < -2147483648.0f)
         Log::Warning("Box: a settlement of {} is beyond the money range; {} paid", pay, money);
@@ -93,7 +108,11 @@ void Box::SettleMoney() {
             },
             newTotal, kCountUpSeconds)
         .SetTarget(gameObject());
+    // The payment and what it pays off of the catch's pending amount are saved together.
+    const engine::SettingsStore::Batch settlement(store);
     Write(store, PrefKeys::TotalMoney, newTotal);
+    if (const int32_t pending = Read(store, PrefKeys::PendingMoney); pending != 0)
+        Write(store, PrefKeys::PendingMoney, std::max(0, AddMoney(pending, -int64_t{money})));
 }
 
 void Box::LetPropGo() {
@@ -123,6 +142,9 @@ void Box::ClearTheBox() {
 }
 
 void Box::NextLevel() {
+    // The level's settlements are over: what they did not pay (a prop that missed the box) is not owed.
+    engine::SettingsStore& store = engine::Settings::Of(scene());
+    if (Read(store, PrefKeys::PendingMoney) != 0) Write(store, PrefKeys::PendingMoney, int32_t{0});
     EventCenter::Broadcast(MyEventType::ShowStartPanel);
     EventCenter::Broadcast(MyEventType::ShowUpgradePanel, true);
     EventCenter::Broadcast(MyEventType::MoveCamera, 0);

@@ -18,6 +18,11 @@
 // product is clamped to the 32-bit range before it is truncated, and the total stops at
 // 2 147 483 647 (a warning line says so).
 //
+// The level moves on ("NowLevel", written by CountDown) before the box has paid for its catch; so that
+// a run killed in between loses nothing, CountDown saves what the catch will pay (`PayFor`) as
+// "PendingMoney" in the same batch as the level, each settlement pays its part off in the batch that
+// writes "TotalMoney", and NextLevel clears what is left (a prop that missed the box pays nothing).
+//
 // ClearTheBox broadcasts ResetDragPosition, sends the container out (local z to 4 in 1 s) when more
 // than MaxPropNum props have been counted, asks for an interstitial, then NextLevel broadcasts
 // ShowStartPanel, ShowUpgradePanel(true), MoveCamera(0) and CompareMoney, writes "比较金额" and
@@ -67,6 +72,9 @@ public:
 
     /// The settlement: pays for every prop counted so far into "TotalMoney".
     void SettleMoney();
+    /// What the settlements of the next `props` props to be counted will pay, with the stored prop
+    /// value and ratio of now.
+    [[nodiscard]] int32_t PayFor(int32_t props) const;
     /// Scheduled 1 s after each enable: the character droops.
     void LetPropGo();
     /// Scheduled 3 s after each enable: ends the level.
@@ -82,6 +90,10 @@ protected:
     void Start() override;
 
 private:
+    /// What a settlement with `counted` props counted pays, before it is made money: OnePropValue x
+    /// (PropPriceRatio x counted) in 32-bit floats, read from the store now.
+    [[nodiscard]] float SettlementFor(int32_t counted) const;
+
     /// The box container: the box's parent.
     [[nodiscard]] engine::Transform* container() const { return transform().parent(); }
 };

@@ -1,5 +1,6 @@
 #include "game/ride/count_down.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,20 @@ void CountDown::ArriveAtBox() {
         Invoke("DropTheProp", 0.2f);
         OpenBoxCollider();
     }
+    // The level moves on now, the box pays for the catch over the next seconds: what it will pay is
+    // saved with the level, so that a run killed in between has it paid at the next start.
+    int32_t caught = 0;
+    if (propParent) {
+        for (const engine::Transform* prop : propParent->children())
+            if (prop->gameObject().CompareTag(scene_names::kProp)) ++caught;
+    }
     engine::SettingsStore& store = engine::Settings::Of(scene());
-    Write(store, PrefKeys::NowLevel, Read(store, PrefKeys::NowLevel) + 1);
+    {
+        const engine::SettingsStore::Batch advance(store);
+        const int32_t level = Read(store, PrefKeys::NowLevel);
+        Write(store, PrefKeys::NowLevel, level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
+        Write(store, PrefKeys::PendingMoney, box ? box->PayFor(caught) : int32_t{0});
+    }
     // The camera that draws the ride now (the riding camera), not the one of the count-down's first frame.
     if (engine::Camera* drawing = engine::Camera::main(scene())) mainCam = drawing;
     if (mainCam && resultCam) {

@@ -16,7 +16,8 @@
 // to x -0.2 (linear) in as many seconds as the character's world x (at once for 0 or less). On arrival
 // the droop lets go and the IK weight falls (SetIKWeight 0), ChangeAnim follows 1 s later; the box
 // opens at once with the caught props dropped into it 0.2 s later, or 2 s later when nothing was
-// caught; "NowLevel" goes up by 1; and the main camera moves to the result pose `resultCam` in 0.6 s.
+// caught; "NowLevel" goes up by 1, saved in one batch with what the box will pay for the catch
+// ("PendingMoney", see Box); and the main camera moves to the result pose `resultCam` in 0.6 s.
 //
 // The main camera is taken again at the unload: the riding camera takes the screen over only after the
 // count-down's first frame, and the result view is to be seen through the camera that draws the ride.

@@ -3,43 +3,21 @@
 // the field with the joystick, the drop button; then the unload, the box and the way back to the start
 // view. Checked through the lines the run writes and the values it leaves in the store.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/road_run.h"
 #include "tests/game/scene/posing_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-/// Where `line` first appears in `lines` at or after `from`; lines.size() when it does not.
-size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i] == line) return i;
-    return lines.size();
-}
+using e2e::Find;
+using e2e::Quote;
 
 /// Seconds from one level's start press to the next one's: the level's road (the unload ends about
 /// 22 s in, the box 3 s after it opens) with room to spare.
@@ -65,47 +43,7 @@ std::string LevelScript(double at, int poseSet) {
            line(12.0, "release") + line(12.5, "click DropBtn");
 }
 
-class LevelsRoad : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* binary = std::getenv("POSEDROP_BINARY");
-        if (!binary || !*binary) GTEST_SKIP() << "POSEDROP_BINARY is not set: run these through ctest";
-        binary_ = binary;
-        std::string pattern = (fs::temp_directory_path() / "posedrop-levels-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        scratch_ = pattern;
-        dataDir_ = scratch_ / "data";
-    }
-    void TearDown() override {
-        if (scratch_.empty()) return;
-        std::error_code ignored;
-        if (!HasFailure()) fs::remove_all(scratch_, ignored);
-    }
-
-    /// Runs posedrop with `args`; returns the exit code, the output in `out`.
-    int Run(const std::string& args, std::vector<std::string>* out = nullptr) const {
-        const fs::path output = scratch_ / "output.txt";
-        const std::string command = "env XDG_DATA_HOME=" + Quote((scratch_ / "xdg").string()) +
-                                    " ASAN_OPTIONS=detect_leaks=0 " + Quote(binary_) + " " + args + " > " +
-                                    Quote(output.string()) + " 2>&1";
-        const int status = std::system(command.c_str());
-        if (out) *out = Lines(output);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    /// The stored value of `key` as `prefs get` prints it; empty when absent.
-    std::string Stored(const std::string& key) const {
-        std::vector<std::string> value;
-        if (Run("prefs --data-dir " + Quote(dataDir_.string()) + " get " + key, &value) != 0 || value.empty())
-            return "";
-        return value.front();
-    }
-
-    fs::path scratch_;
-    fs::path dataDir_;
-
-private:
-    std::string binary_;
-};
+using LevelsRoad = e2e::RoadRun;
 
 TEST_F(LevelsRoad, ThreeLevelsInARowPayForTheirCatchAndEndAtLevelFour) {
     const fs::path script = scratch_ / "levels.script";

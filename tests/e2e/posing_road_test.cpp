@@ -3,69 +3,25 @@
 // the lines the run writes and the values it leaves in the store. The points to drag to come from the
 // same scene the program builds (tests/game/scene/posing_view.h).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/road_run.h"
 #include "tests/game/scene/posing_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Find;
+using e2e::Quote;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-class PosingRoad : public ::testing::Test {
+class PosingRoad : public e2e::RoadRun {
 protected:
-    void SetUp() override {
-        const char* binary = std::getenv("POSEDROP_BINARY");
-        if (!binary || !*binary) GTEST_SKIP() << "POSEDROP_BINARY is not set: run these through ctest";
-        binary_ = binary;
-        std::string pattern = (fs::temp_directory_path() / "posedrop-posing-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        scratch_ = pattern;
-        dataDir_ = scratch_ / "data";
-    }
-    void TearDown() override {
-        if (scratch_.empty()) return;
-        std::error_code ignored;
-        if (!HasFailure()) fs::remove_all(scratch_, ignored);
-    }
-
-    /// Runs posedrop with `args` in the scratch data folder; returns the exit code, the output in `out`.
-    int Run(const std::string& args, std::vector<std::string>* out = nullptr) const {
-        const fs::path output = scratch_ / "output.txt";
-        const std::string command = "env XDG_DATA_HOME=" + Quote((scratch_ / "xdg").string()) +
-                                    " ASAN_OPTIONS=detect_leaks=0 " + Quote(binary_) + " " + args + " > " +
-                                    Quote(output.string()) + " 2>&1";
-        const int status = std::system(command.c_str());
-        if (out) *out = Lines(output);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int Prefs(const std::string& words, std::vector<std::string>* out = nullptr) const {
-        return Run("prefs --data-dir " + Quote(dataDir_.string()) + " " + words, out);
-    }
     /// A headless run of `seconds` playing the posing road: start, drag the left hand's handle to the
     /// left-hand target of `poseSet`, release, then press done; then the lines of `ride`, if any.
     int PlayPosingRoad(int poseSet, double seconds, const std::string& extra, std::vector<std::string>& out,
@@ -85,20 +41,7 @@ protected:
                                Quote(dataDir_.string()), seconds, Quote(script.string()), extra),
                    &out);
     }
-
-    fs::path dataDir_;
-
-private:
-    std::string binary_;
-    fs::path scratch_;
 };
-
-/// Where `line` first appears in `lines` at or after `from`; lines.size() when it does not.
-size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i] == line) return i;
-    return lines.size();
-}
 
 int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));

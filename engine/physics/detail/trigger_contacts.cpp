@@ -22,6 +22,19 @@ Collider* Live(const TriggerContacts::Colliders& colliders, uint64_t id) {
 
 }  // namespace
 
+bool TouchingNow(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+    struct Overlap : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (point.getDistance() <= kTouchingDistance) touching = true;
+            return 0;
+        }
+        bool touching = false;
+    } overlap;
+    world.contactPairTest(&a, &b, overlap);
+    return overlap.touching;
+}
+
 void TriggerContacts::Forget(uint64_t colliderId) {
     std::erase_if(overlaps_,
                   [colliderId](const PairKey& k) { return k.first == colliderId || k.second == colliderId; });
@@ -44,16 +57,7 @@ void TriggerContacts::Test(btCollisionObject& a, btCollisionObject& b, btCollisi
         if (std::binary_search(overlaps_.begin(), overlaps_.end(), key)) found_.push_back(key);
         return;
     }
-    struct Overlap : btCollisionWorld::ContactResultCallback {
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (point.getDistance() <= kTouchingDistance) touching = true;
-            return 0;
-        }
-        bool touching = false;
-    } overlap;
-    world.contactPairTest(&a, &b, overlap);
-    if (overlap.touching) found_.push_back(key);
+    if (TouchingNow(world, a, b)) found_.push_back(key);
 }
 
 void TriggerContacts::Deliver(const Colliders& colliders) {

@@ -17,6 +17,9 @@ class Collider;
 /// A contact point this close (or overlapping) counts as touching.
 inline constexpr btScalar kTouchingDistance = 0.0f;
 
+/// Whether the shapes of `a` and `b` touch now: a fresh test in `world`, not Bullet's kept contacts.
+[[nodiscard]] bool TouchingNow(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b);
+
 class TriggerContacts {
 public:
     using Colliders = std::unordered_map<uint64_t, Collider*>;

@@ -3,9 +3,10 @@
 // (a single key or a batch), with the whole state it leaves in the store, so that the test can tell
 // which step a killed writer last finished.
 //
-//   step % 5 == 0   settlement: "TotalMoney" alone (the box pays out)
+//   step % 5 == 0   settlement: "TotalMoney" and what it pays off "PendingMoney", in one batch (the box
+//                   pays for the catch; a start after a kill pays a pending catch the same way)
 //   step % 5 == 1   price purchase: money, cost, level and ratio in one batch
-//   step % 5 == 2   a new level: "NowLevel"
+//   step % 5 == 2   a new level: "NowLevel" and what the catch will pay, "PendingMoney", in one batch
 //   step % 5 == 3   value purchase: money, cost, level and prop value in one batch
 //   step % 5 == 4   the time of the save: "TheLastRunTime", a text
 #include <cstdint>
@@ -32,6 +33,7 @@ struct KillModelState {
     int32_t valueMoney = 150;
     float onePropValue = 5.0f;
     int32_t nowLevel = 1;
+    int32_t pendingMoney = 0;
     std::string lastRunTime = "0";
 
     friend bool operator==(const KillModelState&, const KillModelState&) = default;
@@ -41,14 +43,15 @@ inline void PrintTo(const KillModelState& s, std::ostream* out) {
     *out << "{TotalMoney " << s.totalMoney << ", PriceLv " << s.priceLv << ", PriceMoney " << s.priceMoney
          << ", PropPriceRatio " << s.propPriceRatio << ", ValueLv " << s.valueLv << ", ValueMoney "
          << s.valueMoney << ", OnePropValue " << s.onePropValue << ", NowLevel " << s.nowLevel
-         << ", TheLastRunTime " << s.lastRunTime << '}';
+         << ", PendingMoney " << s.pendingMoney << ", TheLastRunTime " << s.lastRunTime << '}';
 }
 
 /// The state after `step` (counted from 1) given the state after the one before.
 inline KillModelState Advance(KillModelState state, int64_t step) {
     switch (KindOf(step)) {
         case StepKind::Settlement:
-            state.totalMoney += 1000;
+            state.totalMoney += state.pendingMoney;
+            state.pendingMoney = 0;
             break;
         case StepKind::PricePurchase:
             state.totalMoney -= 300;
@@ -58,6 +61,7 @@ inline KillModelState Advance(KillModelState state, int64_t step) {
             break;
         case StepKind::NewLevel:
             state.nowLevel += 1;
+            state.pendingMoney = 1000;
             break;
         case StepKind::SaveTime:
             state.lastRunTime = "12/25/2026 03:" + std::to_string(step % 60) + ":" + std::to_string(step);
@@ -90,6 +94,7 @@ inline KillModelState ReadState(const engine::SettingsStore& store) {
     state.valueMoney = store.GetInt("ValueMoney", 150);
     state.onePropValue = store.GetFloat("OnePropValue", 5.0f);
     state.nowLevel = store.GetInt("NowLevel", 1);
+    state.pendingMoney = store.GetInt("PendingMoney", 0);
     state.lastRunTime = store.GetString("TheLastRunTime", "0");
     return state;
 }
@@ -97,9 +102,12 @@ inline KillModelState ReadState(const engine::SettingsStore& store) {
 /// Makes the writes of `step`, the way the game makes them: `after` is the state the step leaves.
 inline void WriteStep(engine::SettingsStore& store, int64_t step, const KillModelState& after) {
     switch (KindOf(step)) {
-        case StepKind::Settlement:
+        case StepKind::Settlement: {
+            const engine::SettingsStore::Batch settlement(store);
             store.SetInt("TotalMoney", after.totalMoney);
+            store.SetInt("PendingMoney", after.pendingMoney);
             break;
+        }
         case StepKind::PricePurchase: {
             const engine::SettingsStore::Batch purchase(store);
             store.SetInt("TotalMoney", after.totalMoney);
@@ -108,9 +116,12 @@ inline void WriteStep(engine::SettingsStore& store, int64_t step, const KillMode
             store.SetFloat("PropPriceRatio", after.propPriceRatio);
             break;
         }
-        case StepKind::NewLevel:
+        case StepKind::NewLevel: {
+            const engine::SettingsStore::Batch advance(store);
             store.SetInt("NowLevel", after.nowLevel);
+            store.SetInt("PendingMoney", after.pendingMoney);
             break;
+        }
         case StepKind::SaveTime:
             store.SetString("TheLastRunTime", after.lastRunTime);
             break;

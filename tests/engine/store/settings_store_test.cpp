@@ -55,6 +55,7 @@ TYPED_TEST(SettingsStoreContract, FirstRunReadsTheDocumentedDefaultOfEveryKey) {
     const DocumentedKey<game::IntKey, int32_t> ints[] = {
         {keys::TotalMoney, "TotalMoney", 0},
         {keys::NowLevel, "NowLevel", 1},
+        {keys::PendingMoney, "PendingMoney", 0},
         {keys::PriceLv, "PriceLv", 1},
         {keys::PriceMoney, "PriceMoney", 100},
         {keys::ValueLv, "ValueLv", 1},

@@ -1,6 +1,8 @@
 // The store under SIGKILL: a writer that writes the way the game does (single keys, purchases in a
-// batch, settlements) is killed at random moments, again and again on the same file, and after every
-// kill the store must open cleanly and hold every write that had returned, with no step half made.
+// batch, a level advance with its pending catch, settlements that pay it) is killed at random moments,
+// again and again on the same file, and after every kill the store must open cleanly and hold every
+// write that had returned, with no step half made: never a level moved on without its catch's money
+// pending or paid.
 //
 // POSEDROP_KILL_ROUNDS sets the number of kills (200 by default; the long run uses 1000 or more).
 #include <gtest/gtest.h>
@@ -163,6 +165,7 @@ TEST(SqliteStoreUnderKill, EveryReturnedWriteSurvivesAndNoStepIsHalfMade) {
     EXPECT_GT(total.inFlight[static_cast<size_t>(StepKind::PricePurchase)], 0);
     EXPECT_GT(total.inFlight[static_cast<size_t>(StepKind::ValuePurchase)], 0);
     EXPECT_GT(total.inFlight[static_cast<size_t>(StepKind::Settlement)], 0);
+    EXPECT_GT(total.inFlight[static_cast<size_t>(StepKind::NewLevel)], 0);
     std::printf(
         "%d kills, %lld steps made; killed during: settlement %d, price purchase %d, new level %d, "
         "value purchase %d, save time %d; %d steps saved but not yet reported\n",

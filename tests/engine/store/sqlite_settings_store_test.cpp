@@ -163,16 +163,25 @@ TEST_F(SqliteStore, AValueWrittenJustBeforeTheProcessIsKilledIsKept) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(childWrote);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    // The writes are still in the log, not folded into the file: reopening has to recover them.
-    ASSERT_TRUE(fs::exists(dir.path() / "progress.db-wal"));
-
-    auto store = Open();
-    ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("NowLevel"), 12);
-    EXPECT_EQ(store->GetInt("TotalMoney"), 500);
-    EXPECT_EQ(store->GetFloat("PropPriceRatio"), 1.1f);
-    EXPECT_EQ(store->GetString("TheLastRunTime"), "5/6/2024 07:08:09");
+    // The writes are still in the log, not folded into the file: reopening has to recover them, and
+    // so does reading only (`prefs get` right after a kill), which leaves the log as it is.
+    const fs::path wal = dir.path() / "progress.db-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read only" : "read and write");
+        auto store = Open({.readOnly = readOnly});
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("NowLevel"), 12);
+        EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+        EXPECT_EQ(store->GetFloat("PropPriceRatio"), 1.1f);
+        EXPECT_EQ(store->GetString("TheLastRunTime"), "5/6/2024 07:08:09");
+        store.reset();
+        if (readOnly) {
+            EXPECT_GT(fs::file_size(wal), 0u) << "reading only folds nothing in";
+        }
+    }
     EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
 }
 
 struct InvalidFile {

@@ -1,7 +1,7 @@
 // The box: props counted once as they enter, a coin from each, the settlement every fifth prop (paid
 // for every prop counted so far, added to the stored total of that moment, never wrapping), the end
-// of the level 3 s after each activation with its broadcasts in order, and the emptying when more
-// than MaxPropNum props have been counted.
+// of the level 3 s after each activation with its broadcasts in order, the emptying when more than
+// MaxPropNum props have been counted, and what a catch will pay, saved as pending and paid off.
 #include "game/ride/box.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +257,53 @@ TEST_F(BoxTest, APurchaseBetweenLevelsIsNotUndoneByTheNextSettlement) {
     EXPECT_EQ(StoredMoney(), 55);
     FinishLevel();
     EXPECT_EQ(label->text, "55");
+}
+
+// What the unload saves as pending for a catch is what the box then pays for it, level after level
+// (the counting carries over, and a purchase between levels changes the prop's worth), and each
+// settlement pays its part of it off.
+TEST_F(BoxTest, WhatACatchWillPayIsWhatItsSettlementsPayAndTheyPayItOff) {
+    struct Level {
+        int props;
+        float onePropValue;
+        float propPriceRatio;
+        int32_t pays;  // by the every-fifth rule, for the props counted by then
+    };
+    const Level levels[] = {
+        {4, 5.0f, 1.0f, 0},          // 4 counted: no settlement
+        {3, 5.0f, 1.0f, 25},         // 7: the 5th pays 5 x 5
+        {3, 5.0f, 1.0f, 50},         // 10: the 10th pays 5 x 10
+        {12, 5.5f, 1.1f, 90 + 121},  // 22: the 15th pays 90 (90.75), the 20th 121
+        {0, 5.5f, 1.1f, 0},
+    };
+    Load();
+    int counted = 0;
+    for (const Level& level : levels) {
+        counted += level.props;
+        SCOPED_TRACE(::testing::Message() << level.props << " props, " << counted << " counted");
+        store.SetFloat("OnePropValue", level.onePropValue);
+        store.SetFloat("PropPriceRatio", level.propPriceRatio);
+        Open();
+        const int32_t pending = box->PayFor(level.props);
+        EXPECT_EQ(pending, level.pays);
+        store.SetInt("PendingMoney", pending);
+        const int32_t before = StoredMoney();
+        Drop(level.props);
+        EXPECT_EQ(StoredMoney() - before, pending);
+        EXPECT_EQ(store.GetInt("PendingMoney", -1), 0);
+        FinishLevel();
+    }
+}
+
+TEST_F(BoxTest, TheLevelsEndClearsWhatAPropThatMissedTheBoxWouldHavePaid) {
+    Load();
+    Open();
+    store.SetInt("PendingMoney", box->PayFor(5));  // five caught, one falls beside the box
+    Drop(4);
+    EXPECT_EQ(store.GetInt("PendingMoney", -1), 25);
+    FinishLevel();
+    EXPECT_EQ(store.GetInt("PendingMoney", -1), 0);
+    EXPECT_FALSE(store.HasKey("TotalMoney"));
 }
 
 TEST_F(BoxTest, MoneyStopsAtTheTopOfTheIntegerRange) {

@@ -204,6 +204,7 @@ struct UnloadCase {
     int props;
     const char* storedLevel;  // nullptr: no stored "NowLevel"
     int32_t levelAfter;
+    int32_t pendingAfter;  // what the box will pay for the catch, saved with the level
 };
 
 void PrintTo(const UnloadCase& c, std::ostream* os) {
@@ -234,6 +235,8 @@ TEST_P(CountDownUnload, TheCarCarriesTheCatchToTheBoxAndTheLevelGoesUp) {
     EXPECT_EQ(journal.Take(), std::vector<std::string>{"SetIKWeight:0"});
     EXPECT_FALSE(animator->GetBool("isDroop"));
     EXPECT_EQ(Read(*store, PrefKeys::NowLevel), c.levelAfter);
+    EXPECT_EQ(Read(*store, PrefKeys::PendingMoney), c.pendingAfter);
+    EXPECT_FALSE(store->HasKey("TotalMoney")) << "nothing is paid yet";
     EXPECT_EQ(boxObject->activeSelf(), c.props > 0) << "with a catch the box opens as the car arrives";
 
     RunReading(0.25f);
@@ -268,9 +271,12 @@ TEST_P(CountDownUnload, TheCarCarriesTheCatchToTheBoxAndTheLevelGoesUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catches, CountDownUnload,
-                         ::testing::Values(UnloadCase{"EmptyHolderNoStoredLevel", 0, nullptr, 2},
-                                           UnloadCase{"TwelvePropsFromLevelOne", 12, "1", 2},
-                                           UnloadCase{"ThreePropsFromLevelFive", 3, "5", 6}),
+                         ::testing::Values(UnloadCase{"EmptyHolderNoStoredLevel", 0, nullptr, 2, 0},
+                                           UnloadCase{"TwelvePropsFromLevelOne", 12, "1", 2, 25 + 50},
+                                           UnloadCase{"ThreePropsFromLevelFive", 3, "5", 6, 0},
+                                           // A stored level at the top of the range stays there.
+                                           UnloadCase{"FivePropsAtTheLastLevel", 5, "2147483647", 2147483647,
+                                                      25}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CountDownTest, ACharacterAtOrLeftOfTheOriginMakesTheUnloadMoveEndAtOnce) {

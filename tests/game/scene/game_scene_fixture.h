@@ -48,20 +48,27 @@ inline void ResetClassLevelState() {
     engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }
 
+/// The services the app gives the game's scene, in its order, on `store`; returns the store.
+inline engine::SettingsStore& AddGameServices(engine::Scene& scene,
+                                              std::unique_ptr<engine::SettingsStore> store) {
+    engine::SettingsStore& added = scene.AddService<engine::Settings>(std::move(store)).store();
+    scene.AddService<engine::Input>(scene);
+    scene.AddService<engine::Screen>(540, 1200);
+    scene.AddService<engine::UiSystem>(scene);
+    scene.AddService<engine::TweenService>(scene);
+    scene.AddService<engine::AnimationSystem>(scene);
+    scene.AddService<engine::PhysicsWorld>(scene);
+    return added;
+}
+
 class GameSceneTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     GameSceneTest()
         : bridge(std::make_shared<engine::RecordingAndroidBridge>()),
-          store(scene.AddService<engine::Settings>(std::make_unique<engine::MemorySettingsStore>()).store()),
-          input(scene.AddService<engine::Input>(scene)) {
-        scene.AddService<engine::Screen>(540, 1200);
-        scene.AddService<engine::UiSystem>(scene);
-        scene.AddService<engine::TweenService>(scene);
-        scene.AddService<engine::AnimationSystem>(scene);
-        scene.AddService<engine::PhysicsWorld>(scene);
-    }
+          store(AddGameServices(scene, std::make_unique<engine::MemorySettingsStore>())),
+          input(*scene.GetService<engine::Input>()) {}
 
     void SetUp() override {
         ResetClassLevelState();
