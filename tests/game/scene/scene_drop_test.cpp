@@ -164,6 +164,7 @@ StartAfterKill StartAgainOn(const engine::MemorySettingsStore& state) {
 
 TEST_F(GameSceneDrop, ARunKilledBetweenTheLevelAndThePayStartsAgainWithTheWholeCatchPaid) {
     PlayToTheRide();
+    ClearTheField();  // the catch is the twelve props placed below, whatever the limbs would reach
     SteerRight(1.5f);
     Run(0.5f);
     Click(Named("DropBtn"));
