@@ -183,6 +183,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "writes DIR/levels.csv (a row per level) and DIR/economy.png (money and upgrade levels over "
         "the levels), the game's log to DIR/posedrop.log, and a line of progress to standard error");
     simulate->set_help_flag("-h,--help", "Print this help and exit");
+    simulate->footer(
+        "levels.csv: level,props_caught,money_earned,TotalMoney,PriceLv,ValueLv,OfflineLv,level_seconds,\n"
+        "  resident_mb (game seconds; the process's resident memory when the level ended).\n"
+        "Exit codes: 0 done; 1 the run stopped before N levels or no chart could be drawn; 2 a bad\n"
+        "  command line, or a folder that cannot be used.");
     simulate
         ->add_option("--levels", sim.levels,
                      "How many levels to play, 1 to " + std::to_string(kMaxSimulatedLevels))
