@@ -171,12 +171,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                        "Seconds the ad network takes to start and to answer each load, 0 to 3600 (default 1)")
             ->type_name("S");
 
+    std::string policy;
+    auto* autoplay =
+        cli.add_flag("--autoplay", o.autoplay,
+                     "The game plays itself through the pointer: start, pose, ride, drop, claim, "
+                     "buy, close ads (one log line per level)");
+    auto* levels =
+        cli.add_option("--levels", o.levels, "With --autoplay: end the run after N levels (1 or more)")
+            ->check(CLI::Range(1, 1000000000));
+    auto* policyOption =
+        cli.add_option("--autoplay-policy", policy,
+                       "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
+                       "cheapest first), none, price, value or offline (that one only)")
+            ->type_name("POLICY");
+
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
     prefs->set_help_flag();
 
     SimulateOptions& sim = result.simulate;
-    std::string simOut, simDataDir;
+    std::string simOut, simDataDir, simPolicy;
     auto* simulate = cli.add_subcommand(
         "simulate",
         "The autoplay player plays N levels headless, as fast as the machine goes, from a fresh store; "
@@ -196,7 +210,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     simulate->add_option("--out", simOut, "The folder for levels.csv, economy.png and posedrop.log")
         ->required();
     simulate->add_option("--seed", sim.seed, "Seed of the game's random numbers (default 1)");
-    simulate->add_option("--autoplay-policy", sim.policy, "The autoplay player's purchase policy");
+    auto* simPolicyOption = simulate
+                                ->add_option("--autoplay-policy", simPolicy,
+                                             "Which upgrades the player buys while affordable: cheapest "
+                                             "(default: the cheapest first), none, price, value or offline")
+                                ->type_name("POLICY");
     auto* simDataDirOption = simulate->add_option(
         "--data-dir", simDataDir,
         "Play from this data folder's store as it is (default: DIR/data, emptied of an earlier "
@@ -229,6 +247,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (simOut.empty()) return fail("simulate --out takes a folder; got an empty path");
         if (simDataDirOption->count() > 0 && simDataDir.empty())
             return fail("simulate --data-dir takes a folder; got an empty path");
+        if (simPolicyOption->count() > 0) {
+            const std::optional<game::PurchasePolicy> policy = game::ParsePurchasePolicy(simPolicy);
+            if (!policy)
+                return fail(
+                    "simulate --autoplay-policy takes cheapest, none, price, value or offline; got '" +
+                    simPolicy + "'");
+            sim.policy = *policy;
+        }
         result.kind = ParsedCommandLine::Kind::Simulate;
         sim.out = simOut;
         if (!simDataDir.empty()) sim.dataDir = simDataDir;
@@ -247,6 +273,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
+    if (!o.autoplay && (levels->count() > 0 || policyOption->count() > 0))
+        return fail(std::string(levels->count() > 0 ? "--levels" : "--autoplay-policy") +
+                    " needs --autoplay");
+    if (o.autoplay && !input.empty())
+        return fail("--autoplay and --input both drive the pointer: give one of them");
+    if (policyOption->count() > 0) {
+        const std::optional<game::PurchasePolicy> parsed = game::ParsePurchasePolicy(policy);
+        if (!parsed)
+            return fail("--autoplay-policy takes cheapest, none, price, value or offline; got '" + policy +
+                        "'");
+        o.autoplayPolicy = *parsed;
+    }
+    if (autoplay->count() > 0 && o.demo) return fail("--autoplay plays the game, not the --demo scene");
     if (dataDirOption->count() > 0 && dataDir.empty())
         return fail("--data-dir takes a folder; got an empty path");
     if (!dataDir.empty()) o.dataDir = dataDir;

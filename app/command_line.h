@@ -2,6 +2,7 @@
 // The command line of posedrop (a contract: tests and tools use it; `posedrop --help` lists it all).
 //   posedrop [options]               the game in a window
 //   posedrop --headless [options]    no window, no audio device, fixed time step
+//   posedrop --autoplay [--levels N]  the game plays itself (window or headless)
 //   posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE
 //   posedrop simulate --levels N --out DIR [--seed S] [--autoplay-policy P] [--data-dir D]
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/simulated_ad_network.h"
+#include "game/autoplay/auto_player.h"
 
 namespace app {
 
@@ -45,6 +47,11 @@ struct Options {
     /// each load (--ad-latency).
     engine::AdFill adFill = engine::AdFill::Fill;
     float adLatency = 1.0f;
+    /// The game plays itself (game::AutoPlayer): for `levels` levels when set, else on and on, buying
+    /// upgrades by `autoplayPolicy`.
+    bool autoplay = false;
+    std::optional<int> levels;
+    game::PurchasePolicy autoplayPolicy = game::PurchasePolicy::Cheapest;
 };
 
 /// `posedrop simulate`: the autoplay player plays `levels` levels headless; see app/simulate_command.h.
@@ -56,8 +63,8 @@ struct SimulateOptions {
     /// The data folder to play from as it is; unset: a fresh one, DIR/data.
     std::optional<std::filesystem::path> dataDir;
     uint32_t seed = 1;
-    /// The autoplay player's purchase policy as given; empty for its default.
-    std::string policy;
+    /// The autoplay player's purchase policy.
+    game::PurchasePolicy policy = game::PurchasePolicy::Cheapest;
 };
 
 /// The most levels one simulation plays (a few hours of machine time).

@@ -30,6 +30,7 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
+#include "game/autoplay/auto_player.h"
 #include "game/scene/game_scene.h"
 
 namespace app {
@@ -149,6 +150,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
         engine::AdNetwork::SetCurrent(adNetwork);
         adNetwork->AttachTo(scene);
+        if (options.autoplay && !options.demo)
+            scene.AddService<game::AutoPlayer>(
+                scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
         if (beforeLoad) beforeLoad(scene);
 
         const engine::RunLimits limits{options.seconds, options.frames};

@@ -62,7 +62,9 @@ double NiceStep(double span, int ticks) {
     return (mantissa <= 1.0 ? 1.0 : mantissa <= 2.0 ? 2.0 : mantissa <= 5.0 ? 5.0 : 10.0) * power;
 }
 
-Range ValueRange(const std::vector<Series>& series) {
+/// The lines' range from 0, at least `minimumSpan` high (all-zero money still gets a readable axis),
+/// with headroom for the legend in the top left corner.
+Range ValueRange(const std::vector<Series>& series, double minimumSpan) {
     Range range{0.0, 0.0};
     for (const Series& s : series) {
         for (const PLFLT v : s.values) {
@@ -70,9 +72,8 @@ Range ValueRange(const std::vector<Series>& series) {
             range.high = std::max(range.high, v);
         }
     }
-    if (range.high <= range.low) range.high = range.low + 1.0;
-    // Headroom above the highest line for the legend in the top left corner to sit over.
     range.high += (range.high - range.low) * 0.08;
+    range.high = std::max(range.high, range.low + minimumSpan);
     return range;
 }
 
@@ -87,16 +88,16 @@ void IntegerLabel(PLINT /*axis*/, PLFLT value, PLCHAR_NC_VECTOR label, PLINT len
 
 /// One panel: grid, box, tick labels, axis titles, its lines and their legend.
 void DrawPanel(const std::vector<PLFLT>& levels, const std::vector<Series>& series, double top, double bottom,
-               const char* yTitle, bool integerValues, bool levelLabels) {
+               const char* yTitle, bool upgradeLevels, bool levelLabels) {
     plvpor(0.10, 0.96, bottom, top);
     const Range x{levels.front(), std::max(levels.back(), levels.front() + 1.0)};
-    Range y = ValueRange(series);
-    const double yStep =
-        integerValues ? std::max(1.0, NiceStep(y.high - y.low, 6)) : NiceStep(y.high - y.low, 6);
+    // Money and upgrade levels are whole numbers: no tick between two of them.
+    const Range y = ValueRange(series, upgradeLevels ? 5.0 : 10.0);
+    const double yStep = std::max(1.0, NiceStep(y.high - y.low, 6));
     const double xStep = std::max(1.0, NiceStep(x.high - x.low, 10));
     plwind(x.low, x.high, y.low, y.high);
 
-    plslabelfunc(integerValues ? IntegerLabel : MoneyLabel, nullptr);
+    plslabelfunc(upgradeLevels ? IntegerLabel : MoneyLabel, nullptr);
     plcol0(kGrid);
     plwidth(1.0);
     plbox("g", xStep, 0, "g", yStep, 0);

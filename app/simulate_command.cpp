@@ -99,6 +99,9 @@ Options SimulationGameOptions(const SimulateOptions& simulate, const fs::path& d
     options.dataDir = dataDir;
     options.seed = simulate.seed;
     options.logFile = simulate.out / "posedrop.log";
+    options.autoplay = true;
+    options.levels = simulate.levels;
+    options.autoplayPolicy = simulate.policy;
     // The player ends the run after its last level; this only ends one that has stopped playing.
     options.seconds = kMaxSecondsPerLevel * simulate.levels;
     return options;
@@ -127,8 +130,8 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     }
     std::error_code ignored;
     fs::remove(logPath, ignored);  // the log of this run alone
-    err << fmt::format("simulate: {} levels, seed {}{}; data folder {} ({}); log {}\n", simulate.levels,
-                       simulate.seed, simulate.policy.empty() ? "" : ", policy " + simulate.policy,
+    err << fmt::format("simulate: {} levels, seed {}, policy {}; data folder {} ({}); log {}\n",
+                       simulate.levels, simulate.seed, game::PurchasePolicyName(simulate.policy),
                        dataDir.string(), simulate.dataDir ? "played from as it is" : "fresh",
                        logPath.string());
 
@@ -179,8 +182,8 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     }
     EconomyChart chart;
     chart.title = fmt::format("posedrop economy: {} level{}", played, played == 1 ? "" : "s");
-    chart.subtitle = fmt::format("seed {}, purchase policy {}", simulate.seed,
-                                 simulate.policy.empty() ? "the default" : simulate.policy);
+    chart.subtitle =
+        fmt::format("seed {}, purchase policy {}", simulate.seed, game::PurchasePolicyName(simulate.policy));
     const std::string chartProblem = DrawEconomyChart(records, chartPath, chart);
     if (!chartProblem.empty()) {
         err << "simulate: no chart: " << chartProblem << '\n';

@@ -65,7 +65,7 @@ protected:
         return outcome;
     }
     [[nodiscard]] SimulateOptions Levels(int levels) const {
-        return {.levels = levels, .out = outDir, .dataDir = {}, .seed = 7, .policy = ""};
+        return {.levels = levels, .out = outDir, .dataDir = {}, .seed = 7};
     }
 
     storetest::TempDir dir;
@@ -100,9 +100,12 @@ TEST_F(Simulate, WritesARowPerLevelAndTheChart) {
 
 TEST_F(Simulate, TheGameRunsHeadlessForTheLevelsWithItsLogBesideTheRows) {
     SimulateOptions simulate = Levels(12);
-    simulate.policy = "cheapest";
+    simulate.policy = game::PurchasePolicy::Value;
     ASSERT_EQ(Run(simulate, 12).code, 0);
     EXPECT_TRUE(given.headless);
+    EXPECT_TRUE(given.autoplay);
+    EXPECT_EQ(given.levels, 12);
+    EXPECT_EQ(given.autoplayPolicy, game::PurchasePolicy::Value);
     EXPECT_EQ(given.seed, 7u);
     EXPECT_EQ(given.dataDir, outDir / "data");
     EXPECT_EQ(given.logFile, outDir / "posedrop.log");

@@ -412,14 +412,16 @@ TEST_F(Simulation, TwentyLevelsAgreeWithTheStoreAndRepeatForTheirSeed) {
     EXPECT_EQ(rows[0], "level,props_caught,money_earned,TotalMoney,PriceLv,ValueLv,OfflineLv,level_seconds");
     for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(Fields(rows[i]).at(0), std::to_string(i));
 
-    // The last row's totals are what the store holds after the run.
+    // The last row's totals are what the store holds after the run (a key never saved holds the value
+    // a new player starts with).
     const std::vector<std::string> last = Fields(rows.back());
     const std::vector<std::string> header = Fields(rows[0]);
-    for (int column : {3, 4, 5, 6}) {
+    const std::pair<int, std::string> totals[] = {{3, "0"}, {4, "1"}, {5, "1"}, {6, "1"}};
+    for (const auto& [column, startValue] : totals) {
         SCOPED_TRACE(header[column]);
         const Outcome stored = Run({"prefs", "--data-dir", (first / "data").string(), "get", header[column]});
-        EXPECT_EQ(stored.code, 0) << stored.err;
-        EXPECT_EQ(stored.out, last[column] + "\n");
+        ASSERT_TRUE(stored.code == 0 || stored.code == 1) << stored.err;
+        EXPECT_EQ(stored.code == 0 ? stored.out : startValue + "\n", last[column] + "\n");
     }
 
     // The chart: a PNG of 1200 x 900 pixels (its IHDR holds the size, big-endian).

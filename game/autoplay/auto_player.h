@@ -1,0 +1,188 @@
+#pragma once
+// AutoPlayer: a player that plays the game by itself, through the pointer only. Each frame, in the
+// input phase, it looks at the scene as a player looks at the screen — which buttons show and can be
+// pressed (the UI's own hit test at the button's centre), where the limb handles and the target markers
+// are seen through the main camera, where the car and the props are — and moves one finger
+// (game::Finger) at a person's pace: a pause to notice what changed, a drag over about 0.4 s, a tap.
+// It never sets a component's state.
+//
+// A level, as it plays it:
+//   1. The start view: it closes a full-screen ad, claims the offline earnings when their panel shows,
+//      buys upgrades by its policy while they are affordable, then presses the start button.
+//   2. Posing: once the camera stands still at the posing view, it drags each limb handle (in an order
+//      of its own choosing) onto the marker of the level's pose set, corrects the drag while it holds
+//      the handle when the body marker is off the target, and presses the done button when it shows.
+//   3. The ride: it picks where to drop (the stretch of the field with the most props under it, and
+//      among the stretches nearly as full, one of its own choosing), steers the car there by dragging on
+//      the joystick's touch area, lets go, and presses the drop button.
+//   4. It waits for the unload and the box. The level ends when the start button can be pressed again
+//      and the purchases are done: it then fills a LevelRecord, hands it to its listeners and writes
+//      one line to the log ("autoplay: level 3 caught 7 props, earned 35, total 120, bought price ->
+//      PriceLv 2"). After `levels` levels it ends the run (FrameLoop::Quit).
+//
+// Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
+// frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
+// A level that has not ended after kStuckSeconds is reported once as an error line.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/math/math.h"
+#include "game/autoplay/finger.h"
+#include "game/autoplay/level_record.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Input;
+class OnScreenJoystick;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Box;
+class DataManager;
+class DoneBtn;
+class DragToMove;
+class Drop;
+class HorizontalMove;
+class OfflineReward;
+class StartGame;
+
+/// Which upgrades the player buys at the end of a level.
+enum class PurchasePolicy {
+    /// The cheapest affordable upgrade first, again and again while one is affordable.
+    Cheapest,
+    /// Nothing.
+    None,
+    /// Only the price (value, offline) upgrade, as often as affordable.
+    Price,
+    Value,
+    Offline,
+};
+
+/// "cheapest", "none", "price", "value", "offline"; nothing for another word.
+[[nodiscard]] std::optional<PurchasePolicy> ParsePurchasePolicy(std::string_view word);
+[[nodiscard]] std::string_view PurchasePolicyName(PurchasePolicy policy);
+
+class AutoPlayer : public engine::SceneService {
+public:
+    struct Options {
+        uint32_t seed = 1;
+        /// Levels to play before the run ends; unset plays on.
+        std::optional<int> levels;
+        PurchasePolicy policy = PurchasePolicy::Cheapest;
+    };
+
+    /// Seconds after which a level that has not ended is reported.
+    static constexpr double kStuckSeconds = 120.0;
+
+    /// Attaches to the scene's input (which must be there) as a feeder.
+    AutoPlayer(engine::Scene& scene, Options options);
+
+    /// `listener` is called with the record of every level finished from now on.
+    void OnLevelFinished(std::function<void(const LevelRecord&)> listener);
+    /// The levels finished so far.
+    [[nodiscard]] int levelsFinished() const { return levelsFinished_; }
+
+private:
+    enum class Stage { StartView, Posing, Riding, Waiting };
+    struct Upgrade {
+        PurchasePolicy only;  // the policy that buys this upgrade alone
+        std::string_view name;
+        std::string_view levelKey;
+        engine::Ref<engine::Button> button;
+        int32_t DataManager::*cost;
+    };
+
+    void Frame();
+    bool FindObjects();
+    void Decide(double now);
+    /// The screen point where a press reaches `object` (a UI object whose graphic is the topmost
+    /// there), or nothing.
+    [[nodiscard]] std::optional<engine::Vector2> Pressable(const engine::GameObject* object);
+    /// True once the same thing has been wanted for a person's reaction time.
+    bool Noticed(const void* what, double now);
+    void Pause(double now, float from, float to);
+
+    bool InStartView(double now);
+    bool Shop(double now);
+    void StartLevel(double now, const engine::Vector2& point);
+    void FinishLevel();
+    /// "price -> PriceLv 2, value x2 -> ValueLv 3", or "nothing".
+    [[nodiscard]] std::string Purchases() const;
+    bool Pose(double now);
+    bool Ride(double now);
+    [[nodiscard]] float ChooseDropSpot();
+
+    engine::Scene& scene_;
+    Options options_;
+    engine::Random random_;
+    Finger finger_;
+    std::vector<std::function<void(const LevelRecord&)>> listeners_;
+
+    // What it looks at, found at its first frame.
+    bool found_ = false;
+    bool tried_ = false;
+    engine::Ref<engine::GameObject> startButton_;
+    engine::Ref<engine::GameObject> doneButton_;
+    engine::Ref<engine::GameObject> dropButton_;
+    engine::Ref<engine::GameObject> adClose_;
+    engine::Ref<engine::GameObject> adFullScreen_;
+    engine::Ref<engine::GameObject> offlineClaim_;
+    engine::Ref<OfflineReward> offlinePanel_;
+    std::vector<engine::Ref<engine::GameObject>> bodyMarkers_;
+    engine::Ref<engine::GameObject> player_;
+    engine::Ref<engine::Transform> propField_;
+    engine::Ref<engine::OnScreenJoystick> joystick_;
+    engine::Ref<HorizontalMove> steering_;
+    engine::Ref<DataManager> wallet_;
+    engine::Ref<Box> box_;
+    std::vector<engine::Ref<DragToMove>> handles_;
+    std::vector<Upgrade> upgrades_;
+
+    // Where it is in the level, and the pause it makes before its next step.
+    Stage stage_ = Stage::StartView;
+    bool inLevel_ = false;
+    double idleSince_ = 0.0;
+    double pause_ = 0.0;
+    const void* noticed_ = nullptr;
+    double noticedAt_ = 0.0;
+    engine::Vector3 lastCamera_{0.0f};
+    double cameraStillSince_ = 0.0;
+    bool stuckReported_ = false;
+    int levelsFinished_ = 0;
+    bool quit_ = false;
+
+    // The level under way.
+    double levelStartedAt_ = 0.0;
+    int32_t moneyAtStart_ = 0;
+    int32_t propsAtStart_ = 0;
+    std::vector<int> bought_;  // purchases of this stop in the start view, per upgrade
+    std::optional<int32_t> moneyBeforeShopping_;
+    double levelEndedAt_ = 0.0;
+
+    // Posing: the limbs in the order it poses them, the one in hand, and its tries.
+    std::vector<int> limbOrder_;
+    size_t limbAt_ = 0;
+    int tries_ = 0;
+    int corrections_ = 0;
+    bool holding_ = false;
+
+    // Riding.
+    std::optional<float> dropSpot_;
+    bool steerHeld_ = false;
+    float steerDirection_ = 0.0f;
+    double steerSince_ = 0.0;
+    int steerings_ = 0;
+    double joystickSince_ = -1.0;
+};
+
+}  // namespace game
