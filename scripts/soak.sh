@@ -52,6 +52,10 @@ fail() {
 }
 
 [ "$code" -eq 0 ] || fail "posedrop simulate exited with $code"
+if [ ! -f "$out/levels.csv" ] || [ ! -f "$out/posedrop.log" ]; then
+    fail "the run left no levels.csv or no posedrop.log in $out"
+    exit 1
+fi
 errors=$(grep -c "error:" "$out/posedrop.log" || true)
 if [ "$errors" -ne 0 ]; then
     fail "$errors error lines in the log, the first: $(grep -m1 "error:" "$out/posedrop.log")"
