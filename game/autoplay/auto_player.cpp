@@ -55,20 +55,24 @@ constexpr double kSettledSeconds = 0.3;
 /// second push is worth making, and the most pushes a ride.
 constexpr float kPush = 0.85f;
 constexpr double kPushSeconds = 0.25;
-constexpr float kLetGoDistance = 0.05f;
-constexpr float kSteerAgainDistance = 0.15f;
+constexpr float kLetGoDistance = 0.02f;
+constexpr float kSteerAgainDistance = 0.05f;
+/// A push this far from the spot or farther is the full kPush; nearer, a gentler one (at least
+/// kGentlestPush, past the joystick's dead zone).
+constexpr float kFullPushDistance = 0.6f;
+constexpr float kGentlestPush = 0.25f;
 constexpr int kMaxPushes = 4;
 constexpr double kMaxPushSeconds = 6.0;
 /// Seconds the joystick's touch area must have been there before the first push (it is put over
 /// the model shortly after the ride starts).
 constexpr double kJoystickSettledSeconds = 0.9;
 
-/// Where the player drops: a spot within the car's reach right of where the drop button appears, the
-/// half width of the stretch of props under the character that it weighs, the grid of spots it weighs,
-/// and how nearly as full as the fullest stretch another must be to be chosen too.
+/// Where the player drops: a spot within the car's reach right of where the drop button appears; the
+/// reach around the point between the feet within which a prop counts (the nearer, the more); the grid
+/// of spots it weighs; and how nearly as good as the best spot another must be to be chosen too.
 constexpr float kFirstSpot = 1.3f;
-constexpr float kStretch = 0.45f;
-constexpr float kSpotStep = 0.1f;
+constexpr float kCatchRadius = 0.2f;
+constexpr float kSpotStep = 0.02f;
 constexpr float kNearlyAsFull = 0.9f;
 
 /// A person's reaction to what appears, and the pauses between steps (seconds, from, to).
@@ -227,6 +231,7 @@ void AutoPlayer::Decide(double now) {
     // A full-screen ad takes every press: close it first.
     if (Active(adFullScreen_.get())) {
         if (const auto point = Pressable(adClose_.get()); point && Noticed(adClose_.get(), now)) {
+            Log::Info("autoplay: closing the full-screen ad");
             finger_.Tap(now, *point);
             Pause(now, kPauseFrom, kPauseTo);
         }
@@ -334,6 +339,7 @@ void AutoPlayer::StartLevel(double now, const Vector2& point) {
     tries_ = 0;
     holding_ = false;
     dropSpot_.reset();
+    poseSet_ = -1;
     steerHeld_ = false;
     steerings_ = 0;
     joystickSince_ = -1.0;
@@ -350,8 +356,8 @@ void AutoPlayer::FinishLevel() {
     record.valueLv = Read(store, PrefKeys::ValueLv);
     record.offlineLv = Read(store, PrefKeys::OfflineLv);
     record.levelSeconds = levelEndedAt_ - levelStartedAt_;
-    Log::Info("autoplay: level {} caught {} props, earned {}, total {}, bought {}", record.level,
-              record.propsCaught, record.moneyEarned, record.totalMoney, Purchases());
+    Log::Info("autoplay: level {} caught {} props, earned {}, total {}, bought {}, {:.2f} s", record.level,
+              record.propsCaught, record.moneyEarned, record.totalMoney, Purchases(), record.levelSeconds);
     std::fill(bought_.begin(), bought_.end(), 0);
     inLevel_ = false;
     stage_ = Stage::StartView;
@@ -375,8 +381,11 @@ bool AutoPlayer::Pose(double now) {
     DragToMove& handle = *handles_[static_cast<size_t>(limbOrder_[std::min<size_t>(limbAt_, 3)])];
     // The level's pose set: the one whose markers show.
     const engine::GameObject* target = nullptr;
-    for (const auto& candidate : handle.targetPos)
-        if (Active(candidate.get())) target = candidate.get();
+    for (size_t k = 0; k < handle.targetPos.size(); ++k)
+        if (Active(handle.targetPos[k].get())) {
+            target = handle.targetPos[k].get();
+            poseSet_ = static_cast<int>(k);
+        }
     const engine::GameObject* marker = bodyMarkers_[static_cast<size_t>(handle.jointNode)].get();
     auto posed = [&] {
         return target &&
@@ -434,23 +443,39 @@ bool AutoPlayer::Pose(double now) {
 }
 
 float AutoPlayer::ChooseDropSpot() {
+    // The catch comes from between the feet at the bottom of the drop: the feet of the level's pose,
+    // seen from the character (its targets ride with it).
+    const Vector3 body = player_->transform().position();
+    float offset = 0.0f;
+    if (poseSet_ >= 0) {
+        const auto foot = [&](size_t limb) {
+            return handles_[limb]->targetPos[static_cast<size_t>(poseSet_)]->transform().position().x;
+        };
+        offset = 0.5f * (foot(2) + foot(3)) - body.x;
+    }
+    std::vector<Vector2> props;  // x and z of the props lying within reach of the character's path
+    for (const engine::Transform* prop : propField_->children()) {
+        if (!prop->gameObject().activeInHierarchy() || !prop->gameObject().CompareTag(scene_names::kProp))
+            continue;
+        const Vector3 at = prop->position();
+        if (std::abs(at.z - body.z) < kCatchRadius) props.emplace_back(at.x, at.z);
+    }
+    // Each spot weighs the props around the feet there, the nearer the more.
     const float last = steering_->rightBoundary - kSpotStep;
-    std::vector<float> xs;
-    for (const engine::Transform* prop : propField_->children())
-        if (prop->gameObject().activeInHierarchy() && prop->gameObject().CompareTag(scene_names::kProp))
-            xs.push_back(prop->position().x);
-    std::vector<std::pair<float, int>> spots;
-    int best = 0;
+    std::vector<std::pair<float, float>> spots;
+    float best = 0.0f;
     for (float x = kFirstSpot; x <= last + 1e-4f; x += kSpotStep) {
-        const int count = static_cast<int>(
-            std::count_if(xs.begin(), xs.end(), [x](float p) { return std::abs(p - x) <= kStretch; }));
-        spots.emplace_back(x, count);
-        best = std::max(best, count);
+        float score = 0.0f;
+        for (const Vector2& p : props) {
+            const float d = glm::length(p - Vector2(x + offset, body.z));
+            if (d < kCatchRadius) score += 1.0f - d / kCatchRadius;
+        }
+        spots.emplace_back(x, score);
+        best = std::max(best, score);
     }
     std::vector<float> choice;
-    for (const auto& [x, count] : spots)
-        if (static_cast<float>(count) >= kNearlyAsFull * static_cast<float>(best)) choice.push_back(x);
-    if (choice.empty()) return kFirstSpot;
+    for (const auto& [x, score] : spots)
+        if (score >= kNearlyAsFull * best) choice.push_back(x);
     return choice[static_cast<size_t>(random_.Range(0, static_cast<int>(choice.size())))];
 }
 
@@ -487,7 +512,9 @@ bool AutoPlayer::Ride(double now) {
         const float radius = 0.5f * std::min(area.width(), area.height());
         steerDirection_ = *dropSpot_ > x ? 1.0f : -1.0f;
         finger_.Down(now, *centre);
-        finger_.SlideTo(*centre + Vector2(steerDirection_ * kPush * radius, 0.0f), kPushSeconds);
+        const float push =
+            std::clamp(kPush * std::abs(*dropSpot_ - x) / kFullPushDistance, kGentlestPush, kPush);
+        finger_.SlideTo(*centre + Vector2(steerDirection_ * push * radius, 0.0f), kPushSeconds);
         steerHeld_ = true;
         steerSince_ = now;
         ++steerings_;

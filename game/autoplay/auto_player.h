@@ -12,13 +12,16 @@
 //   2. Posing: once the camera stands still at the posing view, it drags each limb handle (in an order
 //      of its own choosing) onto the marker of the level's pose set, corrects the drag while it holds
 //      the handle when the body marker is off the target, and presses the done button when it shows.
-//   3. The ride: it picks where to drop (the stretch of the field with the most props under it, and
-//      among the stretches nearly as full, one of its own choosing), steers the car there by dragging on
-//      the joystick's touch area, lets go, and presses the drop button.
+//   3. The ride: it picks where to drop (the spot where the most props lie close around the point
+//      between the feet of the level's pose, and among the spots nearly as good, one of its own
+//      choosing), steers the car there by dragging on the joystick's touch area (a gentler push when it
+//      is near), lets go, and presses the drop button.
 //   4. It waits for the unload and the box. The level ends when the start button can be pressed again
 //      and the purchases are done: it then fills a LevelRecord, hands it to its listeners and writes
 //      one line to the log ("autoplay: level 3 caught 7 props, earned 35, total 120, bought price ->
-//      PriceLv 2"). After `levels` levels it ends the run (FrameLoop::Quit).
+//      PriceLv 2, 27.35 s"). After `levels` levels it ends the run (FrameLoop::Quit). Purchases made
+//      before the first level (with money from an earlier run or the offline earnings) get a line of
+//      their own ("autoplay: before level 1 bought ..., total 170"), and so does the offline claim.
 //
 // Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
 // frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
@@ -176,7 +179,8 @@ private:
     int corrections_ = 0;
     bool holding_ = false;
 
-    // Riding.
+    // Riding: the pose set the level showed, where to drop.
+    int poseSet_ = -1;
     std::optional<float> dropSpot_;
     bool steerHeld_ = false;
     float steerDirection_ = 0.0f;

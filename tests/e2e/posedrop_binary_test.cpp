@@ -365,12 +365,31 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"--headless",   "--dev-hooks", "--data-dir", "--seconds",  "--frames",
-          "--dt",         "--seed",      "--screen",   "--log-file", "--clock",
-          "--input",      "--capture",   "--stats",    "--ads",      "no-fill",
-          "--ad-latency", "prefs",       "dump",       "get KEY",    "set KEY int|float|text VALUE",
-          "simulate",     "--levels",    "--out"}) {
+    for (const char* option : {"--headless",
+                               "--dev-hooks",
+                               "--data-dir",
+                               "--seconds",
+                               "--frames",
+                               "--dt",
+                               "--seed",
+                               "--screen",
+                               "--log-file",
+                               "--clock",
+                               "--input",
+                               "--capture",
+                               "--stats",
+                               "--ads",
+                               "no-fill",
+                               "--ad-latency",
+                               "prefs",
+                               "dump",
+                               "get KEY",
+                               "set KEY int|float|text VALUE",
+                               "--autoplay",
+                               "--levels",
+                               "--autoplay-policy",
+                               "simulate",
+                               "--out"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
     }
 }
