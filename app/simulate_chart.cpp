@@ -63,7 +63,7 @@ double NiceStep(double span, int ticks) {
 }
 
 /// The lines' range from 0, at least `minimumSpan` high (all-zero money still gets a readable axis),
-/// with headroom for the legend in the top left corner.
+/// with a little headroom so that the highest line stays off the frame.
 Range ValueRange(const std::vector<Series>& series, double minimumSpan) {
     Range range{0.0, 0.0};
     for (const Series& s : series) {
@@ -72,7 +72,7 @@ Range ValueRange(const std::vector<Series>& series, double minimumSpan) {
             range.high = std::max(range.high, v);
         }
     }
-    range.high += (range.high - range.low) * 0.08;
+    range.high += (range.high - range.low) * 0.04;
     range.high = std::max(range.high, range.low + minimumSpan);
     return range;
 }
@@ -126,9 +126,10 @@ void DrawPanel(const std::vector<PLFLT>& levels, const std::vector<Series>& seri
     pllsty(1);
     plwidth(1.0);
     PLFLT legendWidth = 0.0, legendHeight = 0.0;
-    pllegend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.015, 0.03, 0.07, kBackground, kInk, 1,
-             0, 0, static_cast<PLINT>(series.size()), optArray.data(), 1.0, 0.9, 2.0, 0.0, textColours.data(),
+    // In one row above the panel, where it hides no line.
+    pllegend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND, PL_POSITION_TOP | PL_POSITION_OUTSIDE, 0.0,
+             0.015, 0.06, kBackground, kInk, 1, 1, static_cast<PLINT>(series.size()),
+             static_cast<PLINT>(series.size()), optArray.data(), 1.0, 0.9, 2.0, 0.0, textColours.data(),
              names.data(), nullptr, nullptr, nullptr, nullptr, lineColours.data(), lineStyles.data(),
              lineWidths.data(), nullptr, nullptr, nullptr, nullptr);
 }
@@ -205,13 +206,13 @@ std::string DrawEconomyChart(const std::vector<game::LevelRecord>& records, cons
     plinit();
     pladv(0);
 
-    DrawPanel(levels, money, 0.87, 0.53, "money", false, false);
+    DrawPanel(levels, money, 0.83, 0.55, "money", false, false);
     plcol0(kInk);
-    plmtex("t", 4.2, 0.5, 0.5, chart.title.c_str());
+    plmtex("t", 5.6, 0.5, 0.5, chart.title.c_str());
     plschr(0.0, 0.8);
-    plmtex("t", 2.6, 0.5, 0.5, chart.subtitle.c_str());
+    plmtex("t", 4.4, 0.5, 0.5, chart.subtitle.c_str());
     plschr(0.0, 1.0);
-    DrawPanel(levels, upgrades, 0.49, 0.09, "upgrade level", true, true);
+    DrawPanel(levels, upgrades, 0.44, 0.09, "upgrade level", true, true);
     plslabelfunc(nullptr, nullptr);
     plend1();
     std::error_code error;
