@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/screen.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -15,9 +16,12 @@
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/store/settings_service.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -45,7 +49,7 @@ constexpr int kMaxCorrections = 2;
 constexpr int kMaxTries = 3;
 /// A body marker whose centre is this close to its target's centre is posed (the target's radius).
 constexpr float kPosedDistance = 0.08f;
-/// Seconds after the start press by which the posing stage has begun.
+/// Seconds after the start (done) press by which the posing stage (the done button's going) has begun.
 constexpr double kRetryStartSeconds = 2.0;
 /// Seconds the camera must stand still before the limbs are dragged (the view is settled).
 constexpr double kSettledSeconds = 0.3;
@@ -74,6 +78,20 @@ constexpr float kFirstSpot = 1.3f;
 constexpr float kCatchRadius = 0.2f;
 constexpr float kSpotStep = 0.02f;
 constexpr float kNearlyAsFull = 0.9f;
+
+/// Where a press is tried when something lies over a control's centre: this many points on a ring at
+/// this share of the way from the centre to the edge.
+constexpr int kAroundPoints = 8;
+constexpr float kAroundReach = 0.4f;
+
+/// The mark of the finger on the screen: over everything (the ads' canvas included), its diameter a
+/// share of the screen's shorter side, white and see-through.
+constexpr int kTouchSortingOrder = 2000;
+constexpr float kTouchDiameter = 0.09f;
+constexpr engine::Vector4 kTouchColor{1.0f, 1.0f, 1.0f, 0.7f};
+/// A dark rim around it, so that it shows on light ground too.
+constexpr float kTouchRim = 1.3f;
+constexpr engine::Vector4 kTouchRimColor{0.08f, 0.08f, 0.14f, 0.4f};
 
 /// A person's reaction to what appears, and the pauses between steps (seconds, from, to).
 constexpr float kReactionFrom = 0.35f, kReactionTo = 0.7f;
@@ -118,6 +136,30 @@ AutoPlayer::AutoPlayer(engine::Scene& scene, Options options)
         input->AddFeeder([this] { Frame(); });
     else
         Log::Error("autoplay: the scene has no input; nothing will be played");
+    if (!scene.GetService<engine::UiSystem>()) return;
+    // Where the finger is, so that a player watching sees what it does; it takes no press.
+    engine::RectTransform& root = engine::CreateUiObject(scene, std::string(kTouchCanvasName));
+    engine::Canvas& canvas = root.gameObject().AddComponent<engine::Canvas>();
+    canvas.sortingOrder = kTouchSortingOrder;
+    engine::RectTransform& touch = engine::CreateUiObject(scene, std::string(kTouchName), &root.transform());
+    const engine::Screen screen = engine::Screen::SizeOf(scene);
+    const float diameter = kTouchDiameter * static_cast<float>(std::min(screen.width(), screen.height()));
+    touch.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+    touch.SetPivot(Vector2(0.5f));
+    touch.SetSizeDelta(Vector2(diameter * kTouchRim));
+    const std::shared_ptr<engine::Texture> disc = engine::MakeCircleTexture(64);
+    engine::Image& rim = touch.gameObject().AddComponent<engine::Image>();
+    rim.sprite = engine::Sprite::Whole(disc, "AutoplayTouchRim");
+    rim.color = kTouchRimColor;
+    rim.raycastTarget = false;
+    engine::RectTransform& core = engine::CreateUiObject(scene, "AutoplayTouchCore", &touch.transform());
+    core.SetSizeDelta(Vector2(diameter));
+    engine::Image& image = core.gameObject().AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::Whole(disc, "AutoplayTouch");
+    image.color = kTouchColor;
+    image.raycastTarget = false;
+    touch.gameObject().SetActive(false);
+    touch_ = &touch;
 }
 
 void AutoPlayer::OnLevelFinished(std::function<void(const LevelRecord&)> listener) {
@@ -179,7 +221,8 @@ void AutoPlayer::Frame() {
         if (!found_) return;
         idleSince_ = now;
     }
-    if (const engine::Camera* camera = engine::Camera::main(scene_)) {
+    // Whether the view has settled matters to the posing only (finding the main camera walks the scene).
+    if (const engine::Camera* camera = stage_ == Stage::Posing ? engine::Camera::main(scene_) : nullptr) {
         const Vector3 at = camera->transform().position();
         if (Distance(at, lastCamera_) > 1e-4f) cameraStillSince_ = now;
         lastCamera_ = at;
@@ -195,6 +238,10 @@ void AutoPlayer::Frame() {
         Decide(now);
     finger_.Feed(*input, now);
     if (finger_.busy()) idleSince_ = now;
+    if (engine::RectTransform* touch = touch_.get()) {
+        if (touch->gameObject().activeSelf() != finger_.down()) touch->gameObject().SetActive(finger_.down());
+        if (finger_.down()) touch->SetAnchoredPosition(finger_.position());
+    }
 }
 
 void AutoPlayer::Pause(double now, float from, float to) {
@@ -217,13 +264,25 @@ std::optional<Vector2> AutoPlayer::Pressable(const engine::GameObject* object) {
     if (!Active(object)) return std::nullopt;
     if (const auto* button = object->GetComponent<engine::Button>(); button && !button->IsInteractable())
         return std::nullopt;
-    const std::optional<Vector2> point = engine::UiSystem::ScreenPointOf(*object);
+    const auto* rect = object->GetComponent<engine::RectTransform>();
     engine::UiSystem* ui = scene_.GetService<engine::UiSystem>();
-    if (!point || !ui) return std::nullopt;
-    const engine::Graphic* hit = ui->Raycast(*point);
-    if (!hit || (&hit->gameObject() != object && !hit->transform().IsChildOf(object->transform())))
-        return std::nullopt;
-    return point;
+    if (!rect || !rect->rootCanvas() || !ui) return std::nullopt;
+    auto reaches = [&](const Vector2& point) {
+        const engine::Graphic* hit = ui->Raycast(point);
+        return hit && (&hit->gameObject() == object || hit->transform().IsChildOf(object->transform()));
+    };
+    // The centre, else (something small lies over it) a point around it, still well inside.
+    const engine::UiRect area = rect->ScreenRect();
+    const Vector2 centre = area.center();
+    if (reaches(centre)) return centre;
+    for (int i = 0; i < kAroundPoints; ++i) {
+        const float angle =
+            2.0f * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(kAroundPoints);
+        const Vector2 point =
+            centre + kAroundReach * 0.5f * area.size * Vector2(std::cos(angle), std::sin(angle));
+        if (reaches(point)) return point;
+    }
+    return std::nullopt;
 }
 
 void AutoPlayer::Decide(double now) {
@@ -252,18 +311,27 @@ void AutoPlayer::Decide(double now) {
 }
 
 bool AutoPlayer::InStartView(double now) {
-    if (const auto claim = Pressable(offlineClaim_.get())) {
-        if (Noticed(offlineClaim_.get(), now)) {
+    // A drop press that did not take: the button still shows.
+    if (stage_ == Stage::Waiting) {
+        if (const auto drop = Pressable(dropButton_.get())) {
+            if (Noticed(dropButton_.get(), now)) {
+                finger_.Tap(now, *drop);
+                Pause(now, kPauseFrom, kPauseTo);
+            }
+            return true;
+        }
+    }
+    // The offline earnings' panel, when it shows (it rests shrunk to nothing when it does not).
+    if (offlinePanel_ && Active(&offlinePanel_->gameObject()) &&
+        offlinePanel_->transform().localScale().x > 0.01f) {
+        if (const auto claim = Pressable(offlineClaim_.get()); claim && Noticed(offlineClaim_.get(), now)) {
             Log::Info("autoplay: claimed the offline earnings, {}", offlinePanel_->offlineRewardMoney);
             finger_.Tap(now, *claim);
             Pause(now, kPauseFrom, kPauseTo);
         }
+        // Claimed, it shrinks away; until then its card takes the presses.
         return true;
     }
-    // The panel shrinking away after the claim still takes the presses on its card.
-    if (offlinePanel_ && Active(&offlinePanel_->gameObject()) &&
-        offlinePanel_->transform().localScale().x > 0.01f)
-        return true;
     const std::optional<Vector2> start = Pressable(startButton_.get());
     if (!start) return false;
     engine::SettingsStore& store = engine::Settings::Of(scene_);
@@ -420,6 +488,7 @@ bool AutoPlayer::Pose(double now) {
             finger_.Tap(now, *done);
             Pause(now, kPauseFrom, kPauseTo);
             stage_ = Stage::Riding;
+            doneAt_ = now;
         }
         return true;
     }
@@ -482,6 +551,11 @@ float AutoPlayer::ChooseDropSpot() {
 bool AutoPlayer::Ride(double now) {
     const bool joystickOn = joystick_->IsActiveAndEnabled() && steering_->isActiveAndEnabled();
     if (!joystickOn) {
+        // A done press that did not take (the button still there a while later) is made again.
+        if (joystickSince_ < 0.0 && now - doneAt_ > kRetryStartSeconds && Pressable(doneButton_.get())) {
+            stage_ = Stage::Posing;
+            return false;
+        }
         if (steerHeld_) {
             finger_.Up();
             steerHeld_ = false;

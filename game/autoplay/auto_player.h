@@ -1,10 +1,12 @@
 #pragma once
 // AutoPlayer: a player that plays the game by itself, through the pointer only. Each frame, in the
 // input phase, it looks at the scene as a player looks at the screen — which buttons show and can be
-// pressed (the UI's own hit test at the button's centre), where the limb handles and the target markers
+// pressed (the UI's own hit test at the button's centre, or beside it when something small covers the
+// centre), where the limb handles and the target markers
 // are seen through the main camera, where the car and the props are — and moves one finger
 // (game::Finger) at a person's pace: a pause to notice what changed, a drag over about 0.4 s, a tap.
-// It never sets a component's state.
+// It never sets a component's state. While the finger is down a round mark (`AutoplayTouch`, on a
+// canvas of its own over every other, taking no press) shows where it is.
 //
 // A level, as it plays it:
 //   1. The start view: it closes a full-screen ad, claims the offline earnings when their panel shows,
@@ -25,7 +27,9 @@
 //
 // Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
 // frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
-// A level that has not ended after kStuckSeconds is reported once as an error line.
+// A press that did not take (the start or done button still there two seconds later, the drop button
+// still showing) is made again. A level that has not ended after kStuckSeconds is reported once as an
+// error line.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,6 +49,7 @@ class Button;
 class GameObject;
 class Input;
 class OnScreenJoystick;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -84,6 +89,10 @@ public:
         PurchasePolicy policy = PurchasePolicy::Cheapest;
     };
 
+    /// Its own canvas, over every other, and on it the mark of the finger (shown while it is down).
+    static constexpr std::string_view kTouchCanvasName = "AutoplayCanvas";
+    static constexpr std::string_view kTouchName = "AutoplayTouch";
+
     /// Seconds after which a level that has not ended is reported.
     static constexpr double kStuckSeconds = 120.0;
 
@@ -108,8 +117,9 @@ private:
     void Frame();
     bool FindObjects();
     void Decide(double now);
-    /// The screen point where a press reaches `object` (a UI object whose graphic is the topmost
-    /// there), or nothing.
+    /// A screen point where a press reaches `object` (a UI object whose graphic, or a child's, is the
+    /// topmost there): its centre, or a point around it when something lies over the centre; nothing
+    /// when it is inactive, not interactable, or covered.
     [[nodiscard]] std::optional<engine::Vector2> Pressable(const engine::GameObject* object);
     /// True once the same thing has been wanted for a person's reaction time.
     bool Noticed(const void* what, double now);
@@ -129,6 +139,7 @@ private:
     Options options_;
     engine::Random random_;
     Finger finger_;
+    engine::Ref<engine::RectTransform> touch_;
     std::vector<std::function<void(const LevelRecord&)>> listeners_;
 
     // What it looks at, found at its first frame.
@@ -178,6 +189,7 @@ private:
     int tries_ = 0;
     int corrections_ = 0;
     bool holding_ = false;
+    double doneAt_ = 0.0;
 
     // Riding: the pose set the level showed, where to drop.
     int poseSet_ = -1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,61 @@ TEST_F(Autoplay, EachPolicyBuysWhatItSaysAndTheStoreKeepsIt) {
                 EXPECT_EQ(stored.at(key), wanted->second) << key;
         }
     }
+}
+
+/// The money the purchases listed after "bought" cost ("price x2 -> PriceLv 3, value -> ValueLv 2"),
+/// and the level each reached; each level costs its first cost plus 280 for every level before it.
+int Spent(const std::string& bought, std::map<std::string, int>& levels) {
+    if (bought == "nothing") return 0;
+    const std::map<std::string, int> firstCost{{"PriceLv", 100}, {"ValueLv", 150}, {"OfflineLv", 200}};
+    int spent = 0;
+    size_t at = 0;
+    while (at < bought.size()) {
+        const size_t end = std::min(bought.find(", ", at), bought.size());
+        const std::string item = bought.substr(at, end - at);
+        at = end + 2;
+        char name[16] = {}, key[16] = {};
+        int times = 1, level = 0;
+        if (std::sscanf(item.c_str(), "%15s x%d -> %15s %d", name, &times, key, &level) != 4) {
+            times = 1;
+            EXPECT_EQ(std::sscanf(item.c_str(), "%15s -> %15s %d", name, key, &level), 3) << item;
+        }
+        EXPECT_EQ(firstCost.count(key), 1u) << item;
+        for (int from = level - times; from < level; ++from) spent += firstCost.at(key) + 280 * (from - 1);
+        levels[key] = level;
+    }
+    return spent;
+}
+
+// A rich store: the purchases before the first level and at each level's end, as the lines list them,
+// account for every coin between the lines, and the store ends with the levels they name.
+TEST_F(Autoplay, TheLinesAccountForEveryPurchaseAndPayout) {
+    Store(dataDir_, "TotalMoney", "int", "100000");
+    std::vector<std::string> out;
+    ASSERT_EQ(Play(dataDir_, "--levels 3", &out), 0) << ::testing::PrintToString(out);
+    const std::vector<std::string> before = Matching(out, "autoplay: before level 1 bought ");
+    ASSERT_EQ(before.size(), 1u) << ::testing::PrintToString(out);
+    const size_t totalAt = before[0].rfind(", total ");
+    ASSERT_NE(totalAt, std::string::npos);
+    const std::string bought = before[0].substr(std::strlen("autoplay: before level 1 bought "),
+                                                totalAt - std::strlen("autoplay: before level 1 bought "));
+    std::map<std::string, int> levels;
+    int money = 100000 - Spent(bought, levels);
+    EXPECT_EQ(before[0].substr(totalAt), ", total " + std::to_string(money));
+
+    const std::vector<LevelLine> lines = LevelLines(out);
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(out);
+    for (const LevelLine& line : lines) {
+        SCOPED_TRACE(line.level);
+        EXPECT_GT(line.caught, 0)
+            << "the field of some 1 800 props the purchases spawned gives a catch in every pose";
+        money += line.earned - Spent(line.bought, levels);
+        EXPECT_EQ(line.total, money);
+    }
+    const std::map<std::string, std::string> stored = Stored(dataDir_);
+    EXPECT_EQ(stored.at("TotalMoney"), std::to_string(money));
+    for (const auto& [key, level] : levels) EXPECT_EQ(stored.at(key), std::to_string(level)) << key;
+    EXPECT_EQ(stored.at("NowLevel"), "4");
 }
 
 TEST_F(Autoplay, AStartHoursAfterTheLastClaimsTheOfflineEarningsBeforePlaying) {
