@@ -13,6 +13,8 @@
 # POSEDROP_BINARY picks the program (default: the test preset's sanitizer build, build/test/app/posedrop,
 # when it is there, else build/release/app/posedrop); SOAK_OUT the folder for its files (default: a
 # new folder under /tmp, kept); SOAK_SEED and SOAK_POLICY the seed and the purchase policy.
+# The sanitizers hold some 450 MB of their own, which hides a slow growth of the game's memory; the
+# release build (POSEDROP_BINARY=build/release/app/posedrop) runs at about 26 MB and shows it.
 set -euo pipefail
 
 levels="${1:-1000}"
