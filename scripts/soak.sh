@@ -34,7 +34,12 @@ if [ ! -x "$binary" ]; then
 fi
 out="${SOAK_OUT:-$(mktemp -d /tmp/posedrop-soak-XXXXXX)}"
 mkdir -p "$out"
-if nm -C "$binary" 2>/dev/null | grep -q "__asan_init"; then build="with sanitizers"; else build="without sanitizers"; fi
+# grep -c reads all of nm's output: an early exit would fail the pipe under pipefail.
+if nm "$binary" 2>/dev/null | grep -c "__asan_init" >/dev/null; then
+    build="with sanitizers"
+else
+    build="without sanitizers"
+fi
 echo "soak: $levels levels with $binary ($build) into $out"
 
 args=(simulate --levels "$levels" --out "$out" --seed "${SOAK_SEED:-1}")
