@@ -87,17 +87,21 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.set_help_flag("-h,--help", "Print this help and exit");
     cli.footer(
         "Input script (--input): one action a line, '#' starts a comment, times in seconds:\n"
-        "  0.5 press X Y | move X Y | release | touches N | key P | click NAME | press-on NAME\n"
-        "  (screen pixels, origin bottom-left; NAME an object's name or @Type)\n"
+        "  0.5 press X Y | move X Y | release | touches N | key P | click NAME | press-on NAME |\n"
+        "      capture FILE\n"
+        "  (screen pixels, origin bottom-left; NAME an object's name or @Type; capture writes the frame\n"
+        "  as PNG in window runs)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE\n"
         "Balance simulation: posedrop simulate --levels N --out DIR [--seed S] [--autoplay-policy P]\n"
         "  [--data-dir D] (posedrop simulate --help for more)");
 
-    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency;
+    std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,
+        msaa;
     cli.add_flag("--headless", o.headless, "No window and no audio device; fixed time step");
     cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
-                                         "Where the store (DIR/progress.db), the log and screenshots live");
+                                         "Where the store (DIR/progress.db), the log, screenshots and "
+                                         "compiled shaders (DIR/programs.bin) live");
     const CLI::Validator positive(
         [](std::string& text) -> std::string {
             double value = 0.0;
@@ -155,7 +159,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "Write every call through the Android bridge (the vibrator's) to the log as \"[Android] ...\"");
     cli.add_flag("--stats", o.stats,
                  "At exit, print the frames, the median, p95, p99 and worst frame time split into "
-                 "simulation and drawing, and the peak memory (in a window F3 shows frame times)");
+                 "simulation and drawing, in a window when the first frame was on the screen, and the peak "
+                 "memory (in a window F3 shows frame times)");
+    auto* msaaOption = cli.add_option("--msaa", msaa,
+                                      "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
+                                      "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")
+                           ->type_name("auto|N");
 
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
@@ -178,7 +187,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                      "buy, close ads (one log line per level)");
     auto* levels =
         cli.add_option("--levels", o.levels, "With --autoplay: end the run after N levels (1 or more)")
-            ->check(CLI::Range(1, 1000000000));
+            ->check(CLI::Range(1, 1000000000).description(""))
+            ->type_name("N");
     auto* policyOption =
         cli.add_option("--autoplay-policy", policy,
                        "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
@@ -270,6 +280,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::optional<engine::AdFill> fill = engine::ParseAdFill(ads);
         if (!fill) return fail("--ads takes fill, no-fill or fail; got '" + ads + "'");
         o.adFill = *fill;
+    }
+    if (msaaOption->count() > 0) {
+        if (msaa == "auto")
+            o.multisamples = engine::kAutoMultisamples;
+        else if (msaa == "0" || msaa == "2" || msaa == "4" || msaa == "8")
+            o.multisamples = std::stoi(msaa);
+        else
+            return fail("--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + msaa + "'");
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");

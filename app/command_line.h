@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/window_host.h"
 #include "engine/platform/simulated_ad_network.h"
 #include "game/autoplay/auto_player.h"
 
@@ -41,6 +42,9 @@ struct Options {
     bool logAndroid = false;
     /// Print the frame-time and memory summary (engine::FrameStats) when the run ends.
     bool stats = false;
+    /// Window runs: samples a pixel for anti-aliasing (--msaa), 0 for none, engine::kAutoMultisamples
+    /// for the window's own choice.
+    int multisamples = engine::kDefaultMultisamples;
     /// Place the developer hooks that change the game (the screenshot key, P).
     bool devHooks = false;
     /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer

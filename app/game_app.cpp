@@ -42,7 +42,8 @@ using engine::Log;
 /// button (headless and scripted runs).
 constexpr float kUnattendedAdSeconds = 5.0f;
 
-/// The exit code of a window run that went through but could not write its --capture.
+/// The exit code of a window run that went through but could not write its --capture or a capture of
+/// its input script.
 constexpr int kExitCaptureFailed = 4;
 
 /// The largest input script read (a script of a thousand levels is well under a megabyte).
@@ -131,33 +132,43 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         scene.AddService<engine::PhysicsWorld>(scene);
         scene.AddService<engine::AudioSystem>(scene, engine::CreateAudioBackend(options.headless));
         engine::InputScriptPlayer* player = nullptr;
-        if (script) player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
+        if (script) {
+            player = &scene.AddService<engine::InputScriptPlayer>(scene, std::move(*script));
+            // The script's captures are the frames as drawn; headless the renderer logs that nothing is.
+            player->SetCapture([&scene](const std::filesystem::path& file) {
+                engine::Renderer::Of(scene).CaptureAtEndOfFrame(file);
+            });
+        }
 
         // The renderer lives headless too (it draws nothing there), so scenes build the same way.
         engine::Renderer::Of(scene).SetOverlay([&scene](engine::QuadSink& sink) {
             if (auto* ui = scene.GetService<engine::UiSystem>()) ui->Draw(sink);
         });
-        if (options.demo)
-            BuildDemoScene(scene);
-        else
-            game::BuildGameScene(scene, {.devHooks = options.devHooks});
+        // In a window the scene is built while the window opens.
+        const auto build = [&] {
+            if (options.demo)
+                BuildDemoScene(scene);
+            else
+                game::BuildGameScene(scene, {.devHooks = options.devHooks});
 
-        // The ad network's client starts itself with the application; its ads go over the game.
-        engine::SimulatedAdNetwork::Settings ads;
-        ads.fill = options.adFill;
-        ads.latency = options.adLatency;
-        if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
-        const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
-        engine::AdNetwork::SetCurrent(adNetwork);
-        adNetwork->AttachTo(scene);
-        if (options.autoplay && !options.demo)
-            scene.AddService<game::AutoPlayer>(
-                scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
-        if (beforeLoad) beforeLoad(scene);
+            // The ad network's client starts itself with the application; its ads go over the game.
+            engine::SimulatedAdNetwork::Settings ads;
+            ads.fill = options.adFill;
+            ads.latency = options.adLatency;
+            if (options.headless || options.input) ads.autoCloseSeconds = kUnattendedAdSeconds;
+            const auto adNetwork = std::make_shared<engine::DesktopAdNetwork>(ads);
+            engine::AdNetwork::SetCurrent(adNetwork);
+            adNetwork->AttachTo(scene);
+            if (options.autoplay && !options.demo)
+                scene.AddService<game::AutoPlayer>(
+                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
+            if (beforeLoad) beforeLoad(scene);
+        };
 
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
+            build();
             scene.Load();
             engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
         } else {
@@ -167,9 +178,12 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.limits = limits;
             window.dt = options.dt;
             window.stats = stats;
+            window.multisamples = options.multisamples;
+            window.programCache = dataDir / "programs.bin";
             if (options.capture) window.capturePath = *options.capture;
-            const int result = engine::RunWindow(scene, window);
-            if (result == engine::kWindowCaptureFailed)
+            const int result = engine::RunWindow(scene, window, build);
+            if (result == engine::kWindowCaptureFailed ||
+                (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
                 exitCode = kExitCaptureFailed;
             else if (result != 0)
                 exitCode = 1;

@@ -2,19 +2,24 @@
 // context as the game's (540 x 1200, double buffered, 24-bit depth), that clears and swaps each frame
 // with one frame in flight, as the game's window host does. Timed as a whole process beside the game
 // (bench/window_vs_bare.sh): its peak memory, its wall time for a number of frames, and with
-// --video-only the cost of starting SDL's video subsystem alone (the floor of a headless run).
+// --video-only the cost of starting SDL's video subsystem alone (the floor of a headless run). It
+// prints when its first frame was on the screen, counted as the game's --stats counts it (from the
+// making of the program's static objects).
 //
 //   bare_window [--frames N | --seconds S] [--video-only]
 // Exit codes: 0 done, 1 no window or context, 2 a bad command line.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
+
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 struct Options {
     long frames = 1;
@@ -103,6 +108,12 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
         inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (frame == 0) {
+            glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            const std::chrono::duration<double, std::milli> since =
+                std::chrono::steady_clock::now() - kProgramStart;
+            std::printf("first frame: %.1f ms after start\n", since.count());
+        }
     }
     if (inFlight) {
         glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);

@@ -2,11 +2,18 @@
 # The game against the bare SDL + OpenGL ES program (bare_window), side by side, as whole processes
 # under /usr/bin/time: peak memory and wall time of the README's posing script in the window (11 s of
 # game time) against 11 s of bare frames, the window's first frame (--frames 1), and a headless
-# --frames 1 against starting SDL's video subsystem alone. SDL's offscreen driver draws; set
-# LP_NUM_THREADS to choose Mesa's drawing threads.
+# --frames 1 against starting SDL's video subsystem alone. Then the first frame as each program
+# counts it (--stats and bare_window: from the program's start to the frame on the screen), the
+# median of RUNS runs (default 5), alternating. SDL's offscreen driver draws; set LP_NUM_THREADS to
+# choose Mesa's drawing threads.
+#
+# Every run starts with new progress, as a new player; the window's program cache (programs.bin in
+# the data folder) is kept from a first run, as on every start after the first, except in the lines
+# marked "first start".
 #   bench/window_vs_bare.sh [BUILD_DIR]    (default build/release)
 set -eu
 build=${1:-build/release}
+runs=${RUNS:-5}
 game=$build/app/posedrop
 bare=$build/bench/bare_window
 scratch=$(mktemp -d)
@@ -20,17 +27,45 @@ cat >"$scratch/posing.script" <<'SCRIPT'
 5.8  click @DoneBtn
 SCRIPT
 export SDL_VIDEODRIVER=offscreen
-measure() {  # NAME COMMAND...: one line with the wall time and the peak memory
-    name=$1
-    shift
+fresh() {  # a new data folder; with "warm", holding the program cache of the first run
     rm -rf "$scratch/data"
+    mkdir -p "$scratch/data"
+    if [ "$1" = warm ] && [ -f "$scratch/programs.bin" ]; then cp "$scratch/programs.bin" "$scratch/data/"; fi
+}
+measure() {  # NAME warm|cold COMMAND...: one line with the wall time and the peak memory
+    name=$1
+    fresh "$2"
+    shift 2
     /usr/bin/time -f "%e %M" -o "$scratch/time" "$@" >/dev/null 2>&1 || true
     read -r wall kb <"$scratch/time"
     printf '%-34s %7.2f s %8.1f MB\n' "$name" "$wall" "$(echo "$kb / 1024" | bc -l)"
 }
-measure "posing script, window" "$game" --seconds 11 --input "$scratch/posing.script" --data-dir "$scratch/data"
-measure "bare window, 11 s" "$bare" --seconds 11
-measure "first frame, window" "$game" --frames 1 --data-dir "$scratch/data"
-measure "first frame, bare window" "$bare" --frames 1
-measure "headless --frames 1" "$game" --headless --frames 1 --data-dir "$scratch/data"
-measure "SDL video subsystem alone" "$bare" --video-only
+median() {  # of the numbers on standard input
+    sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+fresh cold
+"$game" --frames 1 --data-dir "$scratch/data" >/dev/null 2>&1 || true
+cp "$scratch/data/programs.bin" "$scratch/programs.bin" 2>/dev/null || echo "(no program cache was written)"
+
+measure "posing script, window" warm "$game" --seconds 11 --input "$scratch/posing.script" --data-dir "$scratch/data"
+measure "bare window, 11 s" warm "$bare" --seconds 11
+measure "first frame, window" warm "$game" --frames 1 --data-dir "$scratch/data"
+measure "first frame, window, first start" cold "$game" --frames 1 --data-dir "$scratch/data"
+measure "first frame, bare window" warm "$bare" --frames 1
+measure "headless --frames 1" warm "$game" --headless --frames 1 --data-dir "$scratch/data"
+measure "SDL video subsystem alone" warm "$bare" --video-only
+
+: >"$scratch/game" && : >"$scratch/cold" && : >"$scratch/bare"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    fresh warm
+    "$game" --frames 1 --stats --data-dir "$scratch/data" 2>/dev/null | awk '/^first frame:/ {print $3}' >>"$scratch/game"
+    fresh cold
+    "$game" --frames 1 --stats --data-dir "$scratch/data" 2>/dev/null | awk '/^first frame:/ {print $3}' >>"$scratch/cold"
+    "$bare" --frames 1 | awk '/^first frame:/ {print $3}' >>"$scratch/bare"
+    i=$((i + 1))
+done
+printf '%-34s %7.1f ms\n' "first frame on screen, window" "$(median <"$scratch/game")"
+printf '%-34s %7.1f ms\n' "  the same, first start" "$(median <"$scratch/cold")"
+printf '%-34s %7.1f ms\n' "first frame on screen, bare" "$(median <"$scratch/bare")"

@@ -30,6 +30,7 @@ std::pair<std::shared_ptr<AudioClip>, bool> AudioClip::Begin(std::string name, S
     if (!fault.empty()) return {clip, false};
     clip->channels_ = channels;
     clip->sampleRate_ = sampleRate;
+    clip->frames_ = sampleCount / static_cast<size_t>(channels);
     return {clip, true};
 }
 
@@ -47,10 +48,43 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int chan
     return clip;
 }
 
-size_t AudioClip::frames() const {
-    if (channels_ <= 0) return 0;
-    const size_t count = format_ == SampleFormat::Float32 ? floats_.size() : ints_.size();
-    return count / static_cast<size_t>(channels_);
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int channels, int sampleRate,
+                                                     size_t frames,
+                                                     std::function<std::vector<float>()> make) {
+    const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
+    auto [clip, valid] = Begin(std::move(name), SampleFormat::Float32, channels, sampleRate, count);
+    if (valid && make) {
+        clip->make_ = std::move(make);
+        clip->made_.store(false, std::memory_order_relaxed);
+    } else if (valid) {
+        clip->floats_.assign(count, 0.0f);
+    }
+    return clip;
+}
+
+void AudioClip::Make() const {
+    if (made_.load(std::memory_order_acquire)) return;
+    std::call_once(making_, [this] {
+        std::vector<float> samples = make_();
+        make_ = nullptr;
+        const size_t wanted = frames_ * static_cast<size_t>(channels_);
+        if (samples.size() != wanted) {
+            Log::Warning("audio clip '{}' was made with {} samples instead of {}; {}", name_, samples.size(),
+                         wanted, samples.size() < wanted ? "the rest is silence" : "the rest is dropped");
+            samples.resize(wanted, 0.0f);
+        }
+        floats_ = std::move(samples);
+        made_.store(true, std::memory_order_release);
+    });
+}
+
+bool AudioClip::made() const {
+    return made_.load(std::memory_order_acquire);
+}
+
+std::span<const float> AudioClip::floatSamples() const {
+    Make();
+    return floats_;
 }
 
 double AudioClip::length() const {
@@ -60,7 +94,7 @@ double AudioClip::length() const {
 float AudioClip::Sample(size_t frame, int channel) const {
     if (channel < 0 || channel >= channels_ || frame >= frames()) return 0.0f;
     const size_t index = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
-    if (format_ == SampleFormat::Float32) return floats_[index];
+    if (format_ == SampleFormat::Float32) return floatSamples()[index];
     return static_cast<float>(ints_[index]) / 32768.0f;
 }
 

@@ -4,8 +4,13 @@
 // channels, either 32-bit floats in [-1, 1] or signed 16-bit integers; the rate is in frames a second.
 // A clip never changes once made. Bad data (no channels, a rate of zero, a partial last frame) gives
 // an empty clip and a log line, never a crash: check valid().
+// A deferred clip knows its shape (channels, rate, frames) at once and makes its samples the first time
+// they are read, from any thread (once, the others wait): a run that never plays it never pays for it.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -25,6 +30,13 @@ public:
     [[nodiscard]] static std::shared_ptr<const AudioClip> FromInt16(std::string name, int channels,
                                                                     int sampleRate,
                                                                     std::vector<int16_t> samples);
+    /// A float clip of `frames` frames whose samples `make` gives on first read. Samples that `make`
+    /// leaves short are silence and those past the end are dropped, with a warning either way.
+    [[nodiscard]] static std::shared_ptr<const AudioClip> Deferred(std::string name, int channels,
+                                                                   int sampleRate, size_t frames,
+                                                                   std::function<std::vector<float>()> make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] SampleFormat format() const { return format_; }
@@ -33,18 +45,20 @@ public:
     /// Frames a second; 0 for an empty clip.
     [[nodiscard]] int sampleRate() const { return sampleRate_; }
     /// Number of frames (one sample per channel each).
-    [[nodiscard]] size_t frames() const;
+    [[nodiscard]] size_t frames() const { return frames_; }
     /// Seconds.
     [[nodiscard]] double length() const;
     /// False for the empty clip that bad data gives.
     [[nodiscard]] bool valid() const { return channels_ > 0 && sampleRate_ > 0 && frames() > 0; }
 
-    /// The samples of a Float32 clip (empty for an Int16 one).
-    [[nodiscard]] std::span<const float> floatSamples() const { return floats_; }
+    /// The samples of a Float32 clip (empty for an Int16 one); a deferred clip makes them here.
+    [[nodiscard]] std::span<const float> floatSamples() const;
     /// The samples of an Int16 clip (empty for a Float32 one).
     [[nodiscard]] std::span<const int16_t> int16Samples() const { return ints_; }
     /// Sample `channel` of frame `frame` as a float in [-1, 1] (Int16 scaled by 1/32768); 0 out of range.
     [[nodiscard]] float Sample(size_t frame, int channel) const;
+    /// False for a deferred clip whose samples have not been read yet.
+    [[nodiscard]] bool made() const;
 
 private:
     AudioClip() = default;
@@ -58,8 +72,15 @@ private:
     SampleFormat format_ = SampleFormat::Float32;
     int channels_ = 0;
     int sampleRate_ = 0;
-    std::vector<float> floats_;
+    size_t frames_ = 0;
+    // A deferred clip's maker, run once under `making_` and then dropped.
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag making_;
+    mutable std::atomic<bool> made_{true};
+    mutable std::vector<float> floats_;
     std::vector<int16_t> ints_;
+
+    void Make() const;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -76,6 +77,14 @@ VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip,
     AudioBackend& target = device_ ? *device_ : static_cast<AudioBackend&>(*silent_);
     const VoiceId inner = target.Play(clip, volume, loop);
     if (inner == 0) return 0;
+    // The loop moves onto the device once it is open: its samples are made meanwhile, off this thread.
+    if (!device_ && loop && opening_.valid() && !clip->made()) {
+        try {
+            std::thread([clip] { (void)clip->floatSamples(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to spare: they are made when the device takes the loop.
+        }
+    }
     const VoiceId id = nextVoice_++;
     voices_.push_back({id, inner, device_ != nullptr});
     return id;

@@ -4,6 +4,8 @@
 // kept by a SilentAudioBackend (so IsActive, volumes and pauses behave as usual); once it is open, the
 // looping voices still going (the music) move onto the device with their volume and pause, and later
 // voices play there, so the music starts a little late. One-shots started before that are not heard.
+// A loop started before then has its samples made on a thread of its own (a deferred clip), so that
+// taking the device does not wait for them on the main thread.
 // When the device cannot open, everything stays silent, with the log line "audio: no sound output;
 // sounds are recorded, not played". At the end the device is closed on a thread too, and nothing
 // waits for it: the process may end while the driver lets go. Used from the main thread.

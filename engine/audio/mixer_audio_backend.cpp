@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -31,7 +33,8 @@ int ToMixerVolume(float volume) {
 }  // namespace
 
 struct MixerAudioBackend::State {
-    // A clip in the device's format. The chunk points into `pcm`, which it does not own.
+    // A clip in the device's format. The chunk points into `pcm`, which it does not own, or straight
+    // into the clip's samples when they are already what the device takes (the music: no copy).
     struct Converted {
         std::shared_ptr<const AudioClip> clip;
         std::vector<Uint8> pcm;
@@ -45,10 +48,32 @@ struct MixerAudioBackend::State {
     VoiceId voices[kChannels] = {};
     float volumes[kChannels] = {};
 
+    // True when the clip's samples can go to the device as they are: floats at the device's rate and
+    // channel count, none beyond [-1, 1] and none NaN.
+    [[nodiscard]] bool PlayableAsItIs(const AudioClip& clip) const {
+        if (clip.format() != SampleFormat::Float32 || format != AUDIO_F32SYS || clip.channels() != channels ||
+            clip.sampleRate() != frequency)
+            return false;
+        const std::span<const float> samples = clip.floatSamples();
+        return std::all_of(samples.begin(), samples.end(), [](float s) { return s >= -1.0f && s <= 1.0f; });
+    }
+
     // The clip as device samples, converted on first use; nullptr (with a log line) when SDL cannot.
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
         for (const Converted& c : converted)
             if (c.clip == clip) return c.chunk;
+        if (PlayableAsItIs(*clip)) {
+            const std::span<const float> samples = clip->floatSamples();
+            // The mixer only reads a chunk's samples.
+            Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples.data())),
+                                                 static_cast<Uint32>(samples.size_bytes()));
+            if (!chunk) {
+                Log::Error("audio: cannot load '{}' into the mixer: {}", clip->name(), Mix_GetError());
+                return nullptr;
+            }
+            converted.push_back({clip, {}, chunk});
+            return chunk;
+        }
         const bool isFloat = clip->format() == SampleFormat::Float32;
         SDL_AudioStream* stream =
             SDL_NewAudioStream(isFloat ? AUDIO_F32SYS : AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
@@ -126,6 +151,10 @@ bool MixerAudioBackend::Open() {
     if (state_) return true;
     if (mixerInUse) {
         Log::Error("audio: the sound device is already open in another mixer backend");
+        return false;
+    }
+    if (const std::string why = sdl::Load(sdl::Library::Mixer); !why.empty()) {
+        Log::Warning("audio: {}", why);
         return false;
     }
     std::string reason = TryOpenDevice();

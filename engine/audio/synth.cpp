@@ -1,8 +1,11 @@
 #include "engine/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -112,7 +115,25 @@ std::shared_ptr<const AudioClip> SynthBuffer::ToClip(std::string name) const {
     return AudioClip::FromFloat(std::move(name), channels_, sampleRate_, samples_);
 }
 
+std::vector<float> SynthBuffer::TakeSamples() {
+    frames_ = 0;
+    return std::exchange(samples_, {});
+}
+
 namespace {
+
+// A deferred clip of `seconds` at the game's rate, whose samples `play` puts into a buffer of that
+// length.
+template <typename Play>
+std::shared_ptr<const AudioClip> DeferredSynth(std::string name, int channels, double seconds, bool wrap,
+                                               Play play) {
+    const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
+    return AudioClip::Deferred(std::move(name), channels, kSampleRate, frames, [=] {
+        SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
+        play(buffer);
+        return buffer.TakeSamples();
+    });
+}
 
 constexpr double kBeat = 0.5;  // 120 beats a minute
 constexpr double kEighth = kBeat / 2.0;
@@ -137,10 +158,7 @@ constexpr MelodyNote kMelody[] = {
     {24, 1, 77}, {25, 1, 81}, {26, 2, 84}, {28, 1, 81}, {29, 1, 79}, {30, 2, 74},  // F
 };
 
-}  // namespace
-
-std::shared_ptr<const AudioClip> MakeMusicLoop() {
-    SynthBuffer music(kSampleRate, 2, kMusicLoopSeconds, /*wrap=*/true);
+void PlayMusicLoop(SynthBuffer& music) {
     const Envelope pluck{0.008, 0.18, 0.25, 0.12};
     const Envelope bassShape{0.006, 0.12, 0.6, 0.06};
     const Envelope lead{0.01, 0.1, 0.55, 0.09};
@@ -186,17 +204,61 @@ std::shared_ptr<const AudioClip> MakeMusicLoop() {
         music.Add({start, held, NoteFrequency(m.note + 12), 0.0, Waveform::Sine, lead, 0.06f, 0.25f});
     }
     music.Normalize(0.8f);
-    return music.ToClip("MusicLoop");
 }
 
-std::shared_ptr<const AudioClip> MakeClickSound() {
-    SynthBuffer click(kSampleRate, 1, kClickSoundSeconds, /*wrap=*/false);
+void PlayClickSound(SynthBuffer& click) {
     // A quick downward blip with a tiny burst of noise at its front: a soft "pop".
     click.Add({0.0, 0.025, 1400.0, 650.0, Waveform::Sine, {0.001, 0.035, 0.0, 0.02}, 0.8f, 0.0f});
     click.Add({0.0, 0.015, 2800.0, 1300.0, Waveform::Sine, {0.001, 0.02, 0.0, 0.01}, 0.15f, 0.0f});
     click.Add({0.0, 0.004, 0.0, 0.0, Waveform::Noise, {0.0005, 0.005, 0.0, 0.002}, 0.25f, 0.0f});
     click.Normalize(0.9f);
-    return click.ToClip("Click");
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> MakeMusicLoop() {
+    return DeferredSynth("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, PlayMusicLoop);
+}
+
+std::shared_ptr<const AudioClip> MakeClickSound() {
+    return DeferredSynth("Click", 1, kClickSoundSeconds, /*wrap=*/false, PlayClickSound);
+}
+
+std::shared_ptr<const AudioClip> MakeChimeSound(int step) {
+    constexpr std::array<int, 7> kMajorScale{0, 2, 4, 5, 7, 9, 11};
+    const int degree = std::max(step, 0);
+    const int note = 84 + 12 * (degree / 7) + kMajorScale[static_cast<size_t>(degree % 7)];
+    const double base = NoteFrequency(note);
+    return DeferredSynth(
+        "Chime" + std::to_string(degree), 1, kChimeSoundSeconds, /*wrap=*/false, [base](SynthBuffer& chime) {
+            const Envelope ring{0.003, 0.34, 0.0, 0.05};
+            chime.Add({0.0, 0.36, base, 0.0, Waveform::Sine, ring, 0.6f, 0.0f});
+            chime.Add({0.0, 0.22, base * 2.0, 0.0, Waveform::Sine, {0.002, 0.2, 0.0, 0.03}, 0.18f, 0.0f});
+            chime.Add({0.0, 0.16, base * 3.0, 0.0, Waveform::Sine, {0.002, 0.14, 0.0, 0.02}, 0.08f, 0.0f});
+            chime.Normalize(0.7f);
+        });
+}
+
+std::shared_ptr<const AudioClip> MakeFanfareSound() {
+    return DeferredSynth("Fanfare", 1, kFanfareSoundSeconds, /*wrap=*/false, [](SynthBuffer& fanfare) {
+        // The arpeggio, a note every 90 ms, the last one held; under it the chord swells in and fades.
+        constexpr std::array<int, 4> kArpeggio{72, 76, 79, 84};
+        for (size_t i = 0; i < kArpeggio.size(); ++i) {
+            const bool last = i + 1 == kArpeggio.size();
+            fanfare.Add({0.09 * static_cast<double>(i),
+                         last ? 0.4 : 0.08,
+                         NoteFrequency(kArpeggio[i]),
+                         0.0,
+                         Waveform::Triangle,
+                         {0.004, 0.06, 0.6f, last ? 0.3 : 0.05},
+                         0.5f,
+                         0.0f});
+        }
+        for (const int note : {60, 64, 67})
+            fanfare.Add(
+                {0.27, 0.35, NoteFrequency(note), 0.0, Waveform::Sine, {0.05, 0.1, 0.7f, 0.3}, 0.22f, 0.0f});
+        fanfare.Normalize(0.8f);
+    });
 }
 
 }  // namespace engine

@@ -62,6 +62,8 @@ public:
     [[nodiscard]] size_t frames() const { return frames_; }
     [[nodiscard]] const std::vector<float>& samples() const { return samples_; }
     [[nodiscard]] std::shared_ptr<const AudioClip> ToClip(std::string name) const;
+    /// Hands the samples over; the buffer is silent and empty afterwards.
+    [[nodiscard]] std::vector<float> TakeSamples();
 
 private:
     int sampleRate_;
@@ -74,12 +76,25 @@ private:
 
 /// The game's background music: a cheerful loop of four bars of 4/4 at 120 beats a minute (8 s),
 /// chords C G Am F with bass, a simple melody and light drums; 44 100 Hz stereo, peak 0.8. It loops
-/// seamlessly: the notes that ring past the end go on at the start.
+/// seamlessly: the notes that ring past the end go on at the start. A deferred clip: the notes are
+/// played into it the first time its samples are read.
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeMusicLoop();
 inline constexpr double kMusicLoopSeconds = 8.0;
 
-/// The game's UI click: a short pop, 80 ms, 44 100 Hz mono, peak 0.9, starting and ending in silence.
+/// The game's UI click: a short pop, 80 ms, 44 100 Hz mono, peak 0.9, starting and ending in silence;
+/// deferred like the music.
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeClickSound();
 inline constexpr double kClickSoundSeconds = 0.08;
+
+/// A bright bell for a goal reached: a sine with a soft octave and fifth above it, a quick attack and
+/// a ringing decay; `step` (0 and up) raises it along the major scale from C6, so a row of reaches
+/// climbs. 44 100 Hz mono, peak 0.7, starting and ending in silence.
+[[nodiscard]] std::shared_ptr<const AudioClip> MakeChimeSound(int step);
+inline constexpr double kChimeSoundSeconds = 0.45;
+
+/// A short cheer for a task done: a rising arpeggio C E G C over a held major chord. 44 100 Hz mono,
+/// peak 0.8, starting and ending in silence.
+[[nodiscard]] std::shared_ptr<const AudioClip> MakeFanfareSound();
+inline constexpr double kFanfareSoundSeconds = 1.0;
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -16,6 +17,9 @@ double Rank(const std::vector<double>& sorted, double fraction) {
         std::max(1.0, std::ceil(fraction * n - 1e-9)));  // 0.95 × 20 is rank 19, however it rounds
     return sorted[std::min(rank, sorted.size()) - 1];
 }
+
+// Made with the program's other static objects, before main.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -57,6 +61,10 @@ int64_t FrameStats::PeakResidentBytes() {
     return static_cast<int64_t>(usage.ru_maxrss) * 1024;  // Linux counts kilobytes
 }
 
+double FrameStats::SecondsSinceStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 void FrameStats::Print(std::ostream& out) const {
     auto row = [&out](const char* name, const Summary& s) {
         out << fmt::format("  {:<16}{:>9.3f}{:>9.3f}{:>9.3f}{:>9.3f}\n", name, s.median * 1e3, s.p95 * 1e3,
@@ -67,6 +75,7 @@ void FrameStats::Print(std::ostream& out) const {
     row("simulation", simulation());
     row("drawing", drawing());
     row("total", total());
+    if (firstFrame_) out << fmt::format("first frame: {:.1f} ms after start\n", *firstFrame_ * 1e3);
     out << fmt::format("peak memory: {:.1f} MB\n",
                        static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0));
 }

@@ -2,16 +2,20 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string_view>
+#include <thread>
 
 #include "engine/camera/screen.h"
 #include "engine/core/log.h"
 #include "engine/host/frame_time_overlay.h"
 #include "engine/input/input.h"
+#include "engine/platform/sdl_libraries.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -55,12 +59,25 @@ bool AskedFor(std::string_view driver) {
     return wanted && driver == wanted;
 }
 
+constexpr int kLargeBlockBytes = 128 << 10;
+
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (const std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
+        error = std::move(why);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -90,18 +107,55 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = std::max(1, width * usable.h / height);
         height = usable.h;
     }
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window->window_) {
-        error = SDL_GetError();
-        return nullptr;
+    // The surface's samples are chosen with the window; a display without multisampled surfaces gets
+    // one without, rather than no window.
+    auto create = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window->window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        window->context_ = SDL_GL_CreateContext(window->window_);
+        if (!window->context_) {
+            error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+            return false;
+        }
+        return true;
+    };
+    // Automatic: a plain window first, which is what a software renderer keeps (nothing more to make
+    // or to free there); on a GPU it is made again, multisampled.
+    const bool automatic = options.multisamples < 0;
+    const int wanted = automatic ? 0 : options.multisamples > 1 ? options.multisamples : 0;
+    if (!create(wanted)) {
+        if (wanted == 0) return nullptr;
+        Log::Warning("window: no surface with {} samples a pixel ({}); drawing without anti-aliasing", wanted,
+                     error);
+        error.clear();
+        if (!create(0)) return nullptr;
+    } else if (automatic) {
+        SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (!IsSoftwareRenderer(renderer ? renderer : "")) {
+            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
+            window->context_ = nullptr;
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+            if (!create(kGpuMultisamples)) {
+                error.clear();
+                if (!create(0)) return nullptr;
+            }
+        }
     }
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (!window->context_) {
-        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;
-    }
+    int buffers = 0, samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    window->multisamples_ = buffers > 0 ? samples : 0;
     SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
     window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -237,9 +291,31 @@ void Window::Translate(const SDL_Event& event, Input& input) {
     }
 }
 
-int RunWindow(Scene& scene, const WindowOptions& options) {
+int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare) {
+    // Large blocks straight from the system and back to it when freed: the window's big short-lived
+    // buffers (a texture's pixels until uploaded, the driver's scratch) would otherwise stay resident
+    // as holes in the heap once glibc has raised its threshold for them.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    std::exception_ptr prepareFailed;
+    std::thread preparing;
+    if (prepare)
+        preparing = std::thread([&prepare, &prepareFailed] {
+            try {
+                prepare();
+            } catch (...) {
+                prepareFailed = std::current_exception();
+            }
+        });
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window;
+    try {
+        window = Window::Open(options, error);
+    } catch (...) {
+        if (preparing.joinable()) preparing.join();
+        throw;
+    }
+    if (preparing.joinable()) preparing.join();
+    if (prepareFailed) std::rethrow_exception(prepareFailed);
     if (!window) {
         Log::Error("cannot open a window: {}; {}", error, kNoDisplayHint);
         return kWindowNoDisplay;
@@ -253,7 +329,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     Input* input = Input::Find(scene);
     if (!input) input = &scene.AddService<Input>(scene);
     Renderer& renderer = Renderer::Of(scene);
-    if (!renderer.AttachGpu()) {
+    if (!renderer.AttachGpu(options.programCache)) {
         Log::Error("cannot draw in the window; {}", kNoDisplayHint);
         return kWindowFailed;
     }
@@ -297,6 +373,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         const uint64_t stepped = SDL_GetPerformanceCounter();
         window->Swap();
         const uint64_t swapped = SDL_GetPerformanceCounter();
+        if (options.stats && !options.stats->firstFrame()) {
+            window->WaitForLastFrame();  // on the screen once the GPU is done with it
+            options.stats->SetFirstFrame(FrameStats::SecondsSinceStart());
+        }
 
         // Drawing: the wait for the last frame, the Render phase and the swap; the rest is simulation.
         const double render = renderer.stats().cpuSeconds;

@@ -16,9 +16,11 @@
 // name (SDL_VIDEODRIVER=offscreen); tests and benchmarks use it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,12 +37,27 @@ namespace engine {
 class Input;
 class Screen;
 
+/// The window's anti-aliasing unless asked otherwise: multisampling on a GPU (kGpuMultisamples
+/// samples a pixel), none on a software renderer, where it about doubles the time a frame takes to
+/// draw (Mesa's llvmpipe at 540 x 1200: a median of 5-8 ms becomes 12-16 ms) and adds some 23 MB.
+inline constexpr int kAutoMultisamples = -1;
+inline constexpr int kDefaultMultisamples = kAutoMultisamples;
+inline constexpr int kGpuMultisamples = 4;
+
+/// True for the GL_RENDERER strings of the software renderers (Mesa's llvmpipe, softpipe and swrast,
+/// SwiftShader, Apple's and Microsoft's software rasterizers).
+[[nodiscard]] bool IsSoftwareRenderer(std::string_view renderer);
+
 struct WindowOptions {
     std::string title = "posedrop";
     /// Window size in screen points; the drawable may have more pixels on a high-DPI display.
     int width = 540;
     int height = 1200;
     bool vsync = true;
+    /// Samples a pixel for multisample anti-aliasing (smooth edges); 0 or 1: none; kAutoMultisamples:
+    /// kGpuMultisamples unless the renderer is a software one. A display that offers no such surface
+    /// gets a window without it (a warning says so, when the samples were asked for).
+    int multisamples = kDefaultMultisamples;
     RunLimits limits;
     /// Seconds of game time per frame instead of the clock's (repeatable window runs); unset: real time.
     std::optional<float> dt;
@@ -48,6 +65,8 @@ struct WindowOptions {
     std::filesystem::path capturePath;
     /// When set, every frame's simulation and drawing times go here.
     FrameStats* stats = nullptr;
+    /// The file in which the renderer keeps its compiled shaders between runs; empty: none.
+    std::filesystem::path programCache;
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).
@@ -58,7 +77,12 @@ inline constexpr int kWindowCaptureFailed = 5;  // the run went through, but its
 /// Loads the scene (when not yet loaded) with the Screen set to the drawable size, runs frames until
 /// the limits are reached, Quit is asked for or the window is closed, writes the capture, and closes
 /// the window. The scene gets a Screen, an Input and a Renderer if it has none.
-int RunWindow(Scene& scene, const WindowOptions& options);
+///
+/// `prepare`, when given, runs on a second thread while the window opens (the game builds its scene
+/// there: the window's start-up is mostly the driver loading, so the two overlap), and RunWindow waits
+/// for it before it touches the scene or returns; nothing else may touch the scene meanwhile. What it
+/// throws comes out of RunWindow.
+int RunWindow(Scene& scene, const WindowOptions& options, const std::function<void()>& prepare = {});
 
 /// The SDL window and its GL context, open while the object lives. RunWindow is built on it;
 /// benchmarks use it directly.
@@ -77,6 +101,8 @@ public:
     /// Window size in points (mouse coordinates).
     [[nodiscard]] std::pair<int, int> windowSize() const;
     [[nodiscard]] bool vsync() const { return vsync_; }
+    /// Samples a pixel of the window's surface: 0 without multisampling.
+    [[nodiscard]] int multisamples() const { return multisamples_; }
     /// True for the offscreen driver: frames are drawn but shown nowhere.
     [[nodiscard]] bool offscreen() const { return offscreen_; }
 
@@ -98,6 +124,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    int multisamples_ = 0;
     bool offscreen_ = false;
     bool closed_ = false;
     bool frameTimesShown_ = false;

@@ -88,6 +88,12 @@ std::string ParseLine(std::string_view rest, InputAction& action) {
         action.name = std::string(rest);
         return {};
     }
+    if (verb == "capture") {
+        if (rest.empty()) return "capture takes a file name";
+        action.kind = Kind::Capture;
+        action.name = std::string(rest);
+        return {};
+    }
     if (verb.empty()) return "expected an action after the time";
     return "unknown action '" + std::string(verb) + "'";
 }
@@ -162,6 +168,14 @@ void InputScriptPlayer::InjectDue() {
                 break;
             case Kind::Key:
                 input.InjectKeyPress(a.key);
+                break;
+            case Kind::Capture:
+                if (capture_) {
+                    capture_(a.name);
+                } else {
+                    ++failures_;
+                    Log::Error("input script line {}: nothing draws here to capture {}", a.line, a.name);
+                }
                 break;
             case Kind::Click:
             case Kind::PressOn: {

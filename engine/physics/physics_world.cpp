@@ -75,6 +75,7 @@ struct PhysicsWorld::Impl {
         : scene(&s),
           owner(&world),
           settings(init),
+          configuration(PoolSizes()),
           dispatcher(&configuration, this),
           dynamics(&dispatcher, &broadphase, &solver, &configuration, settings) {
         if (settings.maxStepsPerFrame < 1) settings.maxStepsPerFrame = 1;
@@ -526,6 +527,17 @@ struct PhysicsWorld::Impl {
                 if (manifold.getContactPoint(p).getDistance() <= kTouchingDistance) return true;
         }
         return false;
+    }
+
+    // Bullet's pools of contact manifolds and collision algorithms, written through when the world is
+    // made (its default of 4096 each is 4.4 MB before the first step). Past them Bullet takes memory
+    // from the heap, with the same results: a whole level peaks at a few dozen manifolds, a settled
+    // pile of 2 520 props at about 6 000, beyond the default pools too.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
     }
 
     Scene* scene;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 
@@ -27,8 +28,10 @@ bool ControllerRumble::OpenController() {
     }
     if (!initTried_) {
         initTried_ = true;
-        initDone_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!initDone_) Log::Info("[Android] no game controller rumble: {}", SDL_GetError());
+        const std::string why = sdl::Load(sdl::Library::Sdl);
+        initDone_ = why.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!initDone_)
+            Log::Info("[Android] no game controller rumble: {}", why.empty() ? SDL_GetError() : why);
     }
     if (!initDone_) return false;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {

@@ -19,7 +19,33 @@ std::optional<Bitmap> Renderer::ReadFrame() const {
     const size_t row = static_cast<size_t>(image.width) * 4u;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A multisampled window keeps several samples a pixel until it is shown; reading it straight gives
+    // one sample, with the jagged edges the player does not see. It is resolved into a plain buffer
+    // first, as the display resolves it.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    GLuint resolved = 0, color = 0;
+    if (sampleBuffers > 0) {
+        // The plain buffer takes the window's own format, as a resolving blit asks.
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, image.width, image.height);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glBlitFramebuffer(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    }
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (resolved != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &color);
+    }
     image.rgba.resize(bottomUp.size());
     for (int y = 0; y < image.height; ++y)
         std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
@@ -39,7 +65,7 @@ bool Renderer::CaptureToPng(const std::filesystem::path& path) {
 }
 
 void Renderer::CaptureAtEndOfFrame(std::filesystem::path path) {
-    pendingCapture_ = std::move(path);
+    pendingCaptures_.push_back(std::move(path));
 }
 
 void Renderer::SetKeepLastFrame(bool keep) {
@@ -56,10 +82,23 @@ bool Renderer::WriteLastFrame(const std::filesystem::path& path) const {
 }
 
 void Renderer::EndOfFrame() {
-    if (pendingCapture_) {
-        const std::filesystem::path path = std::move(*pendingCapture_);
-        pendingCapture_.reset();
-        if (CaptureToPng(path)) Log::Info("screenshot written to {}", path.string());
+    if (!pendingCaptures_.empty()) {
+        std::optional<Bitmap> image = ReadFrame();
+        for (const std::filesystem::path& path : pendingCaptures_) {
+            if (!image) {
+                Log::Error("cannot capture {}: nothing is drawn without a window", path.string());
+                ++capturesFailed_;
+            } else if (WritePng(path, *image)) {
+                Log::Info("screenshot written to {}", path.string());
+            } else {
+                ++capturesFailed_;
+            }
+        }
+        pendingCaptures_.clear();
+        if (keepLastFrame_ && image) {
+            lastFrame_ = std::move(*image);
+            return;
+        }
     }
     if (keepLastFrame_ && gpu_) {
         if (std::optional<Bitmap> image = ReadFrame()) lastFrame_ = std::move(*image);

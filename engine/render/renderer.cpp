@@ -124,7 +124,7 @@ struct Renderer::Gpu {
     std::vector<float> upload;
     std::vector<BlobShadow::Disc> discs;
 
-    bool Init();
+    bool Init(gl::ProgramCache& programs);
     void Release();
 
     // The steps of a frame: what is drawn is gathered once, then each camera draws the opaque items,
@@ -144,10 +144,10 @@ struct Renderer::Gpu {
     void DrawRuns(const std::vector<uint32_t>& indices, Stats& stats);
 };
 
-bool Renderer::Gpu::Init() {
-    meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
-    shadowProgram = meshProgram ? gl::BuildProgram("blob shadow", gl::kShadowVertex, gl::kShadowFragment) : 0;
-    if (!meshProgram || !shadowProgram || !quads.Init() || !billboards.Init()) return false;
+bool Renderer::Gpu::Init(gl::ProgramCache& programs) {
+    meshProgram = programs.Build("mesh", gl::kMeshVertex, gl::kMeshFragment);
+    shadowProgram = meshProgram ? programs.Build("blob shadow", gl::kShadowVertex, gl::kShadowFragment) : 0;
+    if (!meshProgram || !shadowProgram || !quads.Init(programs) || !billboards.Init(programs)) return false;
     viewProjection = gl::Uniform(meshProgram, "uViewProjection");
     lightDirection = gl::Uniform(meshProgram, "uLightDirection");
     lightColor = gl::Uniform(meshProgram, "uLightColor");
@@ -404,7 +404,7 @@ Renderer& Renderer::Of(Scene& scene) {
     return scene.AddService<Renderer>(scene);
 }
 
-bool Renderer::AttachGpu() {
+bool Renderer::AttachGpu(const std::filesystem::path& programCache) {
     if (gpu_) return true;
     if (epoxy_gl_version() < 30) {
         Log::Error("the renderer needs OpenGL ES 3.0; this context offers {}",
@@ -412,10 +412,13 @@ bool Renderer::AttachGpu() {
         return false;
     }
     auto gpu = std::make_unique<Gpu>();
-    if (!gpu->Init()) {
+    gl::ProgramCache programs(programCache);
+    if (!gpu->Init(programs)) {
         gpu->Release();
         return false;
     }
+    programs.Save();
+    programsLoaded_ = programs.loaded();
     gpu_ = std::move(gpu);
     return true;
 }
@@ -428,6 +431,10 @@ void Renderer::DetachGpu() {
 
 bool Renderer::gpuAttached() const {
     return gpu_ != nullptr;
+}
+
+int Renderer::programsLoaded() const {
+    return programsLoaded_;
 }
 
 void Renderer::SetOverlay(std::function<void(QuadSink&)> overlay) {

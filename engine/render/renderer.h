@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/render/bitmap.h"
@@ -37,10 +38,14 @@ public:
 
     /// Builds the shaders and buffers in the current GL context. False, with error lines, when the
     /// context is not OpenGL ES 3.0 or later or a shader fails; the renderer then stays detached.
-    bool AttachGpu();
+    /// With a `programCache` file the linked shaders are kept there and taken from there next time
+    /// (a missing, damaged or outdated file means compiling them afresh).
+    bool AttachGpu(const std::filesystem::path& programCache = {});
     /// Frees every GPU object; the context must still be current. Drawing stops until AttachGpu.
     void DetachGpu();
     [[nodiscard]] bool gpuAttached() const;
+    /// How many of the programs the last AttachGpu took from its program cache.
+    [[nodiscard]] int programsLoaded() const;
 
     /// `overlay` runs every frame after the cameras, with a sink that draws quads over the screen in
     /// the order given (back to front). The UI hands its canvas over through it. Replaces any earlier
@@ -51,8 +56,11 @@ public:
     /// Writes the frame drawn so far (call it after the Render phase, before the host shows the
     /// frame) as a PNG. False, with an error line, without a GPU or when the file cannot be written.
     bool CaptureToPng(const std::filesystem::path& path);
-    /// Writes this frame as a PNG at its end (the EndOfFrame phase): the screenshot key's way.
+    /// Writes this frame as a PNG at its end (the EndOfFrame phase): the screenshot key's way and the
+    /// input script's. Several asked for in one frame are all written, in the order asked.
     void CaptureAtEndOfFrame(std::filesystem::path path);
+    /// End-of-frame captures that could not be written (no GPU, or the file could not be made).
+    [[nodiscard]] int capturesFailed() const { return capturesFailed_; }
     /// With `keep`, every finished frame is copied at its end, so that the last one can be written
     /// after the window has closed (--capture).
     void SetKeepLastFrame(bool keep);
@@ -88,8 +96,10 @@ private:
     Scene& scene_;
     std::unique_ptr<Gpu> gpu_;
     std::function<void(QuadSink&)> overlay_;
-    std::optional<std::filesystem::path> pendingCapture_;
+    std::vector<std::filesystem::path> pendingCaptures_;
+    int capturesFailed_ = 0;
     bool keepLastFrame_ = false;
+    int programsLoaded_ = 0;
     Bitmap lastFrame_;
     Stats stats_;
 };

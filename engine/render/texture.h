@@ -5,7 +5,9 @@
 //
 // A texture drawn in code can be made with a painter instead: its size is known at once, but its
 // pixels are drawn the first time anything asks for them (the renderer's upload), so a headless run,
-// which uploads nothing, never draws them. Main thread only, like the rest of the scene.
+// which uploads nothing, never draws them. Once uploaded, a painter's pixels that nothing changed
+// are let go (the GPU has its copy) and painted again should anything ask for them later. Main
+// thread only, like the rest of the scene.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +24,9 @@ public:
           pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 255) {}
     /// `paint` fills the texture (opaque white at first) when its pixels are first asked for.
     Texture(int width, int height, std::function<void(Texture&)> paint)
-        : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), paint_(std::move(paint)) {}
+        : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), painter_(std::move(paint)) {
+        unpainted_ = static_cast<bool>(painter_);
+    }
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -34,8 +38,15 @@ public:
         Paint();
         return pixels_;
     }
-    /// False while a painter's pixels have not been drawn yet.
-    [[nodiscard]] bool painted() const { return !paint_; }
+    /// False while a painter's pixels have not been drawn yet (or were let go since).
+    [[nodiscard]] bool painted() const { return !unpainted_; }
+    /// Lets go of the pixels when a painter drew them and they have not changed since (MarkChanged);
+    /// they are painted again when next asked for. The renderer does this once it has uploaded them.
+    void ReleasePaintedPixels() const {
+        if (!painter_ || unpainted_ || version_ != paintedVersion_) return;
+        std::vector<uint8_t>().swap(pixels_);
+        unpainted_ = true;
+    }
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
         Paint();
@@ -51,18 +62,20 @@ public:
 
 private:
     void Paint() const {
-        if (!paint_) return;
-        const std::function<void(Texture&)> paint = std::move(paint_);
-        paint_ = nullptr;
+        if (!unpainted_) return;
+        unpainted_ = false;  // first: the painter draws through SetPixel and pixels()
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 255);
-        paint(const_cast<Texture&>(*this));  // drawing in is what a first look means
+        painter_(const_cast<Texture&>(*this));  // drawing in is what a first look means
+        paintedVersion_ = version_;
     }
 
     int width_;
     int height_;
     mutable std::vector<uint8_t> pixels_;
-    mutable std::function<void(Texture&)> paint_;
+    std::function<void(Texture&)> painter_;
+    mutable bool unpainted_ = false;
     uint64_t version_ = 1;
+    mutable uint64_t paintedVersion_ = 0;
 };
 
 }  // namespace engine

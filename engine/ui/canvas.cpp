@@ -32,19 +32,29 @@ void Canvas::OnDisable() {
 const std::vector<Canvas::Element>& Canvas::Collect() {
     elements_.clear();
     buttons_.clear();
-    if (isActiveAndEnabled()) Visit(gameObject(), 1.0f, true);
+    if (isActiveAndEnabled()) {
+        Vector2 size(0.0f), pivot(0.5f);
+        if (const RectTransform* rect = GetComponent<RectTransform>()) rect->ParentFrame(size, pivot);
+        Visit(gameObject(), 1.0f, true, size, pivot);
+    }
     // Tints after the walk: a button may target a graphic met before the button itself.
     for (Button* button : buttons_) button->RefreshTint();
     return elements_;
 }
 
-void Canvas::Visit(GameObject& object, float alpha, bool raycast) {
+void Canvas::Visit(GameObject& object, float alpha, bool raycast, Vector2 parentSize, Vector2 parentPivot) {
     if (!object.activeInHierarchy()) return;
     if (&object != &gameObject()) {
         const Canvas* nested = object.GetComponent<Canvas>();
         if (nested && !nested->enabled()) return;
     }
-    if (const RectTransform* rect = object.GetComponent<RectTransform>()) rect->Sync();
+    // The frame the children are laid out in: this object's own, or none without a RectTransform.
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+        rect->SyncIn(parentSize, parentPivot);
+    } else {
+        parentSize = Vector2(0.0f);
+        parentPivot = Vector2(0.5f);
+    }
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (c->isDestroyed() || !c->enabled()) continue;
@@ -63,7 +73,8 @@ void Canvas::Visit(GameObject& object, float alpha, bool raycast) {
             buttons_.push_back(button);
         }
     }
-    for (Transform* child : object.transform().children()) Visit(child->gameObject(), alpha, raycast);
+    for (Transform* child : object.transform().children())
+        Visit(child->gameObject(), alpha, raycast, parentSize, parentPivot);
 }
 
 void Canvas::Draw(QuadSink& sink) {

@@ -51,7 +51,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void Visit(GameObject& object, float alpha, bool raycast);
+    // `parentSize` and `parentPivot`: the frame `object` is laid out in (RectTransform::SyncIn).
+    void Visit(GameObject& object, float alpha, bool raycast, Vector2 parentSize, Vector2 parentPivot);
 
     std::vector<Element> elements_;
     std::vector<Button*> buttons_;

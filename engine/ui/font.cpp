@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -23,24 +24,35 @@ namespace fs = std::filesystem;
 constexpr const char* kDejaVu = "DejaVuSans.ttf";
 constexpr const char* kDejaVuUsual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-/// The process's fonts: SDL2_ttf set up once, each (file, size) opened once.
+/// The process's fonts: SDL2_ttf set up once, each file opened once and set to the size asked for
+/// (a face and its shaping tables for every size would cost a few hundred kilobytes each).
 class FontCache {
 public:
     ~FontCache() {
-        for (auto& [key, font] : open_)
-            if (font) TTF_CloseFont(font);
+        for (auto& [file, open] : open_)
+            if (open.font) TTF_CloseFont(open.font);
         if (ready_) TTF_Quit();
     }
 
-    /// The font, or nullptr after one error line for the file.
+    /// The font at `pixelSize`, or nullptr after one error line for the file.
     TTF_Font* Get(const fs::path& path, int pixelSize) {
         if (!Ready()) return nullptr;
-        const auto key = std::make_pair(path.string(), pixelSize);
-        if (const auto it = open_.find(key); it != open_.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(key.first.c_str(), pixelSize);
-        if (!font && complained_.insert(key.first).second)
-            Log::Error("cannot open the font '{}': {}; texts in it draw nothing", key.first, TTF_GetError());
-        open_[key] = font;  // a failure is remembered too: the disk is not asked again
+        const std::string file = path.string();
+        if (const auto it = open_.find(file); it != open_.end()) {
+            Open& open = it->second;
+            if (!open.font || open.size == pixelSize) return open.font;
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                Log::Error("cannot set the font '{}' to {} pixels: {}; the text draws nothing", file,
+                           pixelSize, TTF_GetError());
+                return nullptr;
+            }
+            open.size = pixelSize;
+            return open.font;
+        }
+        TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!font && complained_.insert(file).second)
+            Log::Error("cannot open the font '{}': {}; texts in it draw nothing", file, TTF_GetError());
+        open_[file] = {font, pixelSize};  // a failure is remembered too: the disk is not asked again
         return font;
     }
 
@@ -52,6 +64,11 @@ private:
     bool Ready() {
         if (ready_) return true;
         if (failed_) return false;
+        if (const std::string why = sdl::Load(sdl::Library::Ttf); !why.empty()) {
+            failed_ = true;
+            Log::Error("cannot start the TrueType renderer (SDL2_ttf): {}; texts draw nothing", why);
+            return false;
+        }
         if (TTF_Init() != 0) {
             failed_ = true;
             Log::Error("cannot start the TrueType renderer (SDL2_ttf): {}; texts draw nothing",
@@ -62,7 +79,11 @@ private:
         return true;
     }
 
-    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<std::string, Open> open_;
     std::set<std::string> complained_;
     bool ready_ = false;
     bool failed_ = false;

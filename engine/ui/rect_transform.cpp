@@ -46,6 +46,10 @@ void RectTransform::ParentFrame(Vector2& size, Vector2& pivot) const {
 Vector2 RectTransform::ReferencePoint() const {
     Vector2 parentSize, parentPivot;
     ParentFrame(parentSize, parentPivot);
+    return ReferencePoint(parentSize, parentPivot);
+}
+
+Vector2 RectTransform::ReferencePoint(const Vector2& parentSize, const Vector2& parentPivot) const {
     const Vector2 parentMin = -parentPivot * parentSize;
     const Vector2 lowAnchor = parentMin + parentSize * anchorMin_;
     const Vector2 highAnchor = parentMin + parentSize * anchorMax_;
@@ -73,6 +77,12 @@ UiRect RectTransform::rect() const {
 }
 
 void RectTransform::Sync() const {
+    Vector2 size, pivot;
+    ParentFrame(size, pivot);
+    SyncIn(size, pivot);
+}
+
+void RectTransform::SyncIn(Vector2& size, Vector2& pivot) const {
     Transform& t = transform();
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         // The canvas is the screen: centred, upright, scaled to pixels.
@@ -88,9 +98,11 @@ void RectTransform::Sync() const {
         }
         t.SetLocalScale(Vector3(scale, scale, 1.0f));
         synced_ = false;  // should it stop being a canvas, it takes its place from the transform
+        size = Vector2(static_cast<float>(screen.width()), static_cast<float>(screen.height())) / scale;
+        pivot = Vector2(0.5f);
         return;
     }
-    const Vector2 reference = ReferencePoint();
+    const Vector2 reference = ReferencePoint(size, pivot);
     const Vector2 local(t.localPosition());
     if (!synced_ && !everSynced_ && local == Vector2(0.0f)) {
         // A new UI object whose transform nobody placed sits on its anchors, as UI designers expect.
@@ -107,6 +119,8 @@ void RectTransform::Sync() const {
     syncedParent_ = t.parent();
     synced_ = true;
     everSynced_ = true;
+    size = size * (anchorMax_ - anchorMin_) + sizeDelta_;
+    pivot = pivot_;
 }
 
 void RectTransform::SyncChain() const {

@@ -104,6 +104,12 @@ private:
     /// The parent's size and pivot; an empty rectangle for a parent without a RectTransform.
     void ParentFrame(Vector2& size, Vector2& pivot) const;
     [[nodiscard]] Vector2 ReferencePoint() const;
+    /// The point the anchors and pivot give in a parent of `parentSize` with `parentPivot`.
+    [[nodiscard]] Vector2 ReferencePoint(const Vector2& parentSize, const Vector2& parentPivot) const;
+    /// Sync, with the parent's size and pivot as ParentFrame gives them already known; then `size`
+    /// and `pivot` become this object's own (its children's parent frame). A canvas's walk lays out
+    /// each level once this way instead of asking every ancestor again for each object.
+    void SyncIn(Vector2& size, Vector2& pivot) const;
 
     Vector2 anchorMin_{0.5f};
     Vector2 anchorMax_{0.5f};

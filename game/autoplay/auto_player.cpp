@@ -67,9 +67,9 @@ constexpr float kFullPushDistance = 0.6f;
 constexpr float kGentlestPush = 0.25f;
 constexpr int kMaxPushes = 4;
 constexpr double kMaxPushSeconds = 6.0;
-/// Seconds the joystick's touch area must have been there before the first push (it is put over
-/// the model shortly after the ride starts).
-constexpr double kJoystickSettledSeconds = 0.9;
+/// Seconds the joystick's touch area must have been on and in one place before the first push (it is
+/// put over the model shortly after the ride starts).
+constexpr double kJoystickSettledSeconds = 0.5;
 
 /// Where the player drops: a spot within the car's reach right of where the drop button appears; the
 /// reach around the point between the feet within which a prop counts (the nearer, the more); the grid
@@ -289,6 +289,11 @@ void AutoPlayer::Decide(double now) {
     pause_ = 0.0;
     // A full-screen ad takes every press: close it first.
     if (Active(adFullScreen_.get())) {
+        if (finger_.down()) {  // an ad over a drag or a push ends it
+            finger_.Up();
+            holding_ = steerHeld_ = false;
+            return;
+        }
         if (const auto point = Pressable(adClose_.get()); point && Noticed(adClose_.get(), now)) {
             Log::Info("autoplay: closing the full-screen ad");
             finger_.Tap(now, *point);
@@ -565,6 +570,13 @@ bool AutoPlayer::Ride(double now) {
         return false;
     }
     if (joystickSince_ < 0.0) joystickSince_ = now;
+    // The touch area is put over the joystick's model a little after the ride starts: it must have
+    // stayed where it is for a moment.
+    if (const auto* area = joystick_->gameObject().GetComponent<engine::RectTransform>()) {
+        const Vector2 centre = area->ScreenRect().center();
+        if (glm::length(centre - joystickAt_) > 0.5f) joystickSince_ = now;
+        joystickAt_ = centre;
+    }
     const float x = player_->transform().position().x;
     if (steerHeld_) {
         const float left = (*dropSpot_ - x) * steerDirection_;

@@ -199,6 +199,7 @@ private:
     double steerSince_ = 0.0;
     int steerings_ = 0;
     double joystickSince_ = -1.0;
+    engine::Vector2 joystickAt_{0.0f};
 };
 
 }  // namespace game

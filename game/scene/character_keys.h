@@ -78,33 +78,23 @@ inline constexpr Key kStaticIdleKeys[] = {
     {"LeftUpperLeg", 0.0f, {0.0f, 0.0f, -3.0f}},  {"RightUpperLeg", 0.0f, {0.0f, 0.0f, 3.0f}},
     {"LeftLowerLeg", 0.0f, {-5.0f, 0.0f, 0.0f}},  {"RightLowerLeg", 0.0f, {-5.0f, 0.0f, 0.0f}},
 };
-/// The limp hang while the elevator carries the character ("isDroop"): head down, arms and legs loose,
-/// a slow swing.
+/// The limp hang while the elevator carries the character ("isDroop"): shoulders slumped forward,
+/// the head lolling to one side and a little down (the neck takes back most of the torso's lean, so the
+/// face still shows above the collar), arms and legs loose, a slow swing.
 inline constexpr ClipValues kDroop{"Droop", 2.4f};
 inline constexpr Key kDroopKeys[] = {
-    {"Hips", 0.0f, {0.0f, 0.0f, 3.0f}},
-    {"Hips", 1.2f, {0.0f, 0.0f, -3.0f}},
-    {"Spine", 0.0f, {-12.0f, 0.0f, 0.0f}},
-    {"Chest", 0.0f, {-10.0f, 0.0f, 0.0f}},
-    {"Neck", 0.0f, {-18.0f, 0.0f, 0.0f}},
-    {"Head", 0.0f, {-22.0f, 0.0f, 4.0f}},
-    {"Head", 1.2f, {-22.0f, 0.0f, -4.0f}},
-    {"LeftUpperArm", 0.0f, {14.0f, 0.0f, -6.0f}},
-    {"LeftUpperArm", 1.2f, {8.0f, 0.0f, -3.0f}},
-    {"RightUpperArm", 0.0f, {8.0f, 0.0f, 3.0f}},
-    {"RightUpperArm", 1.2f, {14.0f, 0.0f, 6.0f}},
-    {"LeftLowerArm", 0.0f, {28.0f, 0.0f, 0.0f}},
-    {"RightLowerArm", 0.0f, {28.0f, 0.0f, 0.0f}},
-    {"LeftHand", 0.0f, {20.0f, 0.0f, 0.0f}},
-    {"RightHand", 0.0f, {20.0f, 0.0f, 0.0f}},
-    {"LeftUpperLeg", 0.0f, {10.0f, 0.0f, -2.0f}},
-    {"LeftUpperLeg", 1.2f, {4.0f, 0.0f, -2.0f}},
-    {"RightUpperLeg", 0.0f, {4.0f, 0.0f, 2.0f}},
-    {"RightUpperLeg", 1.2f, {10.0f, 0.0f, 2.0f}},
-    {"LeftLowerLeg", 0.0f, {-26.0f, 0.0f, 0.0f}},
-    {"RightLowerLeg", 0.0f, {-26.0f, 0.0f, 0.0f}},
-    {"LeftFoot", 0.0f, {-25.0f, 0.0f, 0.0f}},
-    {"RightFoot", 0.0f, {-25.0f, 0.0f, 0.0f}},
+    {"Hips", 0.0f, {0.0f, 0.0f, 3.0f}},           {"Hips", 1.2f, {0.0f, 0.0f, -3.0f}},
+    {"Spine", 0.0f, {-14.0f, 0.0f, 0.0f}},        {"Chest", 0.0f, {-12.0f, 0.0f, 0.0f}},
+    {"Neck", 0.0f, {14.0f, 0.0f, 7.0f}},          {"Neck", 1.2f, {14.0f, 0.0f, 5.0f}},
+    {"Head", 0.0f, {-6.0f, 0.0f, 18.0f}},         {"Head", 1.2f, {-6.0f, 0.0f, 12.0f}},
+    {"LeftUpperArm", 0.0f, {14.0f, 0.0f, -6.0f}}, {"LeftUpperArm", 1.2f, {8.0f, 0.0f, -3.0f}},
+    {"RightUpperArm", 0.0f, {8.0f, 0.0f, 3.0f}},  {"RightUpperArm", 1.2f, {14.0f, 0.0f, 6.0f}},
+    {"LeftLowerArm", 0.0f, {28.0f, 0.0f, 0.0f}},  {"RightLowerArm", 0.0f, {28.0f, 0.0f, 0.0f}},
+    {"LeftHand", 0.0f, {20.0f, 0.0f, 0.0f}},      {"RightHand", 0.0f, {20.0f, 0.0f, 0.0f}},
+    {"LeftUpperLeg", 0.0f, {10.0f, 0.0f, -2.0f}}, {"LeftUpperLeg", 1.2f, {4.0f, 0.0f, -2.0f}},
+    {"RightUpperLeg", 0.0f, {4.0f, 0.0f, 2.0f}},  {"RightUpperLeg", 1.2f, {10.0f, 0.0f, 2.0f}},
+    {"LeftLowerLeg", 0.0f, {-26.0f, 0.0f, 0.0f}}, {"RightLowerLeg", 0.0f, {-26.0f, 0.0f, 0.0f}},
+    {"LeftFoot", 0.0f, {-25.0f, 0.0f, 0.0f}},     {"RightFoot", 0.0f, {-25.0f, 0.0f, 0.0f}},
 };
 }  // namespace anim
 

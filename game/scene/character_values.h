@@ -145,10 +145,24 @@ inline constexpr Vector3 kTargetHaloOffset{0.0f, 0.0f, 0.11f};
 inline constexpr Vector3 kTargetRimOffset{0.0f, 0.0f, 0.12f};
 /// Turns a disc (a flat cylinder along y) to face the cameras.
 inline constexpr Vector3 kTargetDiscEuler{90.0f, 0.0f, 0.0f};
+/// A reached target: the badge stays this much bigger while the body marker is inside, a green glow
+/// (`Glow`, behind the rim) grows in around it, and a burst of sparkles (`Sparkles`) flies out of it.
+inline constexpr float kTargetReachedScale = 1.2f;
+inline constexpr float kTargetGlowRadius = 0.215f;
+inline constexpr Vector3 kTargetGlowOffset{0.0f, 0.0f, 0.125f};
+inline constexpr int kSparkleCount = 22;
+inline constexpr Vector2 kSparkleLifetime{0.35f, 0.65f};
+inline constexpr Vector2 kSparkleSpeed{0.7f, 1.5f};
+inline constexpr Vector2 kSparkleSize{0.03f, 0.065f};
+inline constexpr float kSparkleDrag = 2.5f;
+inline constexpr Vector3 kSparkleGravity{0.0f, -1.5f, 0.0f};
 /// The catch spheres, switched on by the drop: between the hands, between the feet, and on each shin.
-inline constexpr float kHandsCatchRadius = 0.20f;
-inline constexpr float kFeetCatchRadius = 0.20f;
-inline constexpr float kLegCatchRadius = 0.12f;
+/// At the bottom the feet hang 0.1 m over the mat, so the feet's sphere reaches about its radius around
+/// them across the props: 0.75 m spans the depth where they lie. At level 1 (12 props over 5.4 x 1.4 m)
+/// a drop steered over a cluster catches about 4 to 7 and one made anywhere about 3.
+inline constexpr float kHandsCatchRadius = 0.35f;
+inline constexpr float kFeetCatchRadius = 0.75f;
+inline constexpr float kLegCatchRadius = 0.25f;
 inline constexpr Vector3 kLegCatchOffset{0.0f, -0.18f, 0.0f};  // in the lower leg's space
 /// Extra corners of the limb shapes, in the hips' space: the ring around the hands' shape (above the
 /// head, in front of the chest, at the hips, behind the back) and around the feet's shape.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -212,8 +213,22 @@ std::shared_ptr<engine::Texture> MakePosePicture(const scene_values::posing::Pos
             return Vector2(w * 0.5f - p.x * scale, feetY + p.y * scale);
         };
 
-        painter.RoundedBox({w * 0.5f, ground * 0.5f + 1.0f}, {w * 0.5f - margin, ground * 0.5f},
-                           ground * 0.45f, palette::kPictureGround);
+        // The ground the figure stands on: an oval patch of grass seen from a little above, the feet's
+        // shadow darker in its middle, so that it reads as a floor and not as a bar to fill.
+        auto oval = [&painter](const Vector2& center, const Vector2& half, const Vector4& color) {
+            constexpr int kCorners = 32;
+            std::vector<Vector2> corners;
+            corners.reserve(kCorners);
+            for (int i = 0; i < kCorners; ++i) {
+                const float angle =
+                    glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kCorners);
+                corners.emplace_back(center.x + half.x * std::cos(angle),
+                                     center.y + half.y * std::sin(angle));
+            }
+            painter.Polygon(std::move(corners), color);
+        };
+        oval({w * 0.5f, feetY}, {w * 0.36f, ground * 0.55f}, palette::kPictureGround);
+        oval({w * 0.5f, feetY}, {w * 0.17f, ground * 0.28f}, palette::kPictureGroundShadow);
 
         const float stroke = std::max(2.0f, scale * 0.05f);
         const Vector2 hips = toPicture(layout::HipsCenter());
@@ -279,6 +294,30 @@ std::shared_ptr<engine::Texture> MakePointingHand(int size) {
         painter.RoundedBox(palmCenter * s, palmHalf * s, 10.0f * s, palette::kHandFill);
         // A cuff at the wrist.
         painter.RoundedBox(Vector2(54, 12) * s, Vector2(19, 6) * s, 4.0f * s, palette::kHandOutline);
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeSteerArrow(int width, int height) {
+    return Lazily(width, height, [width, height](Painter& painter) {
+        const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+        const float cy = h * 0.5f, outline = std::max(2.0f, h * 0.07f);
+        const float headLength = h * 0.62f, headHalf = h * 0.5f - outline, shaftHalf = h * 0.14f;
+        // The two heads and the shaft between them: first the outline, then the face inside it.
+        for (const bool face : {false, true}) {
+            const float grow = face ? 0.0f : outline;
+            const Vector4 color = face ? palette::kUiWhite : palette::kInk;
+            const float left = outline * 1.6f - grow, right = w - outline * 1.6f + grow;
+            painter.Polygon({{left, cy},
+                             {left + headLength + grow, cy + headHalf + grow * 0.4f},
+                             {left + headLength + grow, cy - headHalf - grow * 0.4f}},
+                            color);
+            painter.Polygon({{right, cy},
+                             {right - headLength - grow, cy - headHalf - grow * 0.4f},
+                             {right - headLength - grow, cy + headHalf + grow * 0.4f}},
+                            color);
+            painter.RoundedBox(Vector2(w * 0.5f, cy), Vector2(w * 0.5f - headLength, shaftHalf + grow),
+                               shaftHalf * 0.5f, color);
+        }
     });
 }
 
@@ -399,6 +438,13 @@ std::shared_ptr<engine::Texture> MakeUpgradeIcon(int size, UpgradeIcon kind) {
                 break;
             }
         }
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeConfettiPiece() {
+    constexpr int kSize = 16;
+    return Lazily(kSize, kSize, [](Painter& painter) {
+        painter.RoundedBox(Vector2(8.0f), Vector2(3.5f, 7.0f), 1.5f, palette::kUiWhite);
     });
 }
 

@@ -24,6 +24,9 @@ namespace game::procedural_art {
 /// A white glove with its index finger pointing up, outlined.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakePointingHand(int size);
 
+/// The steer hint's arrow: a white double-headed arrow from side to side, outlined in ink.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeSteerArrow(int width, int height);
+
 /// The vibration button's face: a round badge with a phone, and buzz lines when on or a slash when off.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeVibrationIcon(int size, bool on);
 /// The sound button's face: the same badge with a speaker, and sound waves when on or a slash when off.
@@ -38,6 +41,10 @@ enum class UpgradeIcon { Price, Value, Offline };
 
 /// The badge that pops over an upgrade when it is bought: an arrow up on a green disc.
 [[nodiscard]] std::shared_ptr<engine::Texture> MakeUpBadge(int size);
+
+/// A piece of confetti: a white paper strip, half as wide as it is tall, on a clear square (the effect
+/// tints and turns it).
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeConfettiPiece();
 
 /// The cloth of the character's look `look` (0 to 3): bands, dots, a check, sparkles over a hem. The
 /// texture wraps around the body (u) from the bottom up (v).

@@ -56,11 +56,24 @@ inline constexpr float kFarClip = 60.0f;
 /// The three views of the rig, and the result view the unload moves the main camera to.
 inline constexpr Pose kStartView{{0.35f, 2.45f, 1.8f}, {-5.0f, 0.0f, 0.0f}};
 inline constexpr Pose kPosingView{{-0.2f, 2.42f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-inline constexpr Pose kRidingView{{0.9f, 3.2f, 1.0f}, {-22.0f, 0.0f, 0.0f}};
-/// Same turn as the riding view: the riding camera keeps it from one ride to the next.
-inline constexpr Pose kResultView{{-0.2f, 3.0f, 0.6f}, {-22.0f, 0.0f, 0.0f}};
-/// The riding camera follows the car's x at this rate (per second) once the elevator is in the trigger.
-inline constexpr float kFollowRate = 2.5f;
+/// The riding view stands 2.5 m right of the car's resting place and looks back at it, turned 22
+/// degrees to the left and 22 down: from its first frame the car and the character hang whole in the
+/// left half of a phone's portrait screen above the joystick model, with the start of the field to
+/// their right. The model lies at (0.26, 0, -2.4) when the ride starts; from here it shows bottom left,
+/// at the joystick's touch area (ui::kJoystickArea) on the reference screen, so that the touch area
+/// never has to move there.
+inline constexpr Pose kRidingView{{2.3f, 3.5f, 0.8f}, {-22.0f, 22.0f, 0.0f}};
+/// The riding view itself: the riding camera keeps its turn from one ride to the next, it still follows
+/// the car (so any other x would pull against the move), and any nearer the box would be cut on a tall
+/// screen. The car rests at x -0.2 then, as at the ride's start, over the box with its catch.
+inline constexpr Pose kResultView = kRidingView;
+/// The riding camera follows the x of `CameraFocus`, a point that rides with the car this far to its
+/// right, so that the car keeps the place on the screen it had at the ride's start: the riding view's
+/// x less the car's resting x.
+inline constexpr float kFocusOffset = 2.5f;
+/// The follow rate, per second: the camera trails a car at full speed by its speed over this rate
+/// (about 0.3 m), which keeps the character on the screen while the car turns back to the left.
+inline constexpr float kFollowRate = 8.0f;
 inline constexpr float kRidingCameraDepth = 1.0f;
 /// The camera trigger: a tall slice across the rail at the start of the field.
 inline constexpr Vector3 kTriggerPosition{1.0f, 2.0f, -4.0f};

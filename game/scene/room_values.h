@@ -9,18 +9,20 @@ namespace game::scene_values {
 
 // ---------------------------------------------------------------------------------------------------
 namespace room {
-/// The floor: its top at y = 0; a solid slab below it.
-inline constexpr Vector3 kFloorCenter{2.6f, -0.25f, -2.0f};
-inline constexpr Vector3 kFloorSize{10.4f, 0.5f, 9.0f};
+/// The floor: its top at y = 0; a solid slab below it, from x -2.6 to 9.2 and z -6.5 to 2.5. The room
+/// reaches 2.4 m past the field's right end, so that the riding camera, which stands 2.5 m right of
+/// the car, stays inside it at the far end of the ride.
+inline constexpr Vector3 kFloorCenter{3.3f, -0.25f, -2.0f};
+inline constexpr Vector3 kFloorSize{11.8f, 0.5f, 9.0f};
 inline constexpr int kFloorTiles = 14;  // tiles along each side of the floor texture
 inline constexpr int kFloorTextureSize = 512;
-inline constexpr Vector3 kBackWallCenter{2.6f, 3.5f, -6.55f};
-inline constexpr Vector3 kBackWallSize{10.4f, 7.0f, 0.1f};
+inline constexpr Vector3 kBackWallCenter{3.3f, 3.5f, -6.55f};
+inline constexpr Vector3 kBackWallSize{11.8f, 7.0f, 0.1f};
 inline constexpr Vector3 kLeftWallCenter{-2.65f, 3.5f, -2.0f};
-inline constexpr Vector3 kRightWallCenter{7.85f, 3.5f, -2.0f};
+inline constexpr Vector3 kRightWallCenter{9.25f, 3.5f, -2.0f};
 inline constexpr Vector3 kSideWallSize{0.1f, 7.0f, 9.0f};
-inline constexpr Vector3 kSkirtingCenter{2.6f, 0.06f, -6.47f};
-inline constexpr Vector3 kSkirtingSize{10.4f, 0.12f, 0.06f};
+inline constexpr Vector3 kSkirtingCenter{3.3f, 0.06f, -6.47f};
+inline constexpr Vector3 kSkirtingSize{11.8f, 0.12f, 0.06f};
 inline constexpr Vector3 kWindowCenter{-1.2f, 2.7f, -6.48f};
 inline constexpr Vector3 kWindowSize{1.3f, 1.5f, 0.04f};
 inline constexpr Vector3 kWindowFrameSize{1.46f, 1.66f, 0.03f};
@@ -32,7 +34,7 @@ inline constexpr float kWindowBarsDepth = 0.03f;
 inline constexpr float kBuntingHeight = 5.1f;
 inline constexpr float kBuntingZ = -6.42f;
 inline constexpr float kBuntingFromX = -2.5f;
-inline constexpr float kBuntingToX = 7.7f;
+inline constexpr float kBuntingToX = 9.1f;
 inline constexpr float kBuntingSag = 0.35f;   // how far the string hangs down in the middle of a span
 inline constexpr float kBuntingSpan = 2.55f;  // between two nails
 inline constexpr float kFlagSpacing = 0.42f;
@@ -109,6 +111,13 @@ inline constexpr float kWallThickness = 0.07f;
 inline constexpr Vector3 kTriggerCenter{0.0f, 0.36f, 0.0f};
 inline constexpr Vector3 kTriggerSize{0.96f, 0.62f, 0.96f};
 inline constexpr float kShadowRadius = 0.82f;
+/// A hopper on the rim: four boards slanting out and up from the top of each wall, so that the props
+/// the catch holds around the feet (up to about 0.75 m out, character_values.h) fall into the box at
+/// the unload. Each board reaches this far out and up from the rim, widening from the rim to the mouth
+/// so that the four meet at the corners.
+inline constexpr float kHopperReach = 0.5f;
+inline constexpr float kHopperRise = 0.32f;
+inline constexpr float kHopperThickness = 0.04f;
 }  // namespace box
 
 }  // namespace game::scene_values

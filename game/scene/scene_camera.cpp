@@ -106,7 +106,11 @@ void ConnectCameras(SceneParts& parts) {
     parts.joystickModel->transform().Find("Stick")->gameObject().GetComponent<Stick>()->virtualJoystick =
         joystick;
     engine::GameObject* riding = parts.cameraRig->GetComponent<CameraControl>()->playingCam.get();
-    riding->GetComponent<CameraMovement>()->followTarget = parts.car;
+    // The point the riding camera follows rides with the car, as far right of it as the riding view
+    // stands right of the car's resting place.
+    GameObject& focus = AddObject(parts.car->scene(), "CameraFocus", &parts.car->transform(),
+                                  Vector3(cam::kFocusOffset, 0.0f, 0.0f));
+    riding->GetComponent<CameraMovement>()->followTarget = &focus;
 }
 
 }  // namespace game

@@ -1,12 +1,18 @@
 // The posing stage's aids: the four pose sets of target markers (children of the TargetPointsController
 // object, in pose-set order) with the handles' depth targets, the two limb shape meshes that catch
 // props in the drop, the reference picture panel with the four pictures drawn from the poses, and the
-// guide hand.
+// guide hand; the cheer of a reached target (each marker's glow and sparkles) and of a whole pose (the
+// word over the picture, its confetti and the chimes).
 #include <array>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/particles/particle_effect.h"
+#include "engine/particles/particle_graphic.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -15,6 +21,8 @@
 #include "game/posing/drag_to_move.h"
 #include "game/posing/dynamic_mesh.h"
 #include "game/posing/guide_hand.h"
+#include "game/posing/pose_cheer.h"
+#include "game/posing/reach_cheer.h"
 #include "game/posing/reference_img.h"
 #include "game/posing/target_point.h"
 #include "game/posing/target_points_controller.h"
@@ -36,7 +44,32 @@ namespace sv = scene_values;
 namespace palette = scene_values::palette;
 namespace d = scene_values::detail;
 
-void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
+// A burst of sparks around a reached target, played by its ReachCheer.
+void AddSparkles(engine::Scene& scene, GameObject& target, ReachCheer& cheer) {
+    namespace p = sv::posing;
+    GameObject& object = AddObject(scene, "Sparkles", &target.transform());
+    auto& effect = object.AddComponent<engine::ParticleEffect>();
+    effect.maxParticles = p::kSparkleCount;
+    effect.duration = 0.5f;
+    effect.looping = false;
+    effect.playOnAwake = false;
+    effect.rateOverTime = 0.0f;
+    effect.bursts = {engine::ParticleBurst{0.0f, p::kSparkleCount}};
+    effect.startLifetime = {p::kSparkleLifetime.x, p::kSparkleLifetime.y};
+    effect.startSpeed = {p::kSparkleSpeed.x, p::kSparkleSpeed.y};
+    effect.startSize = {p::kSparkleSize.x, p::kSparkleSize.y};
+    effect.coneAngle = 180.0f;
+    effect.drag = p::kSparkleDrag;
+    effect.gravity = p::kSparkleGravity;
+    effect.simulationSpace = engine::ParticleSpace::World;
+    effect.sizeOverLifetime.keys = {{0.0f, 0.6f}, {0.2f, 1.0f}, {1.0f, 0.0f}};
+    effect.colorOverLifetime.keys = {
+        {0.0f, palette::kSparkle}, {0.6f, palette::kSparkle}, {1.0f, palette::kSparkleEnd}};
+    effect.blend = engine::BillboardBlend::Additive;
+    cheer.sparkles = &effect;
+}
+
+void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts, std::vector<ReachCheer*>& cheers) {
     // Under the character, so that the poses are written in its own space and ride along with it.
     GameObject& group = AddObject(scene, "TargetPoints", &parts.player->transform());
     group.AddComponent<TargetPointsController>();
@@ -56,6 +89,7 @@ void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
              sv::posing::kTargetHaloOffset},
             {"Rim", disc(sv::posing::kTargetRimRadius), palette::kTargetRim, sv::posing::kTargetRimOffset},
         }};
+    const std::shared_ptr<engine::Mesh> glowDisc = disc(sv::posing::kTargetGlowRadius);
     for (size_t set = 0; set < sv::posing::kPoseSets.size(); ++set) {
         // Every group starts hidden; the level start shows the one of the level.
         GameObject& poseSet = AddObject(scene, "PoseSet" + std::to_string(set + 1), &group.transform());
@@ -68,9 +102,19 @@ void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts) {
             auto& point = target.AddComponent<TargetPoint>();
             point.green = green;
             point.white = white;
+            auto& cheer = target.AddComponent<ReachCheer>();
+            cheer.reachedScale = sv::posing::kTargetReachedScale;
             for (const auto& [name, mesh, color, offset] : badge)
-                AddShape(scene, name, &target.transform(), mesh, scene_kit::Unlit(color), offset,
-                         sv::posing::kTargetDiscEuler);
+                cheer.badge.emplace_back(&AddShape(scene, name, &target.transform(), mesh,
+                                                   scene_kit::Unlit(color), offset,
+                                                   sv::posing::kTargetDiscEuler));
+            GameObject& glow =
+                AddShape(scene, "Glow", &target.transform(), glowDisc, scene_kit::Unlit(palette::kTargetGlow),
+                         sv::posing::kTargetGlowOffset, sv::posing::kTargetDiscEuler);
+            glow.transform().SetLocalScale(Vector3(0.0f));
+            cheer.glow = &glow;
+            AddSparkles(scene, target, cheer);
+            cheers.push_back(&cheer);
             parts.targets[set][limb] = &target;
         }
         poseSet.SetActive(false);
@@ -132,6 +176,63 @@ void BuildReferencePicture(engine::Scene& scene, SceneParts& parts) {
     panel.gameObject().AddComponent<ReferenceImg>();
 }
 
+// The word that pops over the pose card when the pose is complete, the confetti from behind it (one
+// effect a colour, on the canvas after the word so drawn over it), and the chimes, played through the
+// effects player's source so that the sound switch holds for them. Every target marker tells it.
+void BuildPoseCheer(engine::Scene& scene, SceneParts& parts, const std::vector<ReachCheer*>& reaches) {
+    namespace ui = sv::ui;
+    engine::Transform& canvas = parts.canvas->transform();
+    engine::RectTransform& word = scene_kit::AddUi(scene, "PerfectWord", canvas, ui::kPerfectWord);
+    word.transform().SetLocalEulerAngles(Vector3(0.0f, 0.0f, ui::kPerfectTilt));
+    scene_kit::AddImage(
+        word,
+        engine::MakeRoundedRectTexture(static_cast<int>(ui::kPerfectWord.size.x),
+                                       static_cast<int>(ui::kPerfectWord.size.y), ui::kPerfectCornerRadius),
+        palette::kPerfectRibbon, false);
+    scene_kit::AddLabel(scene_kit::AddFill(scene, "PerfectText", word.transform()),
+                        std::string(ui::kPerfectText), ui::kPerfectTextSize, palette::kUiWhite);
+    auto& cheer = word.gameObject().AddComponent<PoseCheer>();
+    cheer.showTime = ui::kPerfectShowTime;
+
+    engine::RectTransform& confetti = scene_kit::AddUi(scene, "PerfectConfetti", canvas, ui::kPerfectWord);
+    const std::shared_ptr<engine::Texture> paper = procedural_art::MakeConfettiPiece();
+    for (size_t i = 0; i < palette::kConfetti.size(); ++i) {
+        engine::RectTransform& piece =
+            scene_kit::AddUi(scene, "Confetti" + std::to_string(i + 1), confetti.transform(),
+                             {ui::kCenter, ui::kCenter, {0.0f, 0.0f}, {0.0f, 0.0f}});
+        auto& effect = piece.gameObject().AddComponent<engine::ParticleEffect>();
+        effect.layer = engine::BillboardLayer::Overlay;
+        effect.maxParticles = ui::kConfettiPieces;
+        effect.duration = 0.5f;
+        effect.looping = false;
+        effect.playOnAwake = false;
+        effect.rateOverTime = 0.0f;
+        effect.bursts = {engine::ParticleBurst{0.0f, ui::kConfettiPieces}};
+        effect.startLifetime = {ui::kConfettiLifetime.x, ui::kConfettiLifetime.y};
+        effect.startSpeed = {ui::kConfettiSpeed.x, ui::kConfettiSpeed.y};
+        effect.startSize = {ui::kConfettiSize.x, ui::kConfettiSize.y};
+        effect.startRotation = {0.0f, 360.0f};
+        effect.rotationSpeed = {-360.0f, 360.0f};
+        effect.coneAngle = ui::kConfettiFan;
+        effect.shapeRadius = ui::kPerfectWord.size.y * 0.5f;
+        effect.drag = ui::kConfettiDrag;
+        effect.gravity = ui::kConfettiGravity;
+        effect.startColor = palette::kConfetti[i];
+        effect.colorOverLifetime.keys = {{0.0f, engine::Vector4(1.0f)},
+                                         {0.7f, engine::Vector4(1.0f)},
+                                         {1.0f, engine::Vector4(1.0f, 1.0f, 1.0f, 0.0f)}};
+        effect.texture = paper;
+        piece.gameObject().AddComponent<engine::ParticleGraphic>();
+        cheer.confetti.emplace_back(&effect);
+    }
+
+    if (engine::Transform* effects = parts.services->transform().Find("SFXManager"))
+        cheer.voice = effects->gameObject().GetComponent<engine::AudioSource>();
+    for (int step = 0; step < 4; ++step) cheer.chimes.push_back(engine::MakeChimeSound(step * 2));
+    cheer.fanfare = engine::MakeFanfareSound();
+    for (ReachCheer* reach : reaches) reach->cheer = &cheer;
+}
+
 void BuildGuideHand(engine::Scene& scene, SceneParts& parts) {
     engine::RectTransform& guide =
         scene_kit::AddUi(scene, "GuideHand", parts.canvas->transform(), sv::ui::kGuideHand);
@@ -145,9 +246,11 @@ void BuildGuideHand(engine::Scene& scene, SceneParts& parts) {
 }  // namespace
 
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts) {
-    BuildTargetMarkers(scene, parts);
+    std::vector<ReachCheer*> reaches;
+    BuildTargetMarkers(scene, parts, reaches);
     BuildLimbShapes(scene, parts);
     BuildReferencePicture(scene, parts);
+    BuildPoseCheer(scene, parts, reaches);
     BuildGuideHand(scene, parts);
 }
 

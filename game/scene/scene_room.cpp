@@ -3,10 +3,13 @@
 // the box under the car's resting place, and the camera trigger at the start of the field.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/blob_shadow.h"
@@ -274,9 +277,43 @@ void BuildBox(engine::Scene& scene) {
         {Vector3(-(s.x - k) * 0.5f, s.y * 0.5f, 0.0f), Vector3(k, s.y, s.z - 2.0f * k)},
         {Vector3((s.x - k) * 0.5f, s.y * 0.5f, 0.0f), Vector3(k, s.y, s.z - 2.0f * k)},
     };
-    GameObject& container = AddShape(scene, "BoxContainer", nullptr, scene_kit::MergeBoxes(walls),
-                                     Lit(palette::kBoxWall), b::kContainerPosition);
+    // The hopper on the rim: a board on each wall, from the wall's inner face (covering its top, so that
+    // nothing comes to rest there) slanting out and up; each is its own solid (a hull) and part of the
+    // container's one mesh, so the container keeps its children for the box and the props.
+    const float inner = s.x * 0.5f - k;
+    const float reach = b::kHopperReach + k;
+    const float length = std::hypot(reach, b::kHopperRise);
+    const float slant = std::atan2(b::kHopperRise, reach);
+    // A trapezoid: as wide as the opening at its inner edge and as the mouth at its outer one, so that
+    // the four boards meet at the corners.
+    const float mouth = s.x + 2.0f * b::kHopperReach;
+    const std::shared_ptr<engine::Mesh> board = engine::MakeBox(Vector3(length, b::kHopperThickness, mouth));
+    for (Vector3& p : board->positions)
+        if (p.x < 0.0f) p.z *= 2.0f * inner / mouth;
+    std::shared_ptr<engine::Mesh> mesh = scene_kit::MergeBoxes(walls);
+    std::vector<std::shared_ptr<engine::Mesh>> boards;
+    for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        // The board's length (its x) runs from the rim outward and up; the turn about y picks the wall.
+        const engine::Quaternion rotation = glm::angleAxis(glm::radians(turn), Vector3(0.0f, 1.0f, 0.0f)) *
+                                            glm::angleAxis(slant, Vector3(0.0f, 0.0f, 1.0f));
+        const Vector3 center = glm::angleAxis(glm::radians(turn), Vector3(0.0f, 1.0f, 0.0f)) *
+                                   Vector3(inner + reach * 0.5f, 0.0f, 0.0f) +
+                               Vector3(0.0f, s.y + b::kHopperThickness * 0.5f + b::kHopperRise * 0.5f, 0.0f);
+        auto placed = std::make_shared<engine::Mesh>(*board);
+        for (Vector3& p : placed->positions) p = center + rotation * p;
+        for (Vector3& n : placed->normals) n = rotation * n;
+        const auto base = static_cast<uint32_t>(mesh->positions.size());
+        mesh->positions.insert(mesh->positions.end(), placed->positions.begin(), placed->positions.end());
+        mesh->normals.insert(mesh->normals.end(), placed->normals.begin(), placed->normals.end());
+        mesh->uvs.insert(mesh->uvs.end(), placed->uvs.begin(), placed->uvs.end());
+        for (const uint32_t i : placed->indices) mesh->indices.push_back(base + i);
+        boards.push_back(std::move(placed));
+    }
+    GameObject& container =
+        AddShape(scene, "BoxContainer", nullptr, mesh, Lit(palette::kBoxWall), b::kContainerPosition);
     for (const scene_kit::BoxPart& wall : walls) AddSolidBox(container, wall.center, wall.size);
+    for (const std::shared_ptr<engine::Mesh>& hull : boards)
+        container.AddComponent<engine::MeshCollider>().SetMesh(hull);
     container.AddComponent<engine::BlobShadow>().radius = b::kShadowRadius;
     // The box itself waits, inactive, for the unload to open it.
     GameObject& box = AddObject(scene, "Box", &container.transform());

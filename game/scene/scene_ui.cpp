@@ -1,7 +1,7 @@
 // The user interface over the 3D view: the canvas, the level label, the vibration button, the start
-// button, the on-screen joystick's touch area, the count-down, the drop button, the done button and
-// the upgrade panel, in drawing order (later ones over earlier ones). The posing aids add the reference
-// picture and the guide hand on top (scene_posing_aids.cpp).
+// button, the on-screen joystick's touch area with the steer hint, the count-down, the drop button, the done
+// button and the upgrade panel, in drawing order (later ones over earlier ones). The posing aids add the
+// reference picture and the guide hand on top (scene_posing_aids.cpp).
 #include <algorithm>
 #include <string>
 
@@ -13,6 +13,8 @@
 #include "engine/ui/sprite.h"
 #include "game/posing/done_btn.h"
 #include "game/posing/start_game.h"
+#include "game/ride/joystick_area.h"
+#include "game/ride/steer_hint.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
@@ -96,7 +98,24 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
     for (engine::Image* image : joystick.gameObject().GetComponentsInChildren<engine::Image>(true))
         image->color = palette::kInvisible;
     joystick.deadZone = ui::kJoystickDeadZone;
+    // The area takes the pointer only during the ride (between ShowJoystick and HideJoystick).
+    joystick.gameObject().AddComponent<JoystickArea>().joystick = &joystick;
     parts.onScreenJoystick = &joystick;
+
+    // The steer hint just above the area (after the handle, which stays the area's first child): a
+    // swaying arrow over the word, from the ride's start until the player first steers.
+    RectTransform& hint = AddUi(scene, "SteerHint", area.transform(), ui::kSteerHint);
+    RectTransform& arrow = AddUi(scene, "SteerArrow", hint.transform(), ui::kSteerArrow);
+    AddImage(arrow,
+             procedural_art::MakeSteerArrow(static_cast<int>(ui::kSteerArrow.size.x),
+                                            static_cast<int>(ui::kSteerArrow.size.y)),
+             palette::kUiWhite, false);
+    AddLabel(AddUi(scene, "SteerText", hint.transform(), ui::kSteerLabel), std::string(ui::kSteerWord),
+             ui::kSteerTextSize, palette::kInk)
+        .raycastTarget = false;
+    auto& steerHint = hint.gameObject().AddComponent<SteerHint>();
+    steerHint.joystick = &joystick;
+    steerHint.arrow = &arrow;
 
     // The count-down: the panel pops, the object (inactive until the ride) sweeps its ring each second
     // and its first child shows the seconds left.
@@ -132,8 +151,8 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
 }
 
 // The upgrade panel, shown at the start of each level; its buttons are the wallet's (scene_wallet.cpp).
-// It lies over the joystick's touch area, which is always there: while the panel is shown, presses on
-// it are the panel's, and during the ride the panel is hidden.
+// It lies over the joystick's touch area, which takes the pointer during the ride only, when the panel
+// is hidden.
 void BuildUpgradePanel(engine::Scene& scene, SceneParts& parts) {
     engine::Transform& canvas = parts.canvas->transform();
     RectTransform& upgrades = AddUi(scene, "UpgradePanel", canvas, ui::kUpgradePanel);

@@ -77,6 +77,9 @@ inline constexpr Vector4 kTarget{1.0f, 0.60f, 0.12f, 1.0f};
 inline constexpr Vector4 kTargetCore{0.92f, 0.36f, 0.04f, 1.0f};
 inline constexpr Vector4 kTargetHalo{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 kTargetRim{0.14f, 0.18f, 0.34f, 1.0f};
+inline constexpr Vector4 kTargetGlow{0.42f, 0.96f, 0.50f, 1.0f};
+inline constexpr Vector4 kSparkle{1.0f, 0.92f, 0.45f, 1.0f};
+inline constexpr Vector4 kSparkleEnd{1.0f, 1.0f, 1.0f, 0.0f};
 inline constexpr Vector4 kLimbShape{0.30f, 0.86f, 1.0f, 0.30f};
 // The joystick model.
 inline constexpr Vector4 kJoystickBase{0.26f, 0.30f, 0.42f, 1.0f};
@@ -94,7 +97,11 @@ inline constexpr Vector4 kStartButton{0.24f, 0.80f, 0.46f, 1.0f};
 inline constexpr Vector4 kDoneButton{1.0f, 0.56f, 0.16f, 1.0f};
 inline constexpr Vector4 kDropButton{0.96f, 0.32f, 0.38f, 1.0f};
 inline constexpr Vector4 kPanel{0.93f, 0.91f, 1.0f, 1.0f};
-inline constexpr Vector4 kPictureCard{1.0f, 1.0f, 1.0f, 0.94f};
+inline constexpr Vector4 kPictureCard{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Vector4 kPerfectRibbon{0.24f, 0.80f, 0.46f, 1.0f};
+inline constexpr std::array<Vector4, 3> kConfetti{Vector4{1.0f, 0.80f, 0.20f, 1.0f},
+                                                  Vector4{0.98f, 0.42f, 0.62f, 1.0f},
+                                                  Vector4{0.30f, 0.74f, 0.98f, 1.0f}};
 inline constexpr Vector4 kCountDownRing{1.0f, 0.78f, 0.20f, 1.0f};
 inline constexpr Vector4 kLevelPill{1.0f, 1.0f, 1.0f, 0.88f};
 inline constexpr Vector4 kCountDownBack{0.14f, 0.18f, 0.34f, 0.55f};
@@ -104,6 +111,7 @@ inline constexpr Vector4 kFigure{0.14f, 0.18f, 0.34f, 1.0f};
 inline constexpr Vector4 kFigureHead{1.0f, 0.80f, 0.66f, 1.0f};
 inline constexpr Vector4 kFigureJoint{1.0f, 0.56f, 0.10f, 1.0f};
 inline constexpr Vector4 kPictureGround{0.62f, 0.86f, 0.58f, 1.0f};
+inline constexpr Vector4 kPictureGroundShadow{0.44f, 0.70f, 0.42f, 1.0f};
 inline constexpr Vector4 kHandFill{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 kHandOutline{0.14f, 0.18f, 0.34f, 1.0f};
 inline constexpr Vector4 kVibrationOn{0.24f, 0.80f, 0.46f, 1.0f};

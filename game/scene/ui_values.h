@@ -33,6 +33,23 @@ inline constexpr Place kUpgradeTitle{kTop, kTop, {0.0f, -14.0f}, {460.0f, 44.0f}
 inline constexpr int kUpgradeTitleSize = 30;
 inline constexpr Place kReferencePanel{kTopRight, kTopRight, {-16.0f, -110.0f}, {210.0f, 236.0f}};
 inline constexpr Place kReferencePicture{kCenter, kCenter, {0.0f, 0.0f}, {198.0f, 224.0f}};
+/// The word that pops over the pose card's lower edge when all four limbs are posed, on a green
+/// ribbon tilted like a stamp; the confetti bursts from the same place.
+inline constexpr Place kPerfectWord{kTopRight, kCenter, {-121.0f, -330.0f}, {214.0f, 68.0f}};
+inline constexpr float kPerfectTilt = 6.0f;
+inline constexpr std::string_view kPerfectText = "Perfect!";
+inline constexpr int kPerfectTextSize = 40;  // the done button's size: its font is loaded already
+inline constexpr int kPerfectCornerRadius = 34;
+inline constexpr float kPerfectShowTime = 1.6f;
+/// The confetti, per colour: pieces, their speed, size and life (pixels, seconds), the fan's half-angle
+/// and the fall.
+inline constexpr int kConfettiPieces = 18;
+inline constexpr Vector2 kConfettiSpeed{260.0f, 560.0f};
+inline constexpr Vector2 kConfettiSize{9.0f, 16.0f};
+inline constexpr Vector2 kConfettiLifetime{0.9f, 1.4f};
+inline constexpr float kConfettiFan = 70.0f;
+inline constexpr float kConfettiDrag = 1.2f;
+inline constexpr Vector3 kConfettiGravity{0.0f, -700.0f, 0.0f};
 inline constexpr Place kDoneButton{kBottomRight, kBottomRight, {-24.0f, 90.0f}, {200.0f, 92.0f}};
 inline constexpr int kDoneTextSize = 40;
 inline constexpr Place kGuideHand{kBottomLeft, kCenter, {0.0f, 0.0f}, {84.0f, 84.0f}};
@@ -43,6 +60,13 @@ inline constexpr Vector2 kGuideHandOffset{20.0f, -60.0f};
 /// puts it there exactly at the start of each ride). It is see-through: the model is what shows.
 inline constexpr Place kJoystickArea{kBottomLeft, kCenter, {117.0f, 197.0f}, {150.0f, 150.0f}};
 inline constexpr float kJoystickDeadZone = 0.12f;
+/// The steer hint, a child of the touch area (so it stays beside the joystick wherever the model puts
+/// the area): just above it, a swaying arrow over the word.
+inline constexpr std::string_view kSteerWord = "STEER";
+inline constexpr Place kSteerHint{kTop, kBottom, {0.0f, 26.0f}, {170.0f, 100.0f}};
+inline constexpr Place kSteerArrow{kTop, kTop, {0.0f, 0.0f}, {150.0f, 54.0f}};
+inline constexpr Place kSteerLabel{kBottom, kBottom, {0.0f, 0.0f}, {170.0f, 44.0f}};
+inline constexpr int kSteerTextSize = 34;
 inline constexpr Place kCountDownPanel{kTopRight, kCenter, {-86.0f, -190.0f}, {120.0f, 120.0f}};
 inline constexpr Place kCountDownText{kCenter, kCenter, {0.0f, 0.0f}, {110.0f, 70.0f}};
 inline constexpr int kCountDownTextSize = 48;

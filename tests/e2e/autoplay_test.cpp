@@ -169,6 +169,30 @@ TEST_F(Autoplay, ThreeLevelsFromAnEmptyStoreEndTheRunAndLeaveWhatTheLogSays) {
     for (const char* key : {"PriceLv", "ValueLv", "OfflineLv"}) EXPECT_EQ(stored.count(key), 0u) << key;
 }
 
+/// The money the purchases listed after "bought" cost ("price x2 -> PriceLv 3, value -> ValueLv 2"),
+/// and the level each reached; each level costs its first cost plus 280 for every level before it.
+int Spent(const std::string& bought, std::map<std::string, int>& levels) {
+    if (bought == "nothing") return 0;
+    const std::map<std::string, int> firstCost{{"PriceLv", 100}, {"ValueLv", 150}, {"OfflineLv", 200}};
+    int spent = 0;
+    size_t at = 0;
+    while (at < bought.size()) {
+        const size_t end = std::min(bought.find(", ", at), bought.size());
+        const std::string item = bought.substr(at, end - at);
+        at = end + 2;
+        char name[16] = {}, key[16] = {};
+        int times = 1, level = 0;
+        if (std::sscanf(item.c_str(), "%15s x%d -> %15s %d", name, &times, key, &level) != 4) {
+            times = 1;
+            EXPECT_EQ(std::sscanf(item.c_str(), "%15s -> %15s %d", name, key, &level), 3) << item;
+        }
+        EXPECT_EQ(firstCost.count(key), 1u) << item;
+        for (int from = level - times; from < level; ++from) spent += firstCost.at(key) + 280 * (from - 1);
+        levels[key] = level;
+    }
+    return spent;
+}
+
 // From a store that holds 1 000: what each policy buys before the first level, as its line says and
 // the store keeps (costs 100 + 280 a level for the price, 150 + 280 for the value, 200 + 280 for the
 // offline earnings).
@@ -213,42 +237,26 @@ TEST_F(Autoplay, EachPolicyBuysWhatItSaysAndTheStoreKeepsIt) {
             EXPECT_TRUE(before.empty()) << ::testing::PrintToString(before);
         const std::vector<LevelLine> levels = LevelLines(out);
         ASSERT_EQ(levels.size(), 1u) << ::testing::PrintToString(out);
-        EXPECT_EQ(levels[0].total, c.left + levels[0].earned);
+        // What the catch earned may buy more at the level's end, by the same policy.
+        std::map<std::string, std::string> wantedLevels(c.levels.begin(), c.levels.end());
+        std::map<std::string, int> boughtAtEnd;
+        const int spentAtEnd = Spent(levels[0].bought, boughtAtEnd);
+        for (const auto& [key, level] : boughtAtEnd) {
+            EXPECT_TRUE(wantedLevels.count(key)) << c.policy << " bought " << key;
+            wantedLevels[key] = std::to_string(level);
+        }
+        EXPECT_EQ(levels[0].total, c.left + levels[0].earned - spentAtEnd);
 
         const std::map<std::string, std::string> stored = Stored(dataDir);
         EXPECT_EQ(stored.at("TotalMoney"), std::to_string(levels[0].total));
         for (const char* key : {"PriceLv", "ValueLv", "OfflineLv"}) {
-            const auto wanted = c.levels.find(key);
-            if (wanted == c.levels.end())
+            const auto wanted = wantedLevels.find(key);
+            if (wanted == wantedLevels.end())
                 EXPECT_EQ(stored.count(key), 0u) << key << " bought by " << c.policy;
             else
                 EXPECT_EQ(stored.at(key), wanted->second) << key;
         }
     }
-}
-
-/// The money the purchases listed after "bought" cost ("price x2 -> PriceLv 3, value -> ValueLv 2"),
-/// and the level each reached; each level costs its first cost plus 280 for every level before it.
-int Spent(const std::string& bought, std::map<std::string, int>& levels) {
-    if (bought == "nothing") return 0;
-    const std::map<std::string, int> firstCost{{"PriceLv", 100}, {"ValueLv", 150}, {"OfflineLv", 200}};
-    int spent = 0;
-    size_t at = 0;
-    while (at < bought.size()) {
-        const size_t end = std::min(bought.find(", ", at), bought.size());
-        const std::string item = bought.substr(at, end - at);
-        at = end + 2;
-        char name[16] = {}, key[16] = {};
-        int times = 1, level = 0;
-        if (std::sscanf(item.c_str(), "%15s x%d -> %15s %d", name, &times, key, &level) != 4) {
-            times = 1;
-            EXPECT_EQ(std::sscanf(item.c_str(), "%15s -> %15s %d", name, key, &level), 3) << item;
-        }
-        EXPECT_EQ(firstCost.count(key), 1u) << item;
-        for (int from = level - times; from < level; ++from) spent += firstCost.at(key) + 280 * (from - 1);
-        levels[key] = level;
-    }
-    return spent;
 }
 
 // A rich store: the purchases before the first level and at each level's end, as the lines list them,

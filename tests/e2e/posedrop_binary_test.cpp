@@ -307,6 +307,9 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
          {"--frames", "5", "--ad-latency", "2s"},
          {"--ad-latency", "'2s'"}},
         {"an endless ad latency", {"--frames", "5", "--ad-latency", "inf"}, {"--ad-latency"}},
+        {"samples a surface does not come in", {"--frames", "5", "--msaa", "3"}, {"--msaa", "'3'"}},
+        {"a sample count in words", {"--frames", "5", "--msaa", "four"}, {"--msaa", "'four'"}},
+        {"a sample count that is no number", {"--frames", "5", "--msaa", "4x"}, {"--msaa", "'4x'"}},
         {"a malformed input script line",
          {"--frames", "5", "--input", Scratch("bad.txt").string()},
          {"bad.txt:3:", "unknown action 'jump'"}},
@@ -388,6 +391,7 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
                                "--autoplay",
                                "--levels",
                                "--autoplay-policy",
+                               "--msaa",
                                "simulate",
                                "--out"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;

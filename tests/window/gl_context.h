@@ -26,6 +26,9 @@ private:
         options.width = kWindowSize;
         options.height = kWindowSize;
         options.vsync = false;
+        // Multisampled as on a GPU, so that the frames read back go through the resolve a player's
+        // window needs (where the display offers it; the software renderer would go without).
+        options.multisamples = kGpuMultisamples;
         std::string error;
         window_ = Window::Open(options, error);
         if (!window_) std::cerr << "no OpenGL ES context: " << error << "\n";

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/screen.h"
@@ -18,6 +25,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "tests/window/gl_context.h"
 
 // Mesa's software renderer keeps a few small allocations to the end of the process; LeakSanitizer
@@ -268,6 +276,48 @@ TEST_F(QuadFixture, DrawsQuadsOverTheSceneInOrderWithTextureTintAndAlpha) {
     EXPECT_EQ(renderer->stats().quads, 3);
 }
 
+TEST_F(QuadFixture, PaintedTextureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
+    int paintings = 0;
+    auto texture = std::make_shared<Texture>(2, 2, [&paintings](Texture& t) {
+        ++paintings;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 0, 0, 255, 255);
+    });
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    ExpectColor(At(Draw(), 16, 16), {0, 0, 255}, "first frame");
+    EXPECT_FALSE(texture->painted()) << "the pixels live on the GPU only";
+    ExpectColor(At(Draw(), 16, 16), {0, 0, 255}, "a later frame, from the GPU's copy");
+    EXPECT_EQ(paintings, 1);
+    texture->SetPixel(0, 0, 255, 0, 0, 255);  // painted again, then changed: uploaded and kept
+    texture->MarkChanged();
+    Draw();
+    EXPECT_TRUE(texture->painted());
+    EXPECT_EQ(paintings, 2);
+}
+
+TEST_F(QuadFixture, WhiteTextureShowsItsAlphaAndItsColoursOnceItHasSome) {
+    auto texture = std::make_shared<Texture>(2, 1);  // white: opaque on the left, half on the right
+    texture->SetPixel(1, 0, 255, 255, 255, 128);
+    texture->MarkChanged();
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    quads.push_back(Rect(32, 0, 64, 32, {1, 0.5f, 0, 1}));  // tinted
+    quads.back().texture = texture;
+    Bitmap image = Draw();
+    ExpectColor(At(image, 2, 16), {255, 255, 255}, "opaque white");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "half white over black", 4);
+    ExpectColor(At(image, 34, 16), {255, 128, 0}, "opaque, tinted", 4);
+    texture->SetPixel(0, 0, 0, 0, 255, 255);
+    texture->MarkChanged();
+    image = Draw();
+    ExpectColor(At(image, 2, 16), {0, 0, 255}, "blue now");
+    ExpectColor(At(image, 29, 16), {128, 128, 128}, "the half white kept", 4);
+    texture->SetPixel(0, 0, 255, 255, 255, 255);  // white all over again
+    texture->MarkChanged();
+    ExpectColor(At(Draw(), 2, 16), {255, 255, 255}, "white again");
+}
+
 TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
     struct Case {
         float fill;
@@ -311,6 +361,48 @@ TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
     std::filesystem::remove_all(path.parent_path());
 }
 
+TEST_F(QuadFixture, EveryCaptureAskedForInAFrameIsWrittenAndOneThatCannotBeIsCounted) {
+    quads = {Rect(0, 0, 64, 16, {0, 1, 0, 1})};
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("posedrop-captures-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto blocker = folder / "a file";  // a folder cannot be made where a file is
+    { std::ofstream(blocker) << "x"; }
+    renderer->CaptureAtEndOfFrame(folder / "one.png");
+    renderer->CaptureAtEndOfFrame(blocker / "never.png");
+    renderer->CaptureAtEndOfFrame(folder / "deeper" / "two.png");
+    Log::Capture log;
+    const Bitmap drawn = Draw();
+    for (const auto& path : {folder / "one.png", folder / "deeper" / "two.png"}) {
+        const std::optional<Bitmap> file = ReadPng(path);
+        ASSERT_TRUE(file) << path;
+        EXPECT_EQ(file->rgba, drawn.rgba) << path << " is the frame drawn";
+    }
+    EXPECT_TRUE(log.Contains("cannot write " + (blocker / "never.png").string()));
+    EXPECT_EQ(renderer->capturesFailed(), 1);
+    std::filesystem::remove(folder / "one.png");
+    Draw();
+    EXPECT_FALSE(std::filesystem::exists(folder / "one.png")) << "a capture is taken once";
+    EXPECT_EQ(renderer->capturesFailed(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RendererWithoutGpu, ACaptureSaysNothingIsDrawnAndCounts) {
+    Scene scene;
+    scene.AddService<Screen>(kSize, kSize);
+    Renderer& renderer = Renderer::Of(scene);
+    scene.Load();
+    const auto path =
+        std::filesystem::temp_directory_path() / ("posedrop-headless-" + std::to_string(::getpid()) + ".png");
+    renderer.CaptureAtEndOfFrame(path);
+    Log::Capture log;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(log.Contains("cannot capture " + path.string() + ": nothing is drawn without a window"));
+    EXPECT_EQ(renderer.capturesFailed(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
     Log::Capture log;
     EXPECT_FALSE(renderer->WriteLastFrame("/tmp/never.png")) << "nothing kept yet";
@@ -330,6 +422,142 @@ TEST_F(RendererFixture, KeepsTheLastFrameForAfterTheWindowHasClosed) {
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->CaptureToPng(path)) << "no GPU: an error line, no file";
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SoftwareRenderer, IsToldByItsRendererString) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Software Rasterizer", true}, Case{"Google SwiftShader", true},
+                          Case{"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+                          Case{"Mali-G78", false}, Case{"", false}}) {
+        EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    }
+}
+
+TEST_F(RendererFixture, AFrameReadFromAMultisampledWindowHasTheSmoothEdgesTheDisplayShows) {
+    if (testing::GlContext::Get()->multisamples() == 0) GTEST_SKIP() << "this display has no multisampling";
+    // A white square turned on black: its slanted edges cover pixels in part. Read one sample a pixel,
+    // they are all black or white; resolved, the part-covered ones are grey.
+    MeshRenderer& square = Add("Square", MakeBox({2.0f, 2.0f, 0.1f}), {1, 1, 1, 1}, {0, 0, 0});
+    square.transform().SetLocalEulerAngles({0, 0, 30});
+    const Bitmap image = Draw();
+    int grey = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int level = image.At(x, y)[0];
+            if (level > 24 && level < 231) ++grey;
+        }
+    EXPECT_GT(grey, 24) << "edge pixels blended (one sample a pixel blends none)";
+    ExpectColor(AtWorld(image, {0, 0, 0.05f}), {255, 255, 255}, "inside");
+    ExpectColor(At(image, 1, 1), {0, 0, 0}, "outside");
+}
+
+// --- the program cache ---
+
+// What happens to the cache file between two starts, and what the second start makes of it: how many
+// programs it takes from the file, and the warning it gives (none: the file is quietly renewed).
+struct ProgramCacheCase {
+    const char* name;
+    std::function<void(std::string& bytes)> change;
+    int loaded;
+    const char* warning;
+};
+
+void PrintTo(const ProgramCacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The first record: after the header line, the name's length (4 bytes), the name, then the key.
+size_t FirstKeyAt(const std::string& bytes) {
+    const size_t header = bytes.find('\n') + 1;
+    uint32_t nameBytes = 0;
+    std::memcpy(&nameBytes, bytes.data() + header, sizeof nameBytes);
+    return header + sizeof nameBytes + nameBytes;
+}
+
+class ProgramCacheFixture : public RendererFixture, public ::testing::WithParamInterface<ProgramCacheCase> {
+protected:
+    void SetUp() override {
+        RendererFixture::SetUp();
+        if (IsSkipped()) return;
+        folder = std::filesystem::temp_directory_path() /
+                 ("posedrop-programs-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        std::filesystem::create_directories(folder);
+        renderer->DetachGpu();
+    }
+    void TearDown() override {
+        RendererFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Attaches with the cache, checks the programs by drawing, and detaches.
+    void Start(int expectLoaded) {
+        ASSERT_TRUE(renderer->AttachGpu(file()));
+        EXPECT_EQ(renderer->programsLoaded(), expectLoaded);
+        Add("Box", MakeBox(Vector3(1.0f)), {1, 0, 0, 1}, {0, 0, 0});
+        const Bitmap image = Draw();
+        ExpectColor(AtWorld(image, {0, 0, 0.5f}), {255, 0, 0}, "the box, drawn with the programs");
+        renderer->DetachGpu();
+    }
+    [[nodiscard]] std::filesystem::path file() const { return folder / "programs.bin"; }
+
+    std::filesystem::path folder;
+};
+
+TEST_P(ProgramCacheFixture, NextStartTakesWhatStillFitsAndRenewsTheRest) {
+    const ProgramCacheCase& c = GetParam();
+    Start(0);  // no file yet: everything compiled, the file written
+    std::string bytes = Read(file());
+    ASSERT_FALSE(bytes.empty());
+    c.change(bytes);
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+    Log::Capture log;
+    Start(c.loaded);
+    if (c.warning) {
+        EXPECT_TRUE(log.Contains(c.warning)) << "wanted a line with: " << c.warning;
+    } else {
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.rfind("warning: ", 0), std::string::npos) << line;
+    }
+    Start(4);  // renewed: every program from the file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramCacheFixture,
+    ::testing::Values(
+        ProgramCacheCase{"Untouched", [](std::string&) {}, 4, nullptr},
+        ProgramCacheCase{"Removed", [](std::string& b) { b.clear(); }, 0, "is damaged (not a program cache)"},
+        ProgramCacheCase{"NotACache", [](std::string& b) { b = "a picture, perhaps"; }, 0,
+                         "is damaged (not a program cache)"},
+        ProgramCacheCase{"CutShort", [](std::string& b) { b.resize(b.size() / 2); }, 0, "is damaged"},
+        // The driver refuses a binary it does not recognise; a changed key is a shader or driver changed.
+        ProgramCacheCase{"GarbledBinary",
+                         [](std::string& b) {
+                             for (size_t i = b.size() - 64; i < b.size(); ++i)
+                                 b[i] = static_cast<char>(~b[i]);
+                         },
+                         3, nullptr},
+        ProgramCacheCase{"OtherKey", [](std::string& b) { b[FirstKeyAt(b)] ^= 1; }, 3, nullptr}),
+    [](const ::testing::TestParamInfo<ProgramCacheCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererFixture, ProgramCacheThatCannotBeWrittenOnlyWarns) {
+    renderer->DetachGpu();
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("posedrop-no-such-folder-" + std::to_string(::getpid())) / "programs.bin";
+    Log::Capture log;
+    ASSERT_TRUE(renderer->AttachGpu(path));
+    EXPECT_TRUE(log.Contains("cannot write the program cache"));
+    EXPECT_EQ(renderer->programsLoaded(), 0);
+    Add("Box", MakeBox(Vector3(1.0f)), {0, 1, 0, 1}, {0, 0, 0});
+    ExpectColor(AtWorld(Draw(), {0, 0, 0.5f}), {0, 255, 0}, "drawn all the same");
 }
 
 }  // namespace

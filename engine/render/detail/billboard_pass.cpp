@@ -52,8 +52,8 @@ enum : GLuint { kCorner = 0, kPositionSize = 1, kColor = 2, kRotation = 3 };
 
 }  // namespace
 
-bool BillboardPass::Init() {
-    program_ = BuildProgram("billboard", kBillboardVertex, kBillboardFragment);
+bool BillboardPass::Init(ProgramCache& programs) {
+    program_ = programs.Build("billboard", kBillboardVertex, kBillboardFragment);
     if (!program_) return false;
     viewProjection_ = Uniform(program_, "uViewProjection");
     right_ = Uniform(program_, "uRight");

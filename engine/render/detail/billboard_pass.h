@@ -10,6 +10,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/billboard_set.h"
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/detail/gpu_cache.h"
 #include "engine/render/frustum.h"
 
@@ -17,8 +18,8 @@ namespace engine::gl {
 
 class BillboardPass {
 public:
-    /// Builds the program and buffers; false when the shaders fail.
-    bool Init();
+    /// Builds the program (through `programs`) and buffers; false when the shaders fail.
+    bool Init(ProgramCache& programs);
     void Release();
 
     struct Counts {

@@ -14,6 +14,22 @@ bool SameSource(const std::weak_ptr<const Texture>& cached, const std::shared_pt
     return !cached.owner_before(texture) && !texture.owner_before(cached) && !cached.expired();
 }
 
+// True when every pixel is white and only the alpha varies (UI shapes, text): such a texture goes up
+// as one byte a pixel and is read back as (1, 1, 1, a), a quarter of the GPU memory for the same
+// samples.
+bool WhiteWithAlpha(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        if ((rgba[i] & rgba[i + 1] & rgba[i + 2]) != 255) return false;
+    return true;
+}
+
+void Swizzle(GLint r, GLint g, GLint b, GLint a) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, r);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, g);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, b);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, a);
+}
+
 void FreeMesh(GpuMesh& gpu) {
     if (gpu.vertexArray) glDeleteVertexArrays(1, &gpu.vertexArray);
     if (gpu.vertexBuffer) glDeleteBuffers(1, &gpu.vertexBuffer);
@@ -165,14 +181,25 @@ GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture, int64_t 
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t expected =
             static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4u;
-        if (texture->pixels().size() == expected) {
+        const std::vector<uint8_t>& pixels = texture->pixels();
+        if (pixels.size() == expected && WhiteWithAlpha(pixels)) {
+            std::vector<uint8_t> alpha(pixels.size() / 4);
+            for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels[i * 4 + 3];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, alpha.data());
+            Swizzle(GL_ONE, GL_ONE, GL_ONE, GL_RED);
+            texture->ReleasePaintedPixels();  // the GPU has them now; a painter draws them again
+        } else if (pixels.size() == expected) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->pixels().data());
+                         GL_UNSIGNED_BYTE, pixels.data());
+            Swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA);  // it may have gone up white before
+            texture->ReleasePaintedPixels();
         } else {
             Log::Warning("a {} x {} texture holds {} bytes instead of {}; it shows white", texture->width(),
                          texture->height(), texture->pixels().size(), expected);
             const uint8_t white[4] = {255, 255, 255, 255};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+            Swizzle(GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA);
         }
     }
     gpu.lastUsed = frame;

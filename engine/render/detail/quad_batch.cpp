@@ -45,8 +45,8 @@ void main() {
 
 }  // namespace
 
-bool QuadBatch::Init() {
-    program_ = BuildProgram("overlay", kQuadVertex, kQuadFragment);
+bool QuadBatch::Init(ProgramCache& programs) {
+    program_ = programs.Build("overlay", kQuadVertex, kQuadFragment);
     if (!program_) return false;
     screenSize_ = Uniform(program_, "uScreenSize");
     sampler_ = Uniform(program_, "uTexture");

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/detail/gpu_cache.h"
 #include "engine/render/quad_2d.h"
 
@@ -12,8 +13,8 @@ namespace engine::gl {
 
 class QuadBatch : public QuadSink {
 public:
-    /// Builds the program and buffers; false when the shaders fail.
-    bool Init();
+    /// Builds the program (through `programs`) and buffers; false when the shaders fail.
+    bool Init(ProgramCache& programs);
     void Release();
 
     /// Starts a pass over a screen of `width` x `height` pixels.

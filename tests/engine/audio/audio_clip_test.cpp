@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/silent_audio_backend.h"
@@ -68,6 +70,77 @@ INSTANTIATE_TEST_SUITE_P(AudioClip, BadClipData,
                                                    "11 samples, not whole frames of 2 channels"},
                                            BadClip{"NoSamples", 1, 44100, 0, "no samples"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST(DeferredClip, KnowsItsShapeAtOnceAndIsMadeOnceByWhicheverThreadReadsFirst) {
+    std::atomic<int> made{0};
+    const auto clip = AudioClip::Deferred("Ramp", 2, 1000, 500, [&made] {
+        ++made;
+        std::vector<float> samples(1000);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i) / 1000.0f;
+        return samples;
+    });
+    ASSERT_TRUE(clip->valid());
+    EXPECT_EQ(clip->frames(), 500u);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(made, 0);
+
+    std::vector<float> seen(4, -1.0f);
+    std::vector<std::thread> readers;
+    for (size_t r = 0; r < seen.size(); ++r)
+        readers.emplace_back([&, r] { seen[r] = clip->floatSamples()[999]; });
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip->made());
+    for (const float s : seen) EXPECT_FLOAT_EQ(s, 0.999f);
+    EXPECT_FLOAT_EQ(clip->Sample(250, 1), 0.501f);
+    EXPECT_EQ(clip->floatSamples().size(), 1000u);
+    EXPECT_EQ(made, 1);
+}
+
+struct MisMade {
+    const char* what;
+    size_t given;
+    float last;  // the clip's last sample
+    const char* message;
+};
+void PrintTo(const MisMade& value, std::ostream* out) {
+    *out << value.what;
+}
+
+class DeferredClipMadeWrong : public ::testing::TestWithParam<MisMade> {};
+
+TEST_P(DeferredClipMadeWrong, KeepsItsLengthAndSaysSo) {
+    const MisMade& c = GetParam();
+    Log::Capture log;
+    const auto clip =
+        AudioClip::Deferred("Odd", 1, 100, 4, [&c] { return std::vector<float>(c.given, 0.5f); });
+    ASSERT_EQ(clip->floatSamples().size(), 4u);
+    EXPECT_EQ(clip->frames(), 4u);
+    EXPECT_EQ(clip->Sample(3, 0), c.last);
+    EXPECT_TRUE(log.Contains(c.message)) << (log.lines().empty() ? "" : log.lines().at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AudioClip, DeferredClipMadeWrong,
+    ::testing::Values(
+        MisMade{"Short", 3, 0.0f, "'Odd' was made with 3 samples instead of 4; the rest is silence"},
+        MisMade{"Long", 6, 0.5f, "'Odd' was made with 6 samples instead of 4; the rest is dropped"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(DeferredClip, ABadShapeIsAnEmptyClipThatIsNeverMade) {
+    Log::Capture log;
+    bool called = false;
+    const auto clip = AudioClip::Deferred("Nothing", 3, 44100, 10, [&called] {
+        called = true;
+        return std::vector<float>(30, 0.5f);
+    });
+    EXPECT_FALSE(clip->valid());
+    EXPECT_TRUE(clip->floatSamples().empty());
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.Contains("warning: audio clip 'Nothing' has 3 channels"));
+}
 
 }  // namespace
 }  // namespace engine

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -95,6 +97,24 @@ TEST_F(DeferredFixture, WithoutADeviceEverythingStaysSilentAndSaysSoOnce) {
     backend->Advance(2.0);
     EXPECT_FALSE(backend->IsActive(shot));
     EXPECT_FALSE(backend->IsActive(0));
+}
+
+TEST_F(DeferredFixture, ALoopWaitingForTheDeviceIsSynthesisedOffTheCallersThread) {
+    auto madeOn = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> maker = madeOn->get_future();
+    const auto song = AudioClip::Deferred("Song", 1, 1000, 100, [madeOn] {
+        madeOn->set_value(std::this_thread::get_id());
+        return std::vector<float>(100, 0.25f);
+    });
+    Start(true);
+    backend->Play(song, 1.0f, /*loop=*/true);
+    // A guard against a hang, not a measure of speed: the samples are made at once, elsewhere.
+    ASSERT_EQ(maker.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(maker.get(), std::this_thread::get_id());
+    Open();
+    ASSERT_EQ(device->plays().size(), 1u);
+    EXPECT_EQ(device->plays()[0].clip, "Song");
+    EXPECT_FLOAT_EQ(song->Sample(99, 0), 0.25f);
 }
 
 TEST_F(DeferredFixture, ABackendGoneBeforeTheDeviceOpenedLetsItGoLater) {

@@ -49,9 +49,10 @@ private:
 class MixerOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = fs::temp_directory_path() /
-               ("posedrop_audio_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's name has one
+        file =
+            fs::temp_directory_path() / ("posedrop_audio_" + std::to_string(getpid()) + "_" + test + ".raw");
         fs::remove(file);
         driver.emplace("SDL_AUDIODRIVER", "disk");
         output.emplace("SDL_DISKAUDIOFILE", file.string());
@@ -81,7 +82,13 @@ protected:
         while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
         EXPECT_FALSE(samples.empty()) << "nothing was written to " << file;
         float loudest = 0.0f;
-        for (const float s : samples) loudest = std::max(loudest, std::fabs(s));
+        for (const float s : samples) {
+            if (std::isnan(s)) {
+                ADD_FAILURE() << "a NaN sample was written";
+                break;
+            }
+            loudest = std::max(loudest, std::fabs(s));
+        }
         return loudest;
     }
 
@@ -125,6 +132,44 @@ TEST_F(MixerOnDisk, LoopPlaysUntilStoppedAndTheClipIsConverted) {
     EXPECT_FALSE(mixer.IsActive(voice));
     EXPECT_GT(LoudestWritten(), 0.2f);
 }
+
+// Clips already at the device's rate and channel count: in range they play from their own samples,
+// and a clip with samples beyond [-1, 1] or NaN is still written clamped.
+struct DeviceFormatCase {
+    const char* name;
+    float level;         // of the square wave
+    bool withNaN;        // every tenth sample NaN
+    float lowest, most;  // where the loudest written sample must lie
+};
+
+void PrintTo(const DeviceFormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MixerDeviceFormat : public MixerOnDisk, public ::testing::WithParamInterface<DeviceFormatCase> {};
+
+TEST_P(MixerDeviceFormat, ClipIsWrittenWithinFullScale) {
+    const DeviceFormatCase& c = GetParam();
+    std::vector<float> samples(2 * 2205);  // 50 ms of stereo at 44 100 Hz
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = (i / 2) % 50 < 25 ? c.level : -c.level;
+        if (c.withNaN && i % 10 == 0) samples[i] = std::nanf("");
+    }
+    const VoiceId voice = mixer.Play(AudioClip::FromFloat(c.name, 2, 44100, std::move(samples)), 1.0f, false);
+    ASSERT_NE(voice, 0u);
+    WaitUntilOver(voice);
+    const float loudest = LoudestWritten();
+    EXPECT_GE(loudest, c.lowest);
+    EXPECT_LE(loudest, c.most);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, MixerDeviceFormat,
+                         ::testing::Values(DeviceFormatCase{"InRange", 0.6f, false, 0.55f, 0.65f},
+                                           DeviceFormatCase{"TooLoud", 3.0f, false, 0.9f, 1.0f},
+                                           DeviceFormatCase{"WithNaN", 0.6f, true, 0.55f, 0.65f}),
+                         [](const ::testing::TestParamInfo<DeviceFormatCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(MixerAudioBackend, ClosedBackendPlaysNothing) {
     MixerAudioBackend mixer;

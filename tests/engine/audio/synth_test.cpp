@@ -58,10 +58,14 @@ TEST_P(SynthesisedSound, IsTheSameEveryTime) {
                            second->floatSamples().begin(), second->floatSamples().end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(GameSounds, SynthesisedSound,
-                         ::testing::Values(GameSound{"MusicLoop", MakeMusicLoop, kMusicLoopSeconds, 2, 0.8f},
-                                           GameSound{"Click", MakeClickSound, kClickSoundSeconds, 1, 0.9f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    GameSounds, SynthesisedSound,
+    ::testing::Values(GameSound{"MusicLoop", MakeMusicLoop, kMusicLoopSeconds, 2, 0.8f},
+                      GameSound{"Click", MakeClickSound, kClickSoundSeconds, 1, 0.9f},
+                      GameSound{"Chime", [] { return MakeChimeSound(0); }, kChimeSoundSeconds, 1, 0.7f},
+                      GameSound{"HighChime", [] { return MakeChimeSound(9); }, kChimeSoundSeconds, 1, 0.7f},
+                      GameSound{"Fanfare", MakeFanfareSound, kFanfareSoundSeconds, 1, 0.8f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MusicLoop, LoopsSeamlessly) {
     const auto clip = MakeMusicLoop();
@@ -82,12 +86,43 @@ TEST(MusicLoop, LoopsSeamlessly) {
     }
 }
 
-TEST(ClickSound, StartsAndEndsInSilence) {
-    const auto clip = MakeClickSound();
+class OneShotSound : public ::testing::TestWithParam<GameSound> {};
+
+TEST_P(OneShotSound, StartsAndEndsInSilence) {
+    const auto clip = GetParam().make();
     EXPECT_EQ(clip->Sample(0, 0), 0.0f);
     const size_t lastMillisecond = clip->frames() - 44;
     for (size_t i = lastMillisecond; i < clip->frames(); ++i)
         ASSERT_LT(std::fabs(clip->Sample(i, 0)), 1e-3f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSounds, OneShotSound,
+    ::testing::Values(GameSound{"Click", MakeClickSound, kClickSoundSeconds, 1, 0.9f},
+                      GameSound{"Chime", [] { return MakeChimeSound(3); }, kChimeSoundSeconds, 1, 0.7f},
+                      GameSound{"Fanfare", MakeFanfareSound, kFanfareSoundSeconds, 1, 0.8f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChimeSound, EachStepRingsHigherThanTheOneBefore) {
+    // The pitch as the number of upward zero crossings in the first 0.1 s, where the bell's base tone
+    // is loudest; a step that is ignored or that goes down shows as an equal or lower count.
+    auto crossings = [](int step) {
+        const auto clip = MakeChimeSound(step);
+        int count = 0;
+        for (size_t i = 1; i < 4410; ++i)
+            if (clip->Sample(i - 1, 0) < 0.0f && clip->Sample(i, 0) >= 0.0f) ++count;
+        return count;
+    };
+    int previous = 0;
+    for (const int step : {0, 1, 2, 3, 7}) {
+        const int now = crossings(step);
+        EXPECT_GT(now, previous) << "step " << step;
+        previous = now;
+    }
+    const auto below = MakeChimeSound(-2), first = MakeChimeSound(0);
+    EXPECT_TRUE(std::equal(below->floatSamples().begin(), below->floatSamples().end(),
+                           first->floatSamples().begin(), first->floatSamples().end()))
+        << "a step below 0 rings as step 0";
 }
 
 TEST(SynthBuffer, SoundPastTheEndWrapsOnlyInALoop) {

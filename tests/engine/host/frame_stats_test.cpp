@@ -72,5 +72,24 @@ TEST(FrameStats, ThePrintedSummaryHasEveryRowInMilliseconds) {
     EXPECT_GT(FrameStats::PeakResidentBytes(), 1 << 20) << "a test process has more than a megabyte";
 }
 
+TEST(FrameStats, TheFirstFrameLineShowsOnlyWhenAHostSetIt) {
+    FrameStats stats;
+    stats.Add(0.001, 0.001);
+    std::ostringstream without;
+    stats.Print(without);
+    EXPECT_EQ(without.str().find("first frame"), std::string::npos) << without.str();
+    const double now = FrameStats::SecondsSinceStart();
+    EXPECT_GT(now, 0.0);
+    EXPECT_GE(FrameStats::SecondsSinceStart(), now);
+    stats.SetFirstFrame(0.14321);
+    std::ostringstream with;
+    stats.Print(with);
+    const std::string text = with.str();
+    const size_t line = text.find("first frame: 143.2 ms after start\n");
+    EXPECT_NE(line, std::string::npos) << text;
+    EXPECT_LT(line, text.find("peak memory: ")) << "before the memory, after the frame times";
+    EXPECT_GT(line, text.find("  total ")) << text;
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/engine/input/pointer_journal.h"
@@ -109,6 +113,39 @@ TEST_F(InputScriptPlayerTest, ANameThatCannotBeFoundIsLoggedWithItsLineAndCounte
     EXPECT_TRUE(log.Contains("input script line 5: 'Behind' is not on the screen"));
     EXPECT_EQ(player.failures(), 3);
     EXPECT_TRUE(player.finished());
+}
+
+TEST_F(InputScriptPlayerTest, CapturesGoToTheCaptureFunctionAtTheFrameTheyAreDueIn) {
+    scene.Load();
+    InputScriptPlayer& player = Play(
+        "0.1 capture shots/a.png\n"
+        "0.1 press 5 6\n"
+        "0.25 capture shots/b c.png\n"
+        "0.25 capture shots/a.png\n");
+    std::vector<std::string> asked;
+    player.SetCapture([&](const std::filesystem::path& file) {
+        asked.push_back(fmt::format("{:.1f} {}", scene.time().unscaledTime(), file.string()));
+    });
+    Frame();
+    EXPECT_EQ(asked, std::vector<std::string>{"0.1 shots/a.png"});
+    Frame();
+    Frame();
+    EXPECT_EQ(asked, (std::vector<std::string>{"0.1 shots/a.png", "0.3 shots/b c.png", "0.3 shots/a.png"}))
+        << "each capture is asked for once, in script order; a file may be named again";
+    EXPECT_EQ(player.failures(), 0);
+    EXPECT_TRUE(player.finished());
+}
+
+TEST_F(InputScriptPlayerTest, ACaptureWithNothingToTakeItIsLoggedAndCounted) {
+    RecordingConsumer world(journal, "w", true);
+    input.AddConsumer(world, PointerPriority::World);
+    scene.Load();
+    Log::Capture log;
+    InputScriptPlayer& player = Play("0 capture shots/a.png\n0 press 7 8\n");
+    Frame();
+    EXPECT_TRUE(log.Contains("input script line 1: nothing draws here to capture shots/a.png"));
+    EXPECT_EQ(player.failures(), 1);
+    EXPECT_EQ(journal.Take(), "w:down(7,8) w:drag(7,8)") << "the script goes on";
 }
 
 TEST(InputScriptPlayer, WithoutACameraAClickIsAFailure) {

@@ -36,6 +36,9 @@ std::string Describe(const InputAction& a) {
         case Kind::PressOn:
             args = "press-on [" + a.name + "]";
             break;
+        case Kind::Capture:
+            args = "capture [" + a.name + "]";
+            break;
     }
     return fmt::format("line {}: {} {}", a.line, a.time, args);
 }
@@ -68,6 +71,9 @@ TEST(InputScriptParse, GoodLines) {
         {"2 press-on @StartGame", "line 1: 2 press-on [@StartGame]"},
         {"2 press-on  Done   Button  ", "line 1: 2 press-on [Done   Button]"},
         {"2 click Done # the done button", "line 1: 2 click [Done]"},
+        {"3 capture shots/01-start.png", "line 1: 3 capture [shots/01-start.png]"},
+        {"3 capture  my shots/a b.png  # kept", "line 1: 3 capture [my shots/a b.png]"},
+        {"3 capture /tmp/x.png\r", "line 1: 3 capture [/tmp/x.png]"},
         {"  3\tpress\t1   2  # tabs and spaces", "line 1: 3 press 1 2"},
         {"0 release\r", "line 1: 0 release"},
         {".25 release", "line 1: 0.25 release"},
@@ -140,6 +146,9 @@ TEST(InputScriptParse, MalformedLineGivesItsNumberAndWhatIsWrong) {
         {"1 click # nothing but a comment", "click takes an object name or @Type"},
         {"1 press-on", "press-on takes an object name or @Type"},
         {"1 press-on @", "press-on takes an object name or @Type"},
+        {"1 capture", "capture takes a file name"},
+        {"1 capture   # where to?", "capture takes a file name"},
+        {"1 Capture a.png", "unknown action 'Capture'"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -254,6 +256,58 @@ TEST(BlobShadow, LiesUnderItsObjectAndFadesAsItRises) {
 }
 
 // --- PNG files ---
+
+// --- textures drawn by a painter ---
+
+// What becomes of a texture's pixels once the renderer has uploaded them and lets go of what it can.
+struct ReleaseCase {
+    const char* name;
+    bool painter;         // drawn by a painter rather than filled in
+    bool changedAfter;    // a pixel set and MarkChanged after the painting
+    bool released;        // the pixels went, to be painted again when asked for
+    uint8_t redAtOrigin;  // what the pixel (0, 0) holds when asked for afterwards
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextureRelease : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(TextureRelease, OnlyAPaintersUnchangedPixelsGoAndTheyComeBackTheSame) {
+    const ReleaseCase& c = GetParam();
+    int paintings = 0;
+    auto paint = [&paintings](Texture& t) {
+        ++paintings;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) t.SetPixel(x, y, 40, static_cast<uint8_t>(x * 60), 0, 255);
+    };
+    Texture texture = c.painter ? Texture(4, 2, paint) : Texture(4, 2);
+    if (!c.painter) paint(texture);
+    const std::vector<uint8_t> first = texture.pixels();
+    if (c.changedAfter) {
+        texture.SetPixel(0, 0, 200, 0, 0, 255);
+        texture.MarkChanged();
+    }
+    const uint64_t version = texture.version();
+    texture.ReleasePaintedPixels();
+    EXPECT_EQ(texture.painted(), !c.released);
+    EXPECT_EQ(texture.pixels()[0], c.redAtOrigin);
+    EXPECT_EQ(texture.pixels().size(), 4u * 2u * 4u);
+    if (!c.changedAfter) {
+        EXPECT_EQ(texture.pixels(), first);
+    }
+    EXPECT_EQ(paintings, c.released ? 2 : 1);
+    EXPECT_EQ(texture.version(), version) << "painting again is no change to upload";
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, TextureRelease,
+                         ::testing::Values(ReleaseCase{"Painted", true, false, true, 40},
+                                           ReleaseCase{"PaintedThenChanged", true, true, false, 200},
+                                           ReleaseCase{"FilledIn", false, false, false, 40}),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PngFile, WritesAndReadsBackTheSamePixelsTopRowFirst) {
     const auto path = std::filesystem::temp_directory_path() /

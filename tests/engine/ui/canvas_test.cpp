@@ -176,6 +176,41 @@ TEST(CanvasDraw, AGraphicOnAPlainObjectBringsItsRectTransform) {
     ExpectNear(quads[0].corners[0], {220, 550}, "a default 100 x 100 rect at the centre");
 }
 
+TEST(CanvasDraw, EachLevelIsLaidOutInItsParentsFrameAndAPlainObjectHasNone) {
+    UiFixture ui;
+    Placement stretched;
+    stretched.anchorMin = Vector2(0.0f);
+    stretched.anchorMax = Vector2(1.0f);
+    stretched.pivot = Vector2(0.0f);
+    stretched.sizeDelta = Vector2(-40.0f, -100.0f);
+    RectTransform& panel = ui.Add("Panel", stretched);  // 500 x 1100 from the bottom-left corner
+    GameObject& plain = ui.scene.CreateObject("Plain", &panel.transform());
+    plain.transform().SetLocalPosition(Vector3(10.0f, 20.0f, 0.0f));
+    Placement filling;
+    filling.anchorMin = Vector2(0.0f);
+    filling.anchorMax = Vector2(1.0f);
+    filling.sizeDelta = Vector2(30.0f, 40.0f);
+    Image& inner = ui.AddImage("Inner", filling, &plain.transform());
+    Placement corner;
+    corner.anchorMin = corner.anchorMax = corner.pivot = Vector2(1.0f);
+    corner.sizeDelta = Vector2(50.0f);
+    Image& leaf = ui.AddImage("Leaf", corner, &panel.transform());
+
+    const std::vector<Quad2D> quads = ui.Draw();
+    ASSERT_EQ(quads.size(), 2u);
+    ExpectNear(quads[0].corners[0], {-5, 0}, "stretched in nothing: its own 30 x 40 about the plain object");
+    ExpectNear(quads[0].corners[2], {25, 40}, "the inner rect's top-right corner");
+    ExpectNear(quads[1].corners[0], {450, 1050}, "in the panel's top-right corner");
+    ExpectNear(quads[1].corners[2], {500, 1100}, "the panel's own top-right corner");
+    // The walk agrees with each object asking its ancestors itself.
+    for (const Image* image : {&inner, &leaf}) {
+        const UiRect own = image->rectTransform()->ScreenRect();
+        const size_t i = image == &inner ? 0 : 1;
+        ExpectNear(quads[i].corners[0], own.min, image->name().c_str());
+        ExpectNear(quads[i].corners[2], own.max(), image->name().c_str());
+    }
+}
+
 TEST(ProceduralSprites, ShapesAreWhiteWithCoverageInAlpha) {
     const auto alphaAt = [](const Texture& t, int x, int y) {
         return t

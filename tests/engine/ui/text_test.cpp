@@ -55,6 +55,19 @@ TEST_F(TextTest, RendersTheGlyphsIntoATextureDrawnInItsRect) {
     EXPECT_NEAR(q.corners[2].x - q.corners[0].x, size.x, 1e-3f);
 }
 
+TEST_F(TextTest, SizesTakenInTurnEachRenderAsTheirOwn) {
+    // One font file serves every size: going back to a size gives the very same glyphs.
+    const auto small = Fonts::Render({}, 20, "Level 12", 0, HorizontalAlign::Center);
+    const auto large = Fonts::Render({}, 40, "Level 12", 0, HorizontalAlign::Center);
+    const auto again = Fonts::Render({}, 20, "Level 12", 0, HorizontalAlign::Center);
+    ASSERT_TRUE(small && large && again);
+    EXPECT_NEAR(static_cast<float>(large->height()) / static_cast<float>(small->height()), 2.0f, 0.2f);
+    EXPECT_NEAR(static_cast<float>(large->width()) / static_cast<float>(small->width()), 2.0f, 0.2f);
+    EXPECT_EQ(again->width(), small->width());
+    EXPECT_EQ(again->height(), small->height());
+    EXPECT_EQ(again->pixels(), small->pixels());
+}
+
 TEST_F(TextTest, AlignmentPutsTheBlockAgainstTheRectsEdges) {
     Text& label = Label("99", TextAnchor::UpperRight);
     Quad2D q = ui.Draw().at(0);

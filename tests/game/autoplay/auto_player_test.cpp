@@ -3,8 +3,10 @@
 // presses against a person's pace.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
 #include "engine/input/input.h"
@@ -127,6 +129,25 @@ TEST_F(FingerTest, PuttingTheFingerDownWhileDownLiftsItFirstAndCancelLiftsIt) {
     EXPECT_FALSE(finger.busy());
 }
 
+// A scene that is not the game's (the demo scene, a test's): one error line, no press, no crash.
+TEST(AutoPlayerElsewhere, ASceneWithoutTheGameSaysSoOnceAndPressesNothing) {
+    engine::Log::Capture log;
+    engine::Scene scene{1};
+    engine::Input& input = scene.AddService<engine::Input>(scene);
+    scene.CreateObject("Lonely");
+    scene.AddService<AutoPlayer>(scene, AutoPlayer::Options{});
+    int presses = 0;
+    scene.AddPhaseHook(engine::FramePhase::Physics, "presses",
+                       [&] { presses += input.GetMouseButton() ? 1 : 0; });
+    scene.Load();
+    for (int i = 0; i < 120; ++i) scene.Frame(1.0f / 60.0f);
+    int errors = 0;
+    for (const std::string& line : log.lines())
+        errors += line.find("autoplay: this scene is not the game") != std::string::npos;
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(presses, 0);
+}
+
 class AutoPlayerTest : public testing::GameSceneTest {
 protected:
     /// Plays until `levels` records came or `seconds` of game time passed.
@@ -167,10 +188,12 @@ TEST_F(AutoPlayerTest, TwoLevelsRecordWhatTheBoxCountedAndTheStoreKeeps) {
     EXPECT_EQ(last.valueLv, Read(store, PrefKeys::ValueLv));
     EXPECT_EQ(last.offlineLv, Read(store, PrefKeys::OfflineLv));
     EXPECT_EQ(Read(store, PrefKeys::NowLevel), 3);
-    // The 1 000 went on the cheapest upgrades before the first level: 100 + 150 + 200 + 380.
-    EXPECT_EQ(last.priceLv, 3);
-    EXPECT_EQ(last.valueLv, 2);
-    EXPECT_EQ(last.offlineLv, 2);
+    // The 1 000 went on the cheapest upgrades before the first level: 100 + 150 + 200 + 380, leaving
+    // 170; what the two catches earned may have bought more at a level's end, never less.
+    EXPECT_GE(last.priceLv, 3);
+    EXPECT_GE(last.valueLv, 2);
+    EXPECT_GE(last.offlineLv, 2);
+    EXPECT_LE(last.totalMoney, 170 + records[0].moneyEarned + records[1].moneyEarned);
 
     // A person's pace: a press and its release never in one frame, presses a reaction time apart.
     EXPECT_EQ(pressedAndReleasedInOneFrame, 0);

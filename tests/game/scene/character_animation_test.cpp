@@ -2,6 +2,8 @@
 // idle hook picks among, and poses that really move the character's bones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -99,6 +101,28 @@ TEST_F(CharacterPoses, TheDroopHangsTheHeadLowerThanTheStillPose) {
     const float still = headHeight(false);
     const float droop = headHeight(true);
     EXPECT_LT(droop, still - 0.03f);
+}
+
+TEST_F(CharacterPoses, TheDroopedHeadStillFacesTheCamerasAndLeansToASide) {
+    // A head bent far forward shows its crown and sinks behind the collar; the limp hang tilts it
+    // instead, so that the face stays in view all along the swing.
+    scene.Load();
+    auto* animator = Named("Player").GetComponent<engine::Animator>();
+    animator->SetBool("isDroop", true);
+    Run(1.0f);
+    const engine::Transform& head = Named("Head").transform();
+    const engine::Transform& player = Named("Player").transform();
+    for (int sample = 0; sample < 12; ++sample) {
+        Run(0.2f);
+        // The face's direction and the head's up, in the character's space (its face looks along -z).
+        const engine::Quaternion turn = glm::inverse(player.rotation()) * head.rotation();
+        const engine::Vector3 face = turn * engine::Vector3(0.0f, 0.0f, -1.0f);
+        const engine::Vector3 up = turn * engine::Vector3(0.0f, 1.0f, 0.0f);
+        const float downward = glm::degrees(std::asin(std::clamp(-face.y, -1.0f, 1.0f)));
+        const float sideways = glm::degrees(std::asin(std::clamp(std::fabs(up.x), 0.0f, 1.0f)));
+        EXPECT_LT(downward, 30.0f) << "at sample " << sample;
+        EXPECT_GT(sideways, 8.0f) << "at sample " << sample;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/camera/camera.h"
 #include "game/core/pref_keys.h"
@@ -43,6 +44,15 @@ protected:
         input.InjectPointerUp();
         scene.Frame(kDt);
     }
+    /// Takes every prop off the field, so that a drop catches nothing wherever it lands.
+    void ClearTheField() {
+        engine::Transform& spawner = Named("PropSpawner").transform();
+        std::vector<GameObject*> props;
+        for (int i = 0; i < spawner.childCount(); ++i) props.push_back(&spawner.GetChild(i)->gameObject());
+        for (GameObject* prop : props) scene.Destroy(*prop);
+        scene.Frame(kDt);
+        ASSERT_EQ(spawner.childCount(), 0);
+    }
     [[nodiscard]] float ElevatorZ() { return Named("Elevator").transform().localPosition().z; }
     [[nodiscard]] float CarX() { return Named("Car").transform().position().x; }
     [[nodiscard]] bool CatchOn() {
@@ -60,6 +70,7 @@ TEST_F(GameSceneDrop, ThePressDropsCatchesRisesAndTheCountDownUnloadsIntoTheBox)
     Run(0.5f);
     ASSERT_TRUE(button.activeSelf()) << "the elevator entered the camera trigger";
     ASSERT_TRUE(Named("CountDown").activeSelf());
+    ClearTheField();  // this drop catches nothing
 
     Click(button);
     const float d = drop_values::kDropTime;

@@ -235,7 +235,10 @@ TEST_F(GameSceneLayout, TheCameraRigCarriesOnlyItsJoystickAndTheRidingCameraNoth
     EXPECT_EQ(control->playingCam.get(), &riding);
     EXPECT_FALSE(riding.activeSelf());
     EXPECT_EQ(riding.transform().childCount(), 0) << "the carried child must become its first child";
-    EXPECT_EQ(riding.GetComponent<CameraMovement>()->followTarget.get(), &Named("Car"));
+    const GameObject* focus = riding.GetComponent<CameraMovement>()->followTarget.get();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->transform().parent(), &Named("Car").transform())
+        << "the camera follows a point on the car";
     for (const engine::Transform* view :
          {control->startPos.get(), control->dragPos.get(), control->playingPos.get()})
         EXPECT_NE(view, nullptr);

@@ -1,9 +1,11 @@
 // The props in the game's scene: the spawner with the four kinds (primitive colliders), a Hold on each
 // catch sphere, the drain around the field that keeps clear of the field and the box; a batch of
 // level 20 landing inside the border and falling asleep there, the drain taking a prop that escaped,
-// and the catch spheres gathering props from the pile under the prop holder.
+// the catch spheres gathering props from the pile under the prop holder, and the box's hopper taking
+// in all that the catch holds around the feet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/ride/box.h"
 #include "game/ride/destroy_prop.h"
 #include "game/ride/hold.h"
 #include "game/ride/random_instanced_prop.h"
@@ -87,8 +90,8 @@ TEST_F(SceneProps, TheDrainKeepsClearOfTheFieldAndTheBox) {
         }
         area += part->size().x * part->size().z;
     }
-    // The floor (10.4 x 9 m) less the field and the box: all of it is drain.
-    EXPECT_NEAR(area, 10.4f * 9.0f - 6.08f * 2.28f - 1.1f * 1.1f, 0.01f);
+    // The floor (11.8 x 9 m) less the field and the box: all of it is drain.
+    EXPECT_NEAR(area, 11.8f * 9.0f - 6.08f * 2.28f - 1.1f * 1.1f, 0.01f);
 }
 
 TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
@@ -157,6 +160,39 @@ TEST_F(SceneProps, TheCatchSpheresGatherPropsFromThePileUnderThePropHolder) {
     Named("SphereHands").GetComponent<Hold>()->DropMoney();
     Run(0.3f);
     EXPECT_LT(holder.GetChild(0)->position().y, caughtY + 1.0f);
+}
+
+TEST_F(SceneProps, WhatTheCatchHoldsAroundTheFeetFallsIntoTheBoxAtTheUnload) {
+    scene.Load();
+    Run(0.2f);
+    GameObject& boxObject = Named("Box");
+    boxObject.SetActive(true);  // as the unload opens it
+    // Props where the catch holds them when the car is over the box and the elevator at the top: up to
+    // 0.7 m around the feet (the feet's sphere, character_values.h), at the height the feet hang; each
+    // kind in turn, let go as the unload lets them go.
+    GameObject& container = Named("BoxContainer");
+    const engine::Transform& kinds = Named("PropTemplates").transform();
+    const Vector3 middle = container.transform().position();
+    struct Spot {
+        float x, z;
+    };
+    const Spot spots[] = {{0.0f, 0.0f},   {0.7f, 0.0f},  {-0.7f, 0.0f},  {0.0f, 0.7f},   {0.0f, -0.7f},
+                          {0.5f, 0.5f},   {-0.5f, 0.5f}, {0.5f, -0.5f},  {-0.5f, -0.5f}, {0.45f, 0.1f},
+                          {-0.1f, 0.48f}, {0.6f, -0.3f}, {-0.62f, 0.2f}, {0.3f, 0.62f}};
+    int made = 0;
+    for (const Spot& spot : spots) {
+        GameObject& prop = scene.Instantiate(kinds.GetChild(made % 4)->gameObject(), &container.transform());
+        prop.transform().SetPosition(middle + Vector3(spot.x, 1.15f, spot.z));
+        ++made;
+    }
+    Run(3.0f);
+    EXPECT_EQ(boxObject.GetComponent<Box>()->propNum, made) << "every prop held fell into the box";
+    for (int i = 1; i < container.transform().childCount(); ++i) {
+        const Vector3 p = container.transform().GetChild(i)->position();
+        EXPECT_LT(std::abs(p.x - middle.x), 0.5f) << "inside the walls";
+        EXPECT_LT(std::abs(p.z - middle.z), 0.5f);
+        EXPECT_LT(p.y - middle.y, 0.7f) << "below the rim: nothing rests on the hopper";
+    }
 }
 
 }  // namespace

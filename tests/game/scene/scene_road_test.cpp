@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/full_body_biped_ik.h"
 #include "engine/camera/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/core/pref_keys.h"
+#include "game/posing/pose_cheer.h"
 #include "game/ride/horizontal_move.h"
 #include "game/scene/character_values.h"
 #include "game/scene/ride_values.h"
@@ -57,6 +59,13 @@ TEST_P(GameSceneRoad, EachLimbReachesItsTargetAndTheRideStarts) {
         EXPECT_TRUE(IsGreen(marker)) << "the pose holds after the release";
     }
     EXPECT_EQ(log.Count("[VibratorManager]:Trigger1"), 4) << "one buzz as each marker reached its target";
+    // Every target shows that it is reached, and the whole pose is cheered over the pose card.
+    Run(0.3f);
+    for (const std::string_view name : sv::posing::kTargetNames)
+        EXPECT_FLOAT_EQ(group.Find(name)->Find("Glow")->localScale().x, 1.0f) << name;
+    GameObject& perfect = Named("PerfectWord");
+    EXPECT_EQ(perfect.GetComponent<PoseCheer>()->posedCount(), 4);
+    EXPECT_FLOAT_EQ(perfect.transform().localScale().x, 1.0f) << "\"Perfect!\" shows";
 
     // The done button has popped up (3 s after the first press); the ride starts 4 s after its click.
     Run(0.5f);
@@ -74,6 +83,10 @@ TEST_P(GameSceneRoad, EachLimbReachesItsTargetAndTheRideStarts) {
     EXPECT_TRUE(riding.transform().GetChild(0)->gameObject().activeInHierarchy())
         << "the joystick came along";
     EXPECT_FALSE(group.gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(perfect.transform().localScale().x, 0.0f) << "the cheer is over";
+    EXPECT_EQ(perfect.GetComponent<PoseCheer>()->posedCount(), 0) << "the hidden targets let go";
+    for (const std::string_view name : sv::posing::kTargetNames)
+        EXPECT_FLOAT_EQ(group.Find(name)->Find("Glow")->localScale().x, 0.0f) << name;
     EXPECT_TRUE(
         Named("Player").GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo().IsName("Droop"))
         << "the character hangs limp for the ride";

@@ -135,6 +135,18 @@ TEST_F(Sound, TheButtonSwitchesThenClicksSoTheClickIsHeardOnlyWhenTurnedOn) {
     EXPECT_EQ(log.Count("AudioManager:PlaySFXClick"), 2);
 }
 
+TEST_F(Sound, PlayedWithoutADeviceTheSoundsAreNeverSynthesised) {
+    Build();
+    button->onClick.Invoke(button);
+    button->onClick.Invoke(button);
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_TRUE(LastPlay("MusicLoop"));
+    ASSERT_TRUE(LastPlay("Click"));
+    EXPECT_FALSE(bgm->bgm_clip_list[0]->made());
+    EXPECT_FALSE(sfx->clip_list[0]->made());
+    EXPECT_EQ(bgm->bgm_clip_list[0]->frames(), 352800u) << "its length is known all the same";
+}
+
 TEST_F(Sound, BindingASecondCallbackTellsTheFirstAgain) {
     Build();
     struct Listener {

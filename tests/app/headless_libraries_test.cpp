@@ -1,0 +1,45 @@
+// A headless run of the game never loads SDL2, SDL2_mixer or SDL2_ttf (nor what they bring in): it
+// plays the posing stage, clicks, sounds and texts included, with none of them in the process.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_libraries.h"
+#include "tests/engine/store/store_test_support.h"
+
+namespace app {
+namespace {
+
+TEST(HeadlessRun, PlaysWithoutLoadingTheWindowSoundOrTextLibraries) {
+    storetest::TempDir dir;
+    const std::filesystem::path script = dir.path() / "start.script";
+    std::ofstream(script) << "0.5 click @StartGame\n1.0 click SoundBtn\n1.5 click SoundBtn\n";
+    Options options;
+    options.headless = true;
+    options.seconds = 3.0;
+    options.input = script;
+    options.dataDir = dir.path() / "data";
+    engine::Log::SetStdoutEnabled(false);
+    const int code = RunGame(options);
+    engine::Log::SetStdoutEnabled(true);
+    ASSERT_EQ(code, 0);
+
+    struct Library {
+        engine::sdl::Library library;
+        const char* file;
+    };
+    for (const Library& l : {Library{engine::sdl::Library::Sdl, "libSDL2-2.0.so.0"},
+                             Library{engine::sdl::Library::Mixer, "libSDL2_mixer-2.0.so.0"},
+                             Library{engine::sdl::Library::Ttf, "libSDL2_ttf-2.0.so.0"}}) {
+        SCOPED_TRACE(l.file);
+        EXPECT_FALSE(engine::sdl::Loaded(l.library));
+        EXPECT_EQ(dlopen(l.file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
+    }
+}
+
+}  // namespace
+}  // namespace app
