@@ -171,6 +171,7 @@ POSEDROP_SDL_FUNCTION(Ttf, int, TTF_Init, (void), ())
 POSEDROP_SDL_FUNCTION(Ttf, void, TTF_Quit, (void), ())
 POSEDROP_SDL_FUNCTION(Ttf, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
 POSEDROP_SDL_FUNCTION(Ttf, void, TTF_CloseFont, (TTF_Font * font), (font))
+POSEDROP_SDL_FUNCTION(Ttf, int, TTF_SetFontSize, (TTF_Font * font, int ptsize), (font, ptsize))
 POSEDROP_SDL_FUNCTION(Ttf, int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))
 POSEDROP_SDL_FUNCTION(Ttf, void, TTF_SetFontWrappedAlign, (TTF_Font * font, int align), (font, align))
 POSEDROP_SDL_FUNCTION(Ttf, SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped,
