@@ -91,7 +91,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "      capture FILE\n"
         "  (screen pixels, origin bottom-left; NAME an object's name or @Type; capture writes the frame\n"
         "  as PNG in window runs)\n"
-        "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE");
+        "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE\n"
+        "Balance simulation: posedrop simulate --levels N --out DIR [--seed S] [--autoplay-policy P]\n"
+        "  [--data-dir D] (posedrop simulate --help for more)");
 
     std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,
         msaa;
@@ -197,11 +199,42 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     prefs->prefix_command();
     prefs->set_help_flag();
 
+    SimulateOptions& sim = result.simulate;
+    std::string simOut, simDataDir, simPolicy;
+    auto* simulate = cli.add_subcommand(
+        "simulate",
+        "The autoplay player plays N levels headless, as fast as the machine goes, from a fresh store; "
+        "writes DIR/levels.csv (a row per level) and DIR/economy.png (money and upgrade levels over "
+        "the levels), the game's log to DIR/posedrop.log, and a line of progress to standard error");
+    simulate->set_help_flag("-h,--help", "Print this help and exit");
+    simulate->footer(
+        "levels.csv: level,props_caught,money_earned,TotalMoney,PriceLv,ValueLv,OfflineLv,level_seconds,\n"
+        "  resident_mb (game seconds; the process's resident memory when the level ended).\n"
+        "Exit codes: 0 done; 1 the run stopped before N levels or no chart could be drawn; 2 a bad\n"
+        "  command line, or a folder that cannot be used.");
+    simulate
+        ->add_option("--levels", sim.levels,
+                     "How many levels to play, 1 to " + std::to_string(kMaxSimulatedLevels))
+        ->required()
+        ->check(CLI::Range(1, kMaxSimulatedLevels));
+    simulate->add_option("--out", simOut, "The folder for levels.csv, economy.png and posedrop.log")
+        ->required();
+    simulate->add_option("--seed", sim.seed, "Seed of the game's random numbers (default 1)");
+    auto* simPolicyOption = simulate
+                                ->add_option("--autoplay-policy", simPolicy,
+                                             "Which upgrades the player buys while affordable: cheapest "
+                                             "(default: the cheapest first), none, price, value or offline")
+                                ->type_name("POLICY");
+    auto* simDataDirOption = simulate->add_option(
+        "--data-dir", simDataDir,
+        "Play from this data folder's store as it is (default: DIR/data, emptied of an earlier "
+        "simulation's store and started afresh)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         result.kind = ParsedCommandLine::Kind::Exit;
-        result.message = cli.help();
+        result.message = *simulate ? simulate->help() : cli.help();
         return result;
     } catch (const CLI::ParseError& e) {
         result.kind = ParsedCommandLine::Kind::Exit;
@@ -218,6 +251,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (*prefs) {
         result.kind = ParsedCommandLine::Kind::Prefs;
         result.prefsArgs = prefs->remaining();
+        return result;
+    }
+    if (*simulate) {
+        if (simOut.empty()) return fail("simulate --out takes a folder; got an empty path");
+        if (simDataDirOption->count() > 0 && simDataDir.empty())
+            return fail("simulate --data-dir takes a folder; got an empty path");
+        if (simPolicyOption->count() > 0) {
+            const std::optional<game::PurchasePolicy> policy = game::ParsePurchasePolicy(simPolicy);
+            if (!policy)
+                return fail(
+                    "simulate --autoplay-policy takes cheapest, none, price, value or offline; got '" +
+                    simPolicy + "'");
+            sim.policy = *policy;
+        }
+        result.kind = ParsedCommandLine::Kind::Simulate;
+        sim.out = simOut;
+        if (!simDataDir.empty()) sim.dataDir = simDataDir;
         return result;
     }
     if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight))

@@ -4,6 +4,7 @@
 //   posedrop --headless [options]    no window, no audio device, fixed time step
 //   posedrop --autoplay [--levels N]  the game plays itself (window or headless)
 //   posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE
+//   posedrop simulate --levels N --out DIR [--seed S] [--autoplay-policy P] [--data-dir D]
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -57,12 +58,29 @@ struct Options {
     game::PurchasePolicy autoplayPolicy = game::PurchasePolicy::Cheapest;
 };
 
+/// `posedrop simulate`: the autoplay player plays `levels` levels headless; see app/simulate_command.h.
+struct SimulateOptions {
+    /// From 1 to kMaxSimulatedLevels.
+    int levels = 0;
+    /// Where levels.csv, economy.png and the log go (made when missing).
+    std::filesystem::path out;
+    /// The data folder to play from as it is; unset: a fresh one, DIR/data.
+    std::optional<std::filesystem::path> dataDir;
+    uint32_t seed = 1;
+    /// The autoplay player's purchase policy.
+    game::PurchasePolicy policy = game::PurchasePolicy::Cheapest;
+};
+
+/// The most levels one simulation plays (a few hours of machine time).
+constexpr int kMaxSimulatedLevels = 100000;
+
 struct ParsedCommandLine {
-    enum class Kind { Run, Prefs, Exit } kind = Kind::Run;
+    enum class Kind { Run, Prefs, Simulate, Exit } kind = Kind::Run;
     Options options;
     std::vector<std::string> prefsArgs;  // the words after "prefs"
-    int exitCode = 0;                    // for Exit: 0 after --help, 2 after an error
-    std::string message;                 // for Exit: the help text or the error
+    SimulateOptions simulate;
+    int exitCode = 0;     // for Exit: 0 after --help, 2 after an error
+    std::string message;  // for Exit: the help text or the error
 };
 
 [[nodiscard]] ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/prefs_command.h"
+#include "app/simulate_command.h"
 
 int main(int argc, char** argv) {
     const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
             return parsed.exitCode;
         case app::ParsedCommandLine::Kind::Prefs:
             return app::RunPrefsCommand(parsed.prefsArgs, std::cout, std::cerr);
+        case app::ParsedCommandLine::Kind::Simulate:
+            return app::RunSimulateCommand(parsed.simulate);
         case app::ParsedCommandLine::Kind::Run:
             break;
     }

@@ -10,6 +10,7 @@
 //   says so. A rewarded video shows how long until its reward is earned.
 // - The banner (`AdBanner`): a strip of the loaded banner's size at the bottom (or top) of the
 //   screen, from the first displayBanner on. It takes the presses on it.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -31,7 +32,13 @@ public:
     /// Over every canvas of the game.
     static constexpr int SortingOrder = 1000;
 
-    using SimulatedAdNetwork::SimulatedAdNetwork;
+    /// The requests it keeps: it lives as long as the game.
+    static constexpr size_t kKeptCalls = 256;
+
+    DesktopAdNetwork() : DesktopAdNetwork(Settings{}) {}
+    explicit DesktopAdNetwork(Settings settings) : SimulatedAdNetwork(settings) {
+        KeepLatestCalls(kKeptCalls);
+    }
 
     /// Drives the client from `scene` and builds the placeholders there (hidden until an ad shows).
     void AttachTo(Scene& scene) override;

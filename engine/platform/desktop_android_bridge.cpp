@@ -9,6 +9,7 @@ DesktopAndroidBridge::DesktopAndroidBridge() : DesktopAndroidBridge(Options{}) {
 
 DesktopAndroidBridge::DesktopAndroidBridge(Options options) : options_(options) {
     SetLogCalls(options_.logCalls);
+    KeepLatestCalls(kKeptCalls);
 }
 
 float DesktopAndroidBridge::RumbleStrength(const Buzz& buzz) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Android bridge of a desktop build: a device with an activity, a vibrator and VibrationEffect,
-// that records every call (RecordingAndroidBridge) and turns each vibration into a rumble of the first
+// that records the latest calls (RecordingAndroidBridge, kKeptCalls of them: it lives as long as the
+// game) and turns each vibration into a rumble of the first
 // connected game controller. A waveform rumbles for its whole length at its strongest amplitude; a
 // repeating pattern plays once. The device's default strength is full strength.
 #include "engine/platform/controller_rumble.h"
@@ -16,6 +17,9 @@ public:
         /// Write every call to the log as "[Android] <call>".
         bool logCalls = false;
     };
+
+    /// The calls and buzzes it keeps.
+    static constexpr size_t kKeptCalls = 256;
 
     DesktopAndroidBridge();
     explicit DesktopAndroidBridge(Options options);

@@ -15,13 +15,21 @@ struct RecordingAndroidBridge::State {
     std::vector<std::string> calls;
     std::vector<Buzz> buzzes;
     bool logCalls = false;
+    size_t kept = 0;  // 0: every call
 
+    template <typename T>
+    void Trim(std::vector<T>& records) const {
+        if (kept > 0 && records.size() > kept)
+            records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kept));
+    }
     void Record(std::string call) {
         if (logCalls) Log::Info("[Android] {}", call);
         calls.push_back(std::move(call));
+        Trim(calls);
     }
     void Vibrated(const Buzz& buzz) {
         buzzes.push_back(buzz);
+        Trim(buzzes);
         if (bridge) bridge->OnBuzz(buzz);
     }
 };
@@ -142,6 +150,11 @@ const std::vector<std::string>& RecordingAndroidBridge::calls() const {
 void RecordingAndroidBridge::ClearCalls() {
     state_->calls.clear();
     state_->buzzes.clear();
+}
+void RecordingAndroidBridge::KeepLatestCalls(size_t count) {
+    state_->kept = count;
+    state_->Trim(state_->calls);
+    state_->Trim(state_->buzzes);
 }
 void RecordingAndroidBridge::SetLogCalls(bool logCalls) {
     state_->logCalls = logCalls;

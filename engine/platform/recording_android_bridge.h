@@ -12,6 +12,7 @@
 // What the device has is scripted: the activity, the vibrator service, the VibrationEffect class, and
 // whether its factories give effects; tests take parts away to exercise the fall-backs. A missing
 // part is still asked for (and recorded), and answers null. Handles stay valid after the bridge is gone.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,10 +60,13 @@ public:
     void SetDevice(Device device);
     [[nodiscard]] Device device() const;
 
-    /// Every call so far, oldest first.
+    /// Every call so far, oldest first (the latest `count` of them after KeepLatestCalls).
     [[nodiscard]] const std::vector<std::string>& calls() const;
     /// Forgets every call and buzz recorded so far.
     void ClearCalls();
+    /// From now on only the latest `count` calls and buzzes are kept (0: every one), so that a bridge
+    /// that lives as long as the game holds bounded memory.
+    void KeepLatestCalls(size_t count);
     /// Every call also becomes a log line "[Android] <call>" (off by default).
     void SetLogCalls(bool logCalls);
     /// Every buzz the motor was asked for, oldest first.

@@ -53,6 +53,16 @@ struct SimulatedAdNetwork::State {
     uint64_t sent = 0;
     std::vector<Pending> pending;
     std::vector<std::string> calls;
+    size_t keptCalls = 0;  // 0: every request
+
+    void Record(std::string call) {
+        calls.push_back(std::move(call));
+        Trim();
+    }
+    void Trim() {
+        if (keptCalls > 0 && calls.size() > keptCalls)
+            calls.erase(calls.begin(), calls.end() - static_cast<std::ptrdiff_t>(keptCalls));
+    }
 
     bool initialised = false;
     bool interstitialLoading = false;
@@ -94,13 +104,13 @@ SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : state_(std::make_uni
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 bool SimulatedAdNetwork::isInterstitialReady() {
-    state_->calls.emplace_back("isInterstitialReady");
+    state_->Record("isInterstitialReady");
     return state_->interstitialReady;
 }
 
 void SimulatedAdNetwork::loadInterstitial() {
     State& s = *state_;
-    s.calls.emplace_back("loadInterstitial");
+    s.Record("loadInterstitial");
     if (!s.initialised) {
         s.Send(0.0, [this] {
             events().interstitialAdLoadFailed.Notify("interstitialAdLoadFailed", kNotInitialised);
@@ -122,7 +132,7 @@ void SimulatedAdNetwork::loadInterstitial() {
 
 void SimulatedAdNetwork::showInterstitial() {
     State& s = *state_;
-    s.calls.emplace_back("showInterstitial");
+    s.Record("showInterstitial");
     const AdError* refused = !s.initialised                  ? &kNotInitialised
                              : s.showing != Showing::Nothing ? &kAdOnScreen
                              : !s.interstitialReady          ? &kNoInterstitial
@@ -143,12 +153,12 @@ void SimulatedAdNetwork::showInterstitial() {
 }
 
 bool SimulatedAdNetwork::isRewardedVideoAvailable() {
-    state_->calls.emplace_back("isRewardedVideoAvailable");
+    state_->Record("isRewardedVideoAvailable");
     return state_->rewardedReady;
 }
 
 void SimulatedAdNetwork::loadRewardedVideo() {
-    state_->calls.emplace_back("loadRewardedVideo");
+    state_->Record("loadRewardedVideo");
     LoadRewardedVideo();
 }
 
@@ -175,7 +185,7 @@ void SimulatedAdNetwork::LoadRewardedVideo() {
 
 void SimulatedAdNetwork::showRewardedVideo() {
     State& s = *state_;
-    s.calls.emplace_back("showRewardedVideo");
+    s.Record("showRewardedVideo");
     const AdError* refused = !s.initialised                  ? &kNotInitialised
                              : s.showing != Showing::Nothing ? &kAdOnScreen
                              : !s.rewardedReady              ? &kNoRewardedVideo
@@ -199,7 +209,7 @@ void SimulatedAdNetwork::showRewardedVideo() {
 
 void SimulatedAdNetwork::loadBanner(BannerSize size, BannerPosition position) {
     State& s = *state_;
-    s.calls.push_back(fmt::format("loadBanner({}, {})", size.description, ToString(position)));
+    s.Record(fmt::format("loadBanner({}, {})", size.description, ToString(position)));
     s.bannerSize = size;
     s.bannerPosition = position;
     if (!s.initialised) {
@@ -221,7 +231,7 @@ void SimulatedAdNetwork::loadBanner(BannerSize size, BannerPosition position) {
 
 void SimulatedAdNetwork::displayBanner() {
     State& s = *state_;
-    s.calls.emplace_back("displayBanner");
+    s.Record("displayBanner");
     if (!s.bannerLoaded || s.bannerVisible) return;
     s.bannerVisible = true;
     OnBannerDisplayed();
@@ -320,6 +330,10 @@ const std::vector<std::string>& SimulatedAdNetwork::calls() const {
 }
 void SimulatedAdNetwork::ClearCalls() {
     state_->calls.clear();
+}
+void SimulatedAdNetwork::KeepLatestCalls(size_t count) {
+    state_->keptCalls = count;
+    state_->Trim();
 }
 
 }  // namespace engine

@@ -108,9 +108,12 @@ public:
     [[nodiscard]] size_t pendingNotifications() const;
     [[nodiscard]] const Settings& settings() const;
 
-    /// Every request so far, oldest first.
+    /// Every request so far, oldest first (the latest `count` of them after KeepLatestCalls).
     [[nodiscard]] const std::vector<std::string>& calls() const;
     void ClearCalls();
+    /// From now on only the latest `count` requests are kept (0: every one), so that a client that
+    /// lives as long as the game holds bounded memory.
+    void KeepLatestCalls(size_t count);
 
 protected:
     /// Run when an ad goes on the screen and when it leaves it.

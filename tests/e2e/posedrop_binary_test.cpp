@@ -391,8 +391,121 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
                                "--autoplay",
                                "--levels",
                                "--autoplay-policy",
-                               "--msaa"}) {
+                               "--msaa",
+                               "simulate",
+                               "--out"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not mention " << option;
+    }
+}
+
+// The balance simulation as a designer and the soak run it: the real game, the autoplay player,
+// twenty levels from a fresh store.
+class Simulation : public PosedropBinary {
+protected:
+    Outcome Simulate(const fs::path& out, std::vector<std::string> args) const {
+        args.insert(args.begin(), {"simulate", "--out", out.string()});
+        return Run(args);
+    }
+    /// The rows of `csv` without their last column (the resident memory, which differs run to run).
+    static std::vector<std::string> RowsWithoutMemory(const std::string& csv) {
+        std::vector<std::string> rows;
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line);) rows.push_back(line.substr(0, line.rfind(',')));
+        return rows;
+    }
+    /// The fields of one CSV row.
+    static std::vector<std::string> Fields(const std::string& row) {
+        std::vector<std::string> fields;
+        std::istringstream words(row);
+        for (std::string field; std::getline(words, field, ',');) fields.push_back(field);
+        return fields;
+    }
+};
+
+TEST_F(Simulation, TwentyLevelsAgreeWithTheStoreAndRepeatForTheirSeed) {
+    const fs::path first = Scratch("first"), second = Scratch("second");
+    const Outcome run = Simulate(first, {"--levels", "20", "--seed", "5"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("simulate: level 20/20"), std::string::npos) << "progress: " << run.err;
+    EXPECT_EQ(run.out.find("autoplay:"), std::string::npos) << "the game's log stays off standard output";
+
+    const std::string csv = ReadFile(first / "levels.csv");
+    const std::vector<std::string> rows = RowsWithoutMemory(csv);
+    ASSERT_EQ(rows.size(), 21u) << csv;
+    EXPECT_EQ(rows[0], "level,props_caught,money_earned,TotalMoney,PriceLv,ValueLv,OfflineLv,level_seconds");
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(Fields(rows[i]).at(0), std::to_string(i));
+
+    // The last row's totals are what the store holds after the run (a key never saved holds the value
+    // a new player starts with).
+    const std::vector<std::string> last = Fields(rows.back());
+    const std::vector<std::string> header = Fields(rows[0]);
+    const std::pair<int, std::string> totals[] = {{3, "0"}, {4, "1"}, {5, "1"}, {6, "1"}};
+    for (const auto& [column, startValue] : totals) {
+        SCOPED_TRACE(header[column]);
+        const Outcome stored = Run({"prefs", "--data-dir", (first / "data").string(), "get", header[column]});
+        ASSERT_TRUE(stored.code == 0 || stored.code == 1) << stored.err;
+        EXPECT_EQ(stored.code == 0 ? stored.out : startValue + "\n", last[column] + "\n");
+    }
+
+    // The chart: a PNG of 1200 x 900 pixels (its IHDR holds the size, big-endian).
+    const std::string png = ReadFile(first / "economy.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto word = [&](size_t at) {
+        return (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
+               (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 1200);
+    EXPECT_EQ(word(20), 900);
+
+    const std::string log = ReadFile(first / "posedrop.log");
+    EXPECT_NE(log.find("autoplay: level 20 "), std::string::npos) << "the log tells the levels played";
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+
+    // The same seed plays the same levels.
+    const Outcome again = Simulate(second, {"--levels", "20", "--seed", "5"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(RowsWithoutMemory(ReadFile(second / "levels.csv")), rows);
+}
+
+TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {
+    WriteFile(Scratch("a-file"), "not a folder");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no levels", {"simulate", "--out", Scratch("out").string()}, "--levels"},
+        {"zero levels", {"simulate", "--levels", "0", "--out", Scratch("out").string()}, "--levels"},
+        {"a negative count", {"simulate", "--levels", "-3", "--out", Scratch("out").string()}, "--levels"},
+        {"more levels than a run plays",
+         {"simulate", "--levels", "100001", "--out", Scratch("out").string()},
+         "--levels"},
+        {"levels that are no number",
+         {"simulate", "--levels", "ten", "--out", Scratch("out").string()},
+         "--levels"},
+        {"no output folder", {"simulate", "--levels", "3"}, "--out"},
+        {"an empty output folder", {"simulate", "--levels", "3", "--out", ""}, "--out"},
+        {"an output folder that is a file",
+         {"simulate", "--levels", "3", "--out", Scratch("a-file").string()},
+         "a-file"},
+        {"an empty data folder",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--data-dir", ""},
+         "--data-dir"},
+        {"a policy the player does not know",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--autoplay-policy", "greedy"},
+         "greedy"},
+        {"an unknown option",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--fast"},
+         "--fast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Run(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(Scratch("out") / "data" / "progress.db")) << "nothing was played";
     }
 }
 

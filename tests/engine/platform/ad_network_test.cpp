@@ -310,6 +310,26 @@ TEST(SimulatedAdNetwork, AnAttachedClientDeliversAtTheStartOfAFrameOnUnscaledTim
     EXPECT_DOUBLE_EQ(network->clock(), 0.5);
 }
 
+TEST(SimulatedAdNetwork, KeepsEveryRequestUntilToldToKeepTheLatest) {
+    const auto network = std::make_shared<SimulatedAdNetwork>();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(network->isInterstitialReady());
+    network->displayBanner();
+    EXPECT_EQ(network->calls().size(), 4u);
+    network->KeepLatestCalls(2);
+    EXPECT_EQ(network->calls(), (Lines{"isInterstitialReady", "displayBanner"}));
+    network->loadInterstitial();
+    EXPECT_EQ(network->calls(), (Lines{"displayBanner", "loadInterstitial"}));
+}
+
+// The game's client lives as long as the game: a long run keeps its latest requests, not all of them.
+TEST(DesktopAdNetwork, KeepsOnlyItsLatestRequests) {
+    const auto network = std::make_shared<DesktopAdNetwork>();
+    for (size_t i = 0; i < 3 * DesktopAdNetwork::kKeptCalls; ++i) (void)network->isInterstitialReady();
+    network->displayBanner();
+    ASSERT_EQ(network->calls().size(), DesktopAdNetwork::kKeptCalls);
+    EXPECT_EQ(network->calls().back(), "displayBanner");
+}
+
 TEST(AdNetwork, TheCurrentClientIsProcessWideAndStartsUndriven) {
     AdNetwork::SetCurrent(nullptr);
     AdNetwork& fallback = AdNetwork::Current();

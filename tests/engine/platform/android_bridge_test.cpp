@@ -190,6 +190,36 @@ TEST(DesktopBridge, HasEveryPartRecordsAndRumblesWhatThereIs) {
     EXPECT_EQ(bridge.calls().back(), "vibrate(20)");
 }
 
+// The game's bridge lives as long as the game: a long run keeps its latest calls, not all of them.
+TEST(DesktopBridge, KeepsOnlyItsLatestCallsAndBuzzes) {
+    DesktopAndroidBridge bridge;
+    const auto vibrator = VibratorOf(*bridge.currentActivity());
+    ASSERT_NE(vibrator, nullptr);
+    for (int i = 0; i < 3 * static_cast<int>(DesktopAndroidBridge::kKeptCalls); ++i) vibrator->vibrate(i);
+    ASSERT_EQ(bridge.calls().size(), DesktopAndroidBridge::kKeptCalls);
+    ASSERT_EQ(bridge.buzzes().size(), DesktopAndroidBridge::kKeptCalls);
+    const int last = 3 * static_cast<int>(DesktopAndroidBridge::kKeptCalls) - 1;
+    EXPECT_EQ(bridge.calls().back(), "vibrate(" + std::to_string(last) + ")");
+    EXPECT_EQ(
+        bridge.calls().front(),
+        "vibrate(" + std::to_string(last + 1 - static_cast<int>(DesktopAndroidBridge::kKeptCalls)) + ")");
+    EXPECT_EQ(bridge.buzzes().back().milliseconds, last);
+}
+
+TEST(RecordingBridge, KeepsEveryCallUntilToldToKeepTheLatest) {
+    RecordingAndroidBridge bridge;
+    const auto vibrator = VibratorOf(*bridge.currentActivity());
+    ASSERT_NE(vibrator, nullptr);
+    for (int i = 1; i <= 4; ++i) vibrator->vibrate(i);
+    EXPECT_EQ(bridge.calls().size(), 6u) << "currentActivity, getSystemService and four vibrations";
+    bridge.KeepLatestCalls(2);
+    EXPECT_EQ(bridge.calls(), (std::vector<std::string>{"vibrate(3)", "vibrate(4)"}));
+    vibrator->vibrate(5);
+    EXPECT_EQ(bridge.calls(), (std::vector<std::string>{"vibrate(4)", "vibrate(5)"}));
+    ASSERT_EQ(bridge.buzzes().size(), 2u);
+    EXPECT_EQ(bridge.buzzes().front().milliseconds, 4);
+}
+
 TEST(ControllerRumble, NothingToFeelNeedsNoController) {
     ControllerRumble rumble;
     EXPECT_FALSE(rumble.Rumble(0.0f, 100));

@@ -1,0 +1,214 @@
+#include "app/simulate_command.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/simulate_chart.h"
+#include "engine/core/log.h"
+#include "engine/platform/app_paths.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0;
+constexpr int kIncomplete = 1;
+constexpr int kUnusable = 2;
+
+constexpr const char* kHeader =
+    "level,props_caught,money_earned,TotalMoney,PriceLv,ValueLv,OfflineLv,level_seconds,resident_mb";
+
+/// Without a terminal, a line of progress every this many levels (and after the last).
+constexpr int kProgressEvery = 10;
+
+/// The process's resident memory now, in bytes; 0 where the system does not say.
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+/// Whether `name` is a file the store leaves in its folder.
+bool IsStoreFile(const std::string& name) {
+    return name == "progress.db" || name == "progress.db-wal" || name == "progress.db-shm" ||
+           name == "progress.db-journal" || name.starts_with("progress.db.corrupt-");
+}
+
+/// Makes `dataDir` an empty folder: it may be missing, or hold an earlier simulation's store, which
+/// is deleted. Anything else in it is left and refused. Returns the problem, or an empty string.
+std::string FreshDataFolder(const fs::path& dataDir) {
+    std::error_code error;
+    if (fs::exists(dataDir, error)) {
+        if (!fs::is_directory(dataDir, error)) return dataDir.string() + " is not a folder";
+        std::vector<fs::path> storeFiles;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, error)) {
+            const std::string name = entry.path().filename().string();
+            if (!IsStoreFile(name) || !entry.is_regular_file(error))
+                return fmt::format(
+                    "{} holds {}, which is not a store of an earlier simulation; give "
+                    "another --out, or --data-dir to play from a store as it is",
+                    dataDir.string(), name);
+            storeFiles.push_back(entry.path());
+        }
+        if (error) return fmt::format("cannot read the folder {}: {}", dataDir.string(), error.message());
+        for (const fs::path& file : storeFiles) {
+            if (!fs::remove(file, error) && error)
+                return fmt::format("cannot delete {}: {}", file.string(), error.message());
+        }
+    }
+    return engine::EnsureDirectory(dataDir);
+}
+
+std::string Row(const game::LevelRecord& r, int64_t residentBytes) {
+    return fmt::format("{},{},{},{},{},{},{},{:.3f},{:.1f}\n", r.level, r.propsCaught, r.moneyEarned,
+                       r.totalMoney, r.priceLv, r.valueLv, r.offlineLv, r.levelSeconds,
+                       static_cast<double>(residentBytes) / (1024.0 * 1024.0));
+}
+
+/// The log's "error: " lines: how many, and the first.
+struct LogErrors {
+    int count = 0;
+    std::string first;
+};
+
+LogErrors ErrorLines(const fs::path& log) {
+    LogErrors errors;
+    std::ifstream file(log);
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with("error: ")) continue;
+        if (errors.count++ == 0) errors.first = line;
+    }
+    return errors;
+}
+
+}  // namespace
+
+Options SimulationGameOptions(const SimulateOptions& simulate, const fs::path& dataDir) {
+    Options options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.seed = simulate.seed;
+    options.logFile = simulate.out / "posedrop.log";
+    options.autoplay = true;
+    options.levels = simulate.levels;
+    options.autoplayPolicy = simulate.policy;
+    // The player ends the run after its last level; this only ends one that has stopped playing.
+    options.seconds = kMaxSecondsPerLevel * simulate.levels;
+    return options;
+}
+
+int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& output,
+                       const LevelRunner& runner) {
+    std::ostream& err = output.err;
+    const auto unusable = [&](const std::string& problem) {
+        err << "simulate: " << problem << '\n';
+        return kUnusable;
+    };
+    if (const std::string problem = engine::EnsureDirectory(simulate.out); !problem.empty())
+        return unusable(problem);
+    const fs::path csvPath = simulate.out / "levels.csv", chartPath = simulate.out / "economy.png",
+                   logPath = simulate.out / "posedrop.log";
+    std::ofstream csv(csvPath, std::ios::binary | std::ios::trunc);
+    if (!csv) return unusable("cannot write " + csvPath.string());
+    csv << kHeader << '\n' << std::flush;
+
+    const fs::path dataDir = simulate.dataDir.value_or(simulate.out / "data");
+    if (!simulate.dataDir) {
+        if (const std::string problem = FreshDataFolder(dataDir); !problem.empty()) return unusable(problem);
+    } else if (const std::string problem = engine::EnsureDirectory(dataDir); !problem.empty()) {
+        return unusable(problem);
+    }
+    std::error_code ignored;
+    fs::remove(logPath, ignored);  // the log of this run alone
+    err << fmt::format("simulate: {} levels, seed {}, policy {}; data folder {} ({}); log {}\n",
+                       simulate.levels, simulate.seed, game::PurchasePolicyName(simulate.policy),
+                       dataDir.string(), simulate.dataDir ? "played from as it is" : "fresh",
+                       logPath.string());
+
+    std::vector<game::LevelRecord> records;
+    records.reserve(static_cast<size_t>(simulate.levels));
+    const auto start = std::chrono::steady_clock::now();
+    const auto secondsSoFar = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    bool progressShown = false;
+    const auto onLevel = [&](const game::LevelRecord& record) {
+        records.push_back(record);
+        csv << Row(record, ResidentBytes()) << std::flush;
+        const int done = static_cast<int>(records.size());
+        const double seconds = secondsSoFar();
+        const double rate = seconds > 0.0 ? done / seconds : 0.0;
+        if (output.progressInPlace) {
+            err << fmt::format("\rsimulate: level {}/{}  {:.1f} levels/s  TotalMoney {}   ", done,
+                               simulate.levels, rate, record.totalMoney)
+                << std::flush;
+            progressShown = true;
+        } else if (done % kProgressEvery == 0 || done == simulate.levels) {
+            err << fmt::format("simulate: level {}/{}, {:.1f} levels/s, TotalMoney {}\n", done,
+                               simulate.levels, rate, record.totalMoney)
+                << std::flush;
+        }
+    };
+
+    engine::Log::SetStdoutEnabled(false);
+    const int gameCode = runner(SimulationGameOptions(simulate, dataDir), onLevel);
+    engine::Log::SetStdoutEnabled(true);
+    if (progressShown) err << '\n';
+    csv.close();
+    const double seconds = secondsSoFar();
+
+    int code = kDone;
+    const int played = static_cast<int>(records.size());
+    if (gameCode != 0) {
+        err << fmt::format("simulate: the game ended with exit code {} after {} of {} levels\n", gameCode,
+                           played, simulate.levels);
+        code = kIncomplete;
+    } else if (played < simulate.levels) {
+        err << fmt::format(
+            "simulate: the player stopped after {} of {} levels (no level ended within {:.0f} game "
+            "seconds); see {}\n",
+            played, simulate.levels, kMaxSecondsPerLevel, logPath.string());
+        code = kIncomplete;
+    }
+    EconomyChart chart;
+    chart.title = fmt::format("posedrop economy: {} level{}", played, played == 1 ? "" : "s");
+    chart.subtitle =
+        fmt::format("seed {}, purchase policy {}", simulate.seed, game::PurchasePolicyName(simulate.policy));
+    const std::string chartProblem = DrawEconomyChart(records, chartPath, chart);
+    if (!chartProblem.empty()) {
+        err << "simulate: no chart: " << chartProblem << '\n';
+        code = kIncomplete;
+    }
+
+    std::ostream& out = output.out;
+    out << fmt::format("wrote {} ({} level{}){}\n", csvPath.string(), played, played == 1 ? "" : "s",
+                       chartProblem.empty() ? " and " + chartPath.string() : "");
+    if (played > 0) {
+        const game::LevelRecord& last = records.back();
+        out << fmt::format(
+            "{} levels in {:.1f} s ({:.1f} levels/s); TotalMoney {}, PriceLv {}, ValueLv {}, "
+            "OfflineLv {}\n",
+            played, seconds, seconds > 0.0 ? played / seconds : 0.0, last.totalMoney, last.priceLv,
+            last.valueLv, last.offlineLv);
+    }
+    const LogErrors errors = ErrorLines(logPath);
+    if (errors.count == 0) {
+        out << "log: " << logPath.string() << " (no error lines)\n";
+    } else {
+        out << fmt::format("log: {} ({} error line{}; the first: {})\n", logPath.string(), errors.count,
+                           errors.count == 1 ? "" : "s", errors.first);
+    }
+    return code;
+}
+
+}  // namespace app
