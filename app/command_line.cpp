@@ -93,7 +93,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "  as PNG in window runs)\n"
         "Settings: posedrop prefs [--data-dir DIR] dump | get KEY | set KEY int|float|text VALUE\n"
         "Balance simulation: posedrop simulate --levels N --out DIR [--seed S] [--autoplay-policy P]\n"
-        "  [--data-dir D] (posedrop simulate --help for more)");
+        "  [--session-levels K [--away-minutes M]] [--data-dir D] (posedrop simulate --help for more)");
 
     std::string screen, clock, dataDir, logFile, input, capture, deviceModel, osDescription, ads, adLatency,
         msaa;
@@ -225,6 +225,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                              "Which upgrades the player buys while affordable: cheapest "
                                              "(default: the cheapest first), none, price, value or offline")
                                 ->type_name("POLICY");
+    simulate
+        ->add_option("--session-levels", sim.sessionLevels,
+                     "Close the game and start it again after every K levels, as a player comes back "
+                     "(default: one session for all the levels); the first session starts at " +
+                         std::string(kSimulationStartClock))
+        ->type_name("K")
+        ->check(CLI::Range(1, kMaxSimulatedLevels));
+    auto* simAwayOption =
+        simulate->add_option("--away-minutes", sim.awayMinutes,
+                             "With --session-levels: the game minutes between a session's end and the next "
+                             "start, paid as offline earnings (default 60, 0 to " +
+                                 std::to_string(kMaxAwayMinutes) + ")");
+    simAwayOption->type_name("M")->check(CLI::Range(0, kMaxAwayMinutes));
     auto* simDataDirOption = simulate->add_option(
         "--data-dir", simDataDir,
         "Play from this data folder's store as it is (default: DIR/data, emptied of an earlier "
@@ -255,6 +268,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (*simulate) {
         if (simOut.empty()) return fail("simulate --out takes a folder; got an empty path");
+        if (simAwayOption->count() > 0 && sim.sessionLevels == 0)
+            return fail("simulate --away-minutes is the time between sessions: give --session-levels too");
         if (simDataDirOption->count() > 0 && simDataDir.empty())
             return fail("simulate --data-dir takes a folder; got an empty path");
         if (simPolicyOption->count() > 0) {

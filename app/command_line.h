@@ -69,7 +69,16 @@ struct SimulateOptions {
     uint32_t seed = 1;
     /// The autoplay player's purchase policy.
     game::PurchasePolicy policy = game::PurchasePolicy::Cheapest;
+    /// Levels a session plays before the game is closed and started again; 0: one session for all.
+    int sessionLevels = 0;
+    /// Game minutes between one session's end and the next one's start (the offline earnings).
+    int awayMinutes = 60;
 };
+
+/// The first session's local time when the simulation plays several ("YYYY-MM-DD HH:MM:SS").
+inline constexpr const char* kSimulationStartClock = "2027-01-04 09:00:00";
+/// The longest time away between two sessions, in minutes (a year).
+constexpr int kMaxAwayMinutes = 525600;
 
 /// The most levels one simulation plays (a few hours of machine time).
 constexpr int kMaxSimulatedLevels = 100000;

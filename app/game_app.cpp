@@ -106,6 +106,10 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
     std::filesystem::create_directories(dataDir, ignored);
     Log::OpenFile(options.logFile ? *options.logFile : dataDir / "posedrop.log");
 
+    // Each run is a launch of its own, also the second in one process (the simulation's sessions).
+    game::ResetLaunchState();
+    engine::DeviceInfo::ResetToDefaults();
+
     // The phone's services: the device it reports, and the bridge to Android (on a desktop it records
     // the calls and rumbles a game controller in a window).
     if (options.deviceModel) engine::DeviceInfo::SetDeviceModel(*options.deviceModel);

@@ -3,11 +3,16 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,51 @@ Options SimulationGameOptions(const SimulateOptions& simulate, const fs::path& d
     return options;
 }
 
+namespace {
+
+/// `clock` moved on by `seconds` (calendar arithmetic on the fields; no time zone is involved).
+std::tm Later(std::tm clock, double seconds) {
+    const std::time_t moved = timegm(&clock) + static_cast<std::time_t>(std::llround(seconds));
+    std::tm result{};
+    gmtime_r(&moved, &result);
+    result.tm_isdst = -1;
+    return result;
+}
+
+/// Plays the simulation's levels: one run of the game, or with sessions one run every
+/// `sessionLevels` levels from the same store, each starting `awayMinutes` after the one before ended
+/// (in game time, so the player's offline earnings are offered). Rows are numbered across sessions.
+/// Returns the first non-zero exit code of a run, or 0.
+int PlaySessions(const SimulateOptions& simulate, const fs::path& dataDir, const LevelRunner& runner,
+                 const std::function<void(const game::LevelRecord&)>& onLevel,
+                 const std::vector<game::LevelRecord>& records) {
+    if (simulate.sessionLevels <= 0) return runner(SimulationGameOptions(simulate, dataDir), onLevel);
+    std::tm clock{};
+    std::istringstream(kSimulationStartClock) >> std::get_time(&clock, "%Y-%m-%d %H:%M:%S");
+    clock.tm_isdst = -1;
+    while (static_cast<int>(records.size()) < simulate.levels) {
+        const int before = static_cast<int>(records.size());
+        SimulateOptions session = simulate;
+        session.levels = std::min(simulate.sessionLevels, simulate.levels - before);
+        Options options = SimulationGameOptions(session, dataDir);
+        options.clock = clock;
+        // Each session its own seed, so that sessions do not replay one another's choices.
+        options.seed = simulate.seed + static_cast<uint32_t>(before);
+        double played = 0.0;
+        const int code = runner(options, [&](const game::LevelRecord& record) {
+            game::LevelRecord numbered = record;
+            numbered.level = before + record.level;
+            played += record.levelSeconds;
+            onLevel(numbered);
+        });
+        if (code != 0 || static_cast<int>(records.size()) < before + session.levels) return code;
+        clock = Later(clock, played + 60.0 * simulate.awayMinutes);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& output,
                        const LevelRunner& runner) {
     std::ostream& err = output.err;
@@ -130,8 +180,13 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     }
     std::error_code ignored;
     fs::remove(logPath, ignored);  // the log of this run alone
-    err << fmt::format("simulate: {} levels, seed {}, policy {}; data folder {} ({}); log {}\n",
-                       simulate.levels, simulate.seed, game::PurchasePolicyName(simulate.policy),
+    const std::string sessions =
+        simulate.sessionLevels > 0
+            ? fmt::format(", sessions of {} level{} {} minutes apart from {}", simulate.sessionLevels,
+                          simulate.sessionLevels == 1 ? "" : "s", simulate.awayMinutes, kSimulationStartClock)
+            : std::string();
+    err << fmt::format("simulate: {} levels{}, seed {}, policy {}; data folder {} ({}); log {}\n",
+                       simulate.levels, sessions, simulate.seed, game::PurchasePolicyName(simulate.policy),
                        dataDir.string(), simulate.dataDir ? "played from as it is" : "fresh",
                        logPath.string());
 
@@ -161,7 +216,7 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     };
 
     engine::Log::SetStdoutEnabled(false);
-    const int gameCode = runner(SimulationGameOptions(simulate, dataDir), onLevel);
+    const int gameCode = PlaySessions(simulate, dataDir, runner, onLevel, records);
     engine::Log::SetStdoutEnabled(true);
     if (progressShown) err << '\n';
     csv.close();
@@ -184,6 +239,9 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     chart.title = fmt::format("posedrop economy: {} level{}", played, played == 1 ? "" : "s");
     chart.subtitle =
         fmt::format("seed {}, purchase policy {}", simulate.seed, game::PurchasePolicyName(simulate.policy));
+    if (simulate.sessionLevels > 0)
+        chart.subtitle += fmt::format(", a session every {} level{}, {} minutes away", simulate.sessionLevels,
+                                      simulate.sessionLevels == 1 ? "" : "s", simulate.awayMinutes);
     const std::string chartProblem = DrawEconomyChart(records, chartPath, chart);
     if (!chartProblem.empty()) {
         err << "simulate: no chart: " << chartProblem << '\n';

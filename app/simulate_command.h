@@ -9,6 +9,11 @@
 // only column that differs between two runs of one seed). After the last level DIR/economy.png
 // charts the money and the upgrade levels over the levels.
 //
+// Sessions (--session-levels K, --away-minutes M): the game is closed after every K levels and
+// started again M game minutes later from the same store, as a player comes back, so the offline
+// earnings and the props a start spawns take part; the first session's clock is
+// kSimulationStartClock, each session's seed the run's plus the levels played before it, and the rows
+// are numbered across the sessions. Without it the levels are one session.
 // The store: DIR/data unless --data-dir names one. DIR/data is started afresh each run: an earlier
 // simulation's store there is deleted; a folder holding anything else is refused. A --data-dir
 // store is played from as it stands and keeps what the run did.

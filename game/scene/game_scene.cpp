@@ -1,8 +1,15 @@
 #include "game/scene/game_scene.h"
 
+#include "game/core/event_center.h"
+#include "game/core/level_manager.h"
+#include "game/economy/offline_reward.h"
+
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
+#include "game/services/android_taptic.h"
+#include "game/services/audio_manager.h"
 #include "game/services/vibrator_manager.h"
+#include "game/services/video_manager.h"
 
 namespace game {
 
@@ -32,6 +39,16 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
+}
+
+void ResetLaunchState() {
+    EventCenter::ResetForTests();
+    VibratorManager::ResetForTests();
+    AudioManager::ResetForTests();
+    LevelManager::ResetForTests();
+    OfflineReward::ResetForTests();
+    AndroidTaptic::ResetForTests();
+    VideoManager::ResetForTests();
 }
 
 }  // namespace game

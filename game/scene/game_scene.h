@@ -17,4 +17,10 @@ struct GameSceneOptions {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
 
+/// Puts the game's class-level state (the event table, the single instances, the once-a-launch flags
+/// such as the offline panel's) back to what a fresh launch of the app starts with, so that a process
+/// can play the game more than once as separate launches (the balance simulation's sessions). Call it
+/// when no game scene exists.
+void ResetLaunchState();
+
 }  // namespace game

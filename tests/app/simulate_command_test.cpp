@@ -228,5 +228,66 @@ TEST_F(Simulate, TheSummaryCountsTheLogsErrorLines) {
         << out.str();
 }
 
+// With sessions the game is started again every K levels from the same store: each run plays at most
+// K levels, starts the time away after the one before ended (its levels' game seconds plus the
+// minutes away), gets a seed of its own, and its rows continue the numbering.
+TEST_F(Simulate, SessionsStartTheGameAgainLaterAndNumberTheRowsOnward) {
+    SimulateOptions simulate = Levels(7);
+    simulate.sessionLevels = 3;
+    simulate.awayMinutes = 30;
+    std::vector<Options> runs;
+    std::ostringstream out, err;
+    const int code =
+        RunSimulateCommand(simulate, {out, err, false}, [&](const Options& options, const auto& onLevel) {
+            runs.push_back(options);
+            for (int level = 1; level <= options.levels; ++level) onLevel(Record(level));
+            return 0;
+        });
+    ASSERT_EQ(code, 0) << err.str();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].levels, 3);
+    EXPECT_EQ(runs[1].levels, 3);
+    EXPECT_EQ(runs[2].levels, 1);
+    EXPECT_EQ(runs[0].seed, 7u);
+    EXPECT_EQ(runs[1].seed, 10u);
+    EXPECT_EQ(runs[2].seed, 13u);
+    for (const Options& run : runs) {
+        EXPECT_EQ(run.dataDir, runs[0].dataDir) << "every session plays from the one store";
+        ASSERT_TRUE(run.clock.has_value());
+    }
+    std::tm first = *runs[0].clock, second = *runs[1].clock, third = *runs[2].clock;
+    EXPECT_EQ(first.tm_year, 2027 - 1900);
+    // Levels 1-3 of Record take 20.125 + 20.25 + 20.375 s (rounded to 61), then 30 minutes away.
+    EXPECT_EQ(timegm(&second) - timegm(&first), 61 + 1800);
+    EXPECT_EQ(timegm(&third) - timegm(&second), 61 + 1800);
+
+    std::ifstream csv(outDir / "levels.csv");
+    std::stringstream text;
+    text << csv.rdbuf();
+    const std::vector<std::string> rows = Lines(text.str());
+    ASSERT_EQ(rows.size(), 8u);
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(rows[static_cast<size_t>(row)].substr(0, rows[static_cast<size_t>(row)].find(',')),
+                  std::to_string(row));
+    EXPECT_NE(err.str().find("sessions of 3 levels 30 minutes apart"), std::string::npos) << err.str();
+}
+
+// A session that ends early ends the simulation: no later session is started.
+TEST_F(Simulate, ASessionThatStopsEarlyStartsNoOther) {
+    SimulateOptions simulate = Levels(6);
+    simulate.sessionLevels = 2;
+    int runs = 0;
+    std::ostringstream out, err;
+    const int code =
+        RunSimulateCommand(simulate, {out, err, false}, [&](const Options&, const auto& onLevel) {
+            ++runs;
+            onLevel(Record(1));  // one of its two levels
+            return 0;
+        });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(err.str().find("after 1 of 6 levels"), std::string::npos) << err.str();
+}
+
 }  // namespace
 }  // namespace app

@@ -468,6 +468,27 @@ TEST_F(Simulation, TwentyLevelsAgreeWithTheStoreAndRepeatForTheirSeed) {
     EXPECT_EQ(RowsWithoutMemory(ReadFile(second / "levels.csv")), rows);
 }
 
+// Sessions are launches of their own in one process: each start after the first offers the offline
+// earnings of the time away, and the player claims them (a launch that kept the last one's
+// once-a-launch state would show no panel).
+TEST_F(Simulation, EverySessionAfterTheFirstIsOfferedItsTimeAway) {
+    const fs::path out = Scratch("sessions");
+    const Outcome run = Simulate(out, {"--levels", "3", "--session-levels", "1", "--away-minutes", "120"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string log = ReadFile(out / "posedrop.log");
+    size_t claims = 0;
+    for (size_t at = log.find("autoplay: claimed the offline earnings, "); at != std::string::npos;
+         at = log.find("autoplay: claimed the offline earnings, ", at + 1))
+        ++claims;
+    EXPECT_EQ(claims, 2u) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    const std::vector<std::string> rows = RowsWithoutMemory(ReadFile(out / "levels.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    const Outcome stored = Run({"prefs", "--data-dir", (out / "data").string(), "get", "TotalMoney"});
+    ASSERT_EQ(stored.code, 0) << stored.err;
+    EXPECT_EQ(stored.out, Fields(rows.back()).at(3) + "\n");
+}
+
 TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {
     WriteFile(Scratch("a-file"), "not a folder");
     struct Case {
@@ -499,6 +520,16 @@ TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {
         {"an unknown option",
          {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--fast"},
          "--fast"},
+        {"sessions of no level",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--session-levels", "0"},
+         "--session-levels"},
+        {"time away without sessions",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--away-minutes", "30"},
+         "--session-levels"},
+        {"a negative time away",
+         {"simulate", "--levels", "3", "--out", Scratch("out").string(), "--session-levels", "1",
+          "--away-minutes", "-5"},
+         "--away-minutes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
