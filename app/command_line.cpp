@@ -145,7 +145,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--clock", clock, "The local time at the start, \"YYYY-MM-DD HH:MM:SS\"");
     cli.add_option("--input", input, "Play scripted input from FILE (format below)")
         ->check(CLI::ExistingFile);
-    cli.add_option("--capture", capture, "Window runs: write the last frame to FILE as PNG on exit");
+    auto* captureOption =
+        cli.add_option("--capture", capture, "Window runs: write the last frame to FILE as PNG on exit");
     auto* model =
         cli.add_option("--device-model", deviceModel,
                        "The phone's model string (default \"Desktop\"); one with \"Pad\" or \"Pod\" "
@@ -321,6 +322,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (autoplay->count() > 0 && o.demo) return fail("--autoplay plays the game, not the --demo scene");
     if (dataDirOption->count() > 0 && dataDir.empty())
         return fail("--data-dir takes a folder; got an empty path");
+    if (captureOption->count() > 0 && capture.empty())
+        return fail("--capture takes a file name; got an empty path");
+    if (o.headless && !capture.empty())
+        return fail("--capture writes the window's last frame, and a --headless run draws none");
     if (!dataDir.empty()) o.dataDir = dataDir;
     if (!logFile.empty()) o.logFile = logFile;
     if (!input.empty()) o.input = input;

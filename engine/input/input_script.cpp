@@ -108,6 +108,12 @@ ParsedInputScript ParseInputScript(std::string_view text) {
         const size_t newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        // A NUL would cut a name short where the system takes it: a capture would write another file.
+        if (line.find('\0') != std::string_view::npos) {
+            result.error = InputScriptError{lineNumber, "the line holds a NUL byte"};
+            result.actions.clear();
+            return result;
+        }
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         InputAction action;

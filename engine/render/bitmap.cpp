@@ -3,6 +3,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -16,12 +19,26 @@ std::array<uint8_t, 4> Bitmap::At(int x, int y) const {
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-bool WritePng(const std::filesystem::path& path, const Bitmap& image) {
+std::vector<uint8_t> EncodePng(const Bitmap& image) {
+    std::vector<uint8_t> bytes;
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4u) {
-        Log::Error("cannot write {}: the image is empty or its size does not match its pixels",
-                   path.string());
-        return false;
+        Log::Error("cannot encode a PNG: the image is empty or its size does not match its pixels");
+        return bytes;
     }
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* first = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), first, first + size);
+    };
+    if (stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4) == 0) {
+        Log::Error("cannot encode a PNG of {} x {} pixels", image.width, image.height);
+        bytes.clear();
+    }
+    return bytes;
+}
+
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     if (path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
@@ -30,12 +47,33 @@ bool WritePng(const std::filesystem::path& path, const Bitmap& image) {
             return false;
         }
     }
-    if (stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                       image.width * 4) == 0) {
-        Log::Error("cannot write {}: the PNG writer failed (is the folder writable?)", path.string());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("cannot write {}: {}", path.string(), std::strerror(errno));
+        return false;
+    }
+    // A full disk shows at the write or only when the buffered rest goes out at the close: both count.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (!written || error != 0) {
+        Log::Error("cannot write {}: {}", path.string(), std::strerror(error != 0 ? error : EIO));
+        // What was written of it is no picture; a device such as /dev/full stays as it is.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
         return false;
     }
     return true;
+}
+
+bool WritePng(const std::filesystem::path& path, const Bitmap& image) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4u) {
+        Log::Error("cannot write {}: the image is empty or its size does not match its pixels",
+                   path.string());
+        return false;
+    }
+    const std::vector<uint8_t> bytes = EncodePng(image);
+    return !bytes.empty() && WriteFileBytes(path, bytes);
 }
 
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {

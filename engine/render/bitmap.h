@@ -19,6 +19,11 @@ struct Bitmap {
     [[nodiscard]] std::array<uint8_t, 4> At(int x, int y) const;
 };
 
+/// The PNG file of `image`; empty, with an error line, when the image is empty or does not match its size.
+[[nodiscard]] std::vector<uint8_t> EncodePng(const Bitmap& image);
+/// Writes `bytes` to the file at `path` (making its folder). False, with an error line naming the
+/// cause, when any of it could not be written (a full disk included); a partly written file is removed.
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 /// Writes `image` as a PNG at `path` (making its folder). False, with an error line, when it fails.
 bool WritePng(const std::filesystem::path& path, const Bitmap& image);
 /// Reads a PNG (or any image stb reads) as RGBA; nothing, with an error line, when it cannot.

@@ -84,11 +84,13 @@ bool Renderer::WriteLastFrame(const std::filesystem::path& path) const {
 void Renderer::EndOfFrame() {
     if (!pendingCaptures_.empty()) {
         std::optional<Bitmap> image = ReadFrame();
+        // The frame is encoded once however many files it goes to.
+        const std::vector<uint8_t> png = image ? EncodePng(*image) : std::vector<uint8_t>();
         for (const std::filesystem::path& path : pendingCaptures_) {
             if (!image) {
                 Log::Error("cannot capture {}: nothing is drawn without a window", path.string());
                 ++capturesFailed_;
-            } else if (WritePng(path, *image)) {
+            } else if (!png.empty() && WriteFileBytes(path, png)) {
                 Log::Info("screenshot written to {}", path.string());
             } else {
                 ++capturesFailed_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -115,7 +116,7 @@ TEST(InputScriptParse, SortsByTimeKeepingFileOrderForEqualTimesAndKeepsLineNumbe
 }
 
 struct BadLine {
-    const char* text;
+    std::string_view text;
     const char* message;
 };
 
@@ -149,10 +150,14 @@ TEST(InputScriptParse, MalformedLineGivesItsNumberAndWhatIsWrong) {
         {"1 capture", "capture takes a file name"},
         {"1 capture   # where to?", "capture takes a file name"},
         {"1 Capture a.png", "unknown action 'Capture'"},
+        {std::string_view("1 capture a.png\0/../../b.png", 28), "the line holds a NUL byte"},
+        {std::string_view("1 click Start\0Game", 18), "the line holds a NUL byte"},
+        {std::string_view("1 release # \0", 13), "the line holds a NUL byte"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
-        const ParsedInputScript parsed = ParseInputScript(std::string("0 release\n# next\n") + c.text + "\n");
+        const ParsedInputScript parsed =
+            ParseInputScript(std::string("0 release\n# next\n").append(c.text).append("\n"));
         ASSERT_TRUE(parsed.error);
         EXPECT_EQ(parsed.error->line, 3);
         EXPECT_EQ(parsed.error->message, c.message);

@@ -346,5 +346,31 @@ TEST(PngFile, BadFilesAndPathsGiveAnErrorLineAndNoCrash) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PngFile, AWriteThatDoesNotReachTheFileIsAFailureWithItsCause) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("posedrop-render-dest-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "a-folder");
+    const Bitmap image{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}};
+    struct Case {
+        std::filesystem::path path;
+        std::string cause;
+    };
+    std::vector<Case> cases = {
+        {dir / "a-folder", "Is a directory"},
+        {dir / std::string(5000, 'n'), "too long"},
+    };
+    // A full disk: the open succeeds and the bytes are lost at the write or the close.
+    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", "No space left on device"});
+    for (const Case& c : cases) {
+        Log::Capture log;
+        EXPECT_FALSE(WritePng(c.path, image)) << c.path.string().substr(0, 80);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find(c.cause), std::string::npos) << log.lines().back().substr(0, 200);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a-folder"));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace engine

@@ -167,6 +167,7 @@ TEST_F(GameSceneDrop, ARunKilledBetweenTheLevelAndThePayStartsAgainWithTheWholeC
     ClearTheField();  // the catch is the twelve props placed below, whatever the limbs would reach
     SteerRight(1.5f);
     Run(0.5f);
+    ClearTheField();  // the catch is the twelve props put into it below, not what the drop reaches
     Click(Named("DropBtn"));
     Run(drop_values::kDropTime + 1.2f);  // at the bottom, the catch is on
     CatchProps(12);                      // with the defaults the box pays 25 at the 5th and 50 at the 10th
