@@ -46,6 +46,9 @@ constexpr float kUnattendedAdSeconds = 5.0f;
 /// its input script.
 constexpr int kExitCaptureFailed = 4;
 
+/// The exit code of an autoplay run whose player gave up on a level it could not finish.
+constexpr int kExitAutoplayGaveUp = 5;
+
 /// The largest input script read (a script of a thousand levels is well under a megabyte).
 constexpr std::uintmax_t kMaxInputScriptBytes = 16u << 20;
 
@@ -193,6 +196,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
                 exitCode = 1;
         }
         if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
+        if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
+            exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
+            exitCode = kExitAutoplayGaveUp;
         scene.Shutdown();
         engine::AdNetwork::SetCurrent(nullptr);
     }

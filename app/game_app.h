@@ -13,7 +13,8 @@ namespace app {
 
 /// The process exit code: 0 on a normal end, 1 when the run could not start (no display, say),
 /// 2 for bad input (a malformed input script), 3 when the input script named objects that were not
-/// on the screen.
+/// on the screen, 4 when a window run's capture could not be written, 5 when the autoplay player gave
+/// up on a level it could not finish.
 int RunGame(const Options& options);
 /// RunGame with `beforeLoad` run on the built scene, its services and the ad network in place, just
 /// before it loads: test drivers add what they need to look at (a request for an ad, say).

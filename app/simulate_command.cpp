@@ -220,10 +220,16 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     engine::Log::SetStdoutEnabled(true);
     if (progressShown) err << '\n';
     csv.close();
+    const bool rowsWritten = !csv.fail();
     const double seconds = secondsSoFar();
 
     int code = kDone;
     const int played = static_cast<int>(records.size());
+    if (!rowsWritten) {
+        err << fmt::format("simulate: the rows could not be written to {} (is the disk full?)\n",
+                           csvPath.string());
+        code = kIncomplete;
+    }
     if (gameCode != 0) {
         err << fmt::format("simulate: the game ended with exit code {} after {} of {} levels\n", gameCode,
                            played, simulate.levels);
@@ -249,8 +255,12 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     }
 
     std::ostream& out = output.out;
-    out << fmt::format("wrote {} ({} level{}){}\n", csvPath.string(), played, played == 1 ? "" : "s",
-                       chartProblem.empty() ? " and " + chartPath.string() : "");
+    if (rowsWritten)
+        out << fmt::format("wrote {} ({} level{}){}\n", csvPath.string(), played, played == 1 ? "" : "s",
+                           chartProblem.empty() ? " and " + chartPath.string() : "");
+    else if (chartProblem.empty())
+        out << fmt::format("wrote {} ({} level{}); no rows\n", chartPath.string(), played,
+                           played == 1 ? "" : "s");
     if (played > 0) {
         const game::LevelRecord& last = records.back();
         out << fmt::format(

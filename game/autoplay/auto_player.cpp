@@ -229,8 +229,12 @@ void AutoPlayer::Frame() {
     }
     if (inLevel_ && !stuckReported_ && now - levelStartedAt_ > kStuckSeconds) {
         stuckReported_ = true;
-        Log::Error("autoplay: level {} has not ended {:.0f} s after its start", levelsFinished_ + 1,
-                   kStuckSeconds);
+        gaveUp_ = true;
+        Log::Error(
+            "autoplay: level {} has not ended {:.0f} s after its start; the player gives up and ends "
+            "the run",
+            levelsFinished_ + 1, kStuckSeconds);
+        if (engine::FrameLoop* loop = engine::FrameLoop::Find(scene_)) loop->Quit();
     }
     if (finger_.busy())
         idleSince_ = now;

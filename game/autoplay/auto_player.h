@@ -28,8 +28,9 @@
 // Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
 // frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
 // A press that did not take (the start or done button still there two seconds later, the drop button
-// still showing) is made again. A level that has not ended after kStuckSeconds is reported once as an
-// error line.
+// still showing) is made again. A level that has not ended after kStuckSeconds (a level that cannot be
+// played, say one with no pose to take) is reported as an error line and the player ends the run
+// (gaveUp(): the app exits with its own code).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,6 +104,8 @@ public:
     void OnLevelFinished(std::function<void(const LevelRecord&)> listener);
     /// The levels finished so far.
     [[nodiscard]] int levelsFinished() const { return levelsFinished_; }
+    /// Whether a level stuck past kStuckSeconds made the player give up and end the run.
+    [[nodiscard]] bool gaveUp() const { return gaveUp_; }
 
 private:
     enum class Stage { StartView, Posing, Riding, Waiting };
@@ -172,6 +175,7 @@ private:
     engine::Vector3 lastCamera_{0.0f};
     double cameraStillSince_ = 0.0;
     bool stuckReported_ = false;
+    bool gaveUp_ = false;
     int levelsFinished_ = 0;
     bool quit_ = false;
 

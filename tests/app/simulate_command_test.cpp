@@ -289,5 +289,17 @@ TEST_F(Simulate, ASessionThatStopsEarlyStartsNoOther) {
     EXPECT_NE(err.str().find("after 1 of 6 levels"), std::string::npos) << err.str();
 }
 
+// Rows that never reach the file are no success: a levels.csv that cannot take them (here the full
+// device) makes the run exit 1 and say so, and the summary does not claim them.
+TEST_F(Simulate, RowsThatCannotBeWrittenAreReportedAndExitOne) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    fs::create_directories(outDir);
+    fs::create_symlink("/dev/full", outDir / "levels.csv");
+    const Outcome run = Run(Levels(3), 3);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("the rows could not be written to"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("levels.csv (3 levels)"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace app

@@ -350,4 +350,14 @@ TEST_F(Autoplay, CommandLinesThatCannotPlayAreRefused) {
     }
 }
 
+// A stored level below the first has no pose to take: the player cannot finish it, says so once and
+// ends the run with its own exit code instead of waiting for ever.
+TEST_F(Autoplay, ALevelItCannotFinishEndsTheRunWithExitFive) {
+    Store(dataDir_, "NowLevel", "int", "-5");
+    std::vector<std::string> out;
+    EXPECT_EQ(Play(dataDir_, "--levels 2", &out), 5) << ::testing::PrintToString(out);
+    const std::vector<std::string> stuck = Matching(out, "error: autoplay: level 1 has not ended");
+    EXPECT_EQ(stuck.size(), 1u) << ::testing::PrintToString(out);
+    EXPECT_TRUE(LevelLines(out).empty());
+}
 }  // namespace
