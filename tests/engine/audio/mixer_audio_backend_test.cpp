@@ -56,7 +56,7 @@ protected:
         fs::remove(file);
         driver.emplace("SDL_AUDIODRIVER", "disk");
         output.emplace("SDL_DISKAUDIOFILE", file.string());
-        if (!mixer.Open()) GTEST_SKIP() << "SDL_mixer cannot open an audio device here";
+        if (!mixer.Open()) GTEST_SKIP() << "SDL cannot open an audio device here";
         if (mixer.driver() != "disk")
             GTEST_SKIP() << "SDL opened '" << mixer.driver() << "', not the disk driver";
     }
