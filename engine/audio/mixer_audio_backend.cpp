@@ -27,19 +27,26 @@ bool mixerInUse = false;  // one device a process, like the sound switch it serv
 }  // namespace
 
 struct MixerAudioBackend::State {
-    // A clip as device samples (44 100 Hz stereo floats within [-1, 1]): `samples` points into `pcm`,
-    // or straight into the clip's own samples when they are already what the device takes (the music:
-    // no copy).
+    // A clip's samples as the callback reads them: 44 100 Hz stereo, floats within [-1, 1] or 16-bit.
+    struct Samples {
+        const float* floats = nullptr;  // or
+        const int16_t* ints = nullptr;
+        size_t size = 0;  // samples
+        [[nodiscard]] const void* data() const {
+            return floats ? static_cast<const void*>(floats) : static_cast<const void*>(ints);
+        }
+    };
+    // A clip as device samples: `samples` points into `pcm`, or straight into the clip's own samples
+    // when they are already what the device takes (the music: no copy).
     struct Converted {
         std::shared_ptr<const AudioClip> clip;
         std::vector<float> pcm;
-        std::span<const float> samples;
+        Samples samples;
     };
     // What the callback reads and writes; touched by the main thread only with the device locked.
     struct Channel {
-        const float* samples = nullptr;
-        size_t size = 0;      // floats
-        size_t position = 0;  // floats
+        Samples samples;
+        size_t position = 0;  // samples
         float gain = 0.0f;    // the volume, or 0 when muted
         bool playing = false;
         bool paused = false;
@@ -87,12 +94,19 @@ struct MixerAudioBackend::State {
             if (!c.playing || c.paused) continue;
             size_t written = 0;
             while (written < count && c.playing) {
-                const size_t run = std::min(count - written, c.size - c.position);
-                const float* from = c.samples + c.position;
-                for (size_t i = 0; i < run; ++i) out[written + i] += from[i] * c.gain;
+                const size_t run = std::min(count - written, c.samples.size - c.position);
+                float* to = out + written;
+                if (c.samples.floats) {
+                    const float* from = c.samples.floats + c.position;
+                    for (size_t i = 0; i < run; ++i) to[i] += from[i] * c.gain;
+                } else {
+                    const int16_t* from = c.samples.ints + c.position;
+                    const float gain = c.gain / 32768.0f;
+                    for (size_t i = 0; i < run; ++i) to[i] += static_cast<float>(from[i]) * gain;
+                }
                 written += run;
                 c.position += run;
-                if (c.position >= c.size) {
+                if (c.position >= c.samples.size) {
                     c.position = 0;
                     if (!c.loop) c.playing = false;
                 }
@@ -101,23 +115,30 @@ struct MixerAudioBackend::State {
         for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
 
-    // True when the clip's samples can go to the device as they are: floats at the device's rate and
-    // channel count, none beyond [-1, 1] and none NaN.
+    // True when the clip's samples can go to the device as they are: at the device's rate and channel
+    // count, 16-bit or floats none of which is beyond [-1, 1] or NaN.
     [[nodiscard]] static bool PlayableAsItIs(const AudioClip& clip) {
-        if (clip.format() != SampleFormat::Float32 || clip.channels() != kDeviceChannels ||
-            clip.sampleRate() != kFrequency)
-            return false;
+        if (clip.channels() != kDeviceChannels || clip.sampleRate() != kFrequency) return false;
+        if (clip.format() == SampleFormat::Int16) return true;
         const std::span<const float> samples = clip.floatSamples();
         return std::all_of(samples.begin(), samples.end(), [](float s) { return s >= -1.0f && s <= 1.0f; });
     }
 
     // The clip as device samples, converted on first use; empty (with a log line) when SDL cannot.
-    std::span<const float> SamplesFor(const std::shared_ptr<const AudioClip>& clip) {
+    Samples SamplesFor(const std::shared_ptr<const AudioClip>& clip) {
         for (const Converted& c : converted)
             if (c.clip == clip) return c.samples;
         if (PlayableAsItIs(*clip)) {
-            converted.push_back({clip, {}, clip->floatSamples()});
-            return converted.back().samples;
+            Samples own;
+            if (clip->format() == SampleFormat::Int16) {
+                own.ints = clip->int16Samples().data();
+                own.size = clip->int16Samples().size();
+            } else {
+                own.floats = clip->floatSamples().data();
+                own.size = clip->floatSamples().size();
+            }
+            converted.push_back({clip, {}, own});
+            return own;
         }
         const bool isFloat = clip->format() == SampleFormat::Float32;
         SDL_AudioStream* stream =
@@ -125,7 +146,7 @@ struct MixerAudioBackend::State {
                                clip->sampleRate(), AUDIO_F32SYS, kDeviceChannels, kFrequency);
         if (!stream) {
             Log::Error("audio: cannot convert '{}' for the device: {}", clip->name(), SDL_GetError());
-            return {};
+            return Samples{};
         }
         int status = 0;
         if (isFloat) {
@@ -152,16 +173,16 @@ struct MixerAudioBackend::State {
         SDL_FreeAudioStream(stream);
         if (status != 0 || entry.pcm.empty()) {
             Log::Error("audio: cannot convert '{}' for the device: {}", clip->name(), SDL_GetError());
-            return {};
+            return Samples{};
         }
-        entry.samples = entry.pcm;
+        entry.samples = Samples{entry.pcm.data(), nullptr, entry.pcm.size()};
         converted.push_back(std::move(entry));
         return converted.back().samples;
     }
 
-    [[nodiscard]] bool SamplesPlaying(const float* samples) const {
+    [[nodiscard]] bool SamplesPlaying(const void* samples) const {
         return std::any_of(std::begin(channels), std::end(channels),
-                           [samples](const Channel& c) { return c.playing && c.samples == samples; });
+                           [samples](const Channel& c) { return c.playing && c.samples.data() == samples; });
     }
 
     // A free channel among [from, to), or -1.
@@ -249,16 +270,15 @@ VoiceId MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, fl
         return 0;
     }
     SDL_LockAudioDevice(state_->device);
-    const std::span<const float> samples = state_->SamplesFor(clip);
+    const State::Samples samples = state_->SamplesFor(clip);
     VoiceId id = 0;
-    if (!samples.empty()) {
+    if (samples.size > 0) {
         int channel = loop ? state_->Available(0, kLoopChannels) : -1;
         if (channel < 0) channel = state_->Available(kLoopChannels, kChannels);
         if (channel < 0) channel = state_->OldestShot();
         state_->volumes[channel] = ClampVolume(volume);
         State::Channel& c = state_->channels[channel];
-        c.samples = samples.data();
-        c.size = samples.size();
+        c.samples = samples;
         c.position = 0;
         c.gain = muted_ ? 0.0f : state_->volumes[channel];
         c.playing = true;

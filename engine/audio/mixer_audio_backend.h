@@ -4,8 +4,8 @@
 // synthesised samples). The device is opened at 44 100 Hz stereo with float samples; SDL converts to
 // whatever the hardware takes, and clips of another rate or channel count are converted once, when
 // first played, and kept while a source holds them; a clip already in the device's format (the music)
-// plays from its own samples. Looping voices (the music) go on channels of their own, so that a burst
-// of one-shots never takes the music's channel; when every one-shot channel is busy, the oldest
+// plays from its own samples, 16-bit or float. Looping voices (the music) go on channels of their own, so
+// that a burst of one-shots never takes the music's channel; when every one-shot channel is busy, the oldest
 // one-shot gives way. The mix is clamped to full scale. Only one mixer backend can be open at a time in
 // a process.
 #include <memory>

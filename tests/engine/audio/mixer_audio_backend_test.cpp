@@ -171,6 +171,19 @@ INSTANTIATE_TEST_SUITE_P(Clips, MixerDeviceFormat,
                              return std::string(info.param.name);
                          });
 
+TEST_F(MixerOnDisk, SixteenBitClipInTheDeviceLayoutIsWrittenAtItsLevel) {
+    std::vector<int16_t> samples(2 * 2205);  // 50 ms of stereo at 44 100 Hz, a square wave at 0.6
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((i / 2) % 50 < 25 ? 19661 : -19661);
+    const VoiceId voice =
+        mixer.Play(AudioClip::FromInt16("Square", 2, 44100, std::move(samples)), 0.5f, false);
+    ASSERT_NE(voice, 0u);
+    WaitUntilOver(voice);
+    const float loudest = LoudestWritten();
+    EXPECT_GE(loudest, 0.28f);
+    EXPECT_LE(loudest, 0.32f);
+}
+
 TEST(MixerAudioBackend, ClosedBackendPlaysNothing) {
     MixerAudioBackend mixer;
     EXPECT_FALSE(mixer.isOpen());
