@@ -5,7 +5,7 @@
 // The global mute silences every voice, playing or started later, without stopping any.
 // Calls on a voice that has ended, or on id 0, do nothing. Backends are used from the main thread.
 //
-// Two backends: MixerAudioBackend (SDL_mixer, the sound device) and SilentAudioBackend (no device;
+// Two backends: MixerAudioBackend (its own mix on SDL's sound device) and SilentAudioBackend (no device;
 // it records what was played, for headless runs and tests). CreateAudioBackend picks one.
 #include <cstdint>
 #include <memory>
@@ -46,7 +46,7 @@ protected:
     AudioBackend& operator=(const AudioBackend&) = default;
 };
 
-/// Headless runs get the silent backend. Window runs get the SDL_mixer backend (which retries with
+/// Headless runs get the silent backend. Window runs get the mixer backend (which retries with
 /// SDL's dummy driver when there is no sound device), opened on a thread of its own behind a
 /// DeferredAudioBackend; when that cannot open either, sounds stay silent, with a log line saying so.
 /// Never returns null.

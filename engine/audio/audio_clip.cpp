@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -49,13 +50,15 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int chan
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int channels, int sampleRate,
-                                                     size_t frames,
-                                                     std::function<std::vector<float>()> make) {
+                                                     size_t frames, std::function<std::vector<float>()> make,
+                                                     SampleFormat stored) {
     const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
-    auto [clip, valid] = Begin(std::move(name), SampleFormat::Float32, channels, sampleRate, count);
+    auto [clip, valid] = Begin(std::move(name), stored, channels, sampleRate, count);
     if (valid && make) {
         clip->make_ = std::move(make);
         clip->made_.store(false, std::memory_order_relaxed);
+    } else if (valid && stored == SampleFormat::Int16) {
+        clip->ints_.assign(count, 0);
     } else if (valid) {
         clip->floats_.assign(count, 0.0f);
     }
@@ -73,7 +76,15 @@ void AudioClip::Make() const {
                          wanted, samples.size() < wanted ? "the rest is silence" : "the rest is dropped");
             samples.resize(wanted, 0.0f);
         }
-        floats_ = std::move(samples);
+        if (format_ == SampleFormat::Int16) {
+            ints_.resize(samples.size());
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
+                ints_[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
+            }
+        } else {
+            floats_ = std::move(samples);
+        }
         made_.store(true, std::memory_order_release);
     });
 }
@@ -87,6 +98,11 @@ std::span<const float> AudioClip::floatSamples() const {
     return floats_;
 }
 
+std::span<const int16_t> AudioClip::int16Samples() const {
+    Make();
+    return ints_;
+}
+
 double AudioClip::length() const {
     return sampleRate_ > 0 ? static_cast<double>(frames()) / sampleRate_ : 0.0;
 }
@@ -95,7 +111,7 @@ float AudioClip::Sample(size_t frame, int channel) const {
     if (channel < 0 || channel >= channels_ || frame >= frames()) return 0.0f;
     const size_t index = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
     if (format_ == SampleFormat::Float32) return floatSamples()[index];
-    return static_cast<float>(ints_[index]) / 32768.0f;
+    return static_cast<float>(int16Samples()[index]) / 32768.0f;
 }
 
 }  // namespace engine

@@ -30,11 +30,13 @@ public:
     [[nodiscard]] static std::shared_ptr<const AudioClip> FromInt16(std::string name, int channels,
                                                                     int sampleRate,
                                                                     std::vector<int16_t> samples);
-    /// A float clip of `frames` frames whose samples `make` gives on first read. Samples that `make`
-    /// leaves short are silence and those past the end are dropped, with a warning either way.
-    [[nodiscard]] static std::shared_ptr<const AudioClip> Deferred(std::string name, int channels,
-                                                                   int sampleRate, size_t frames,
-                                                                   std::function<std::vector<float>()> make);
+    /// A clip of `frames` frames whose samples `make` gives (as floats) on first read. Samples that
+    /// `make` leaves short are silence and those past the end are dropped, with a warning either way.
+    /// `stored` Int16 keeps them as signed 16-bit samples (clamped to [-1, 1], NaN as 0), half the
+    /// memory of floats.
+    [[nodiscard]] static std::shared_ptr<const AudioClip> Deferred(
+        std::string name, int channels, int sampleRate, size_t frames,
+        std::function<std::vector<float>()> make, SampleFormat stored = SampleFormat::Float32);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -53,12 +55,14 @@ public:
 
     /// The samples of a Float32 clip (empty for an Int16 one); a deferred clip makes them here.
     [[nodiscard]] std::span<const float> floatSamples() const;
-    /// The samples of an Int16 clip (empty for a Float32 one).
-    [[nodiscard]] std::span<const int16_t> int16Samples() const { return ints_; }
+    /// The samples of an Int16 clip (empty for a Float32 one); a deferred clip makes them here.
+    [[nodiscard]] std::span<const int16_t> int16Samples() const;
     /// Sample `channel` of frame `frame` as a float in [-1, 1] (Int16 scaled by 1/32768); 0 out of range.
     [[nodiscard]] float Sample(size_t frame, int channel) const;
     /// False for a deferred clip whose samples have not been read yet.
     [[nodiscard]] bool made() const;
+    /// Makes a deferred clip's samples now (any thread; once); nothing for another clip.
+    void Make() const;
 
 private:
     AudioClip() = default;
@@ -78,9 +82,7 @@ private:
     mutable std::once_flag making_;
     mutable std::atomic<bool> made_{true};
     mutable std::vector<float> floats_;
-    std::vector<int16_t> ints_;
-
-    void Make() const;
+    mutable std::vector<int16_t> ints_;
 };
 
 }  // namespace engine

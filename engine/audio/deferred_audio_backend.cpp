@@ -80,7 +80,7 @@ VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip,
     // The loop moves onto the device once it is open: its samples are made meanwhile, off this thread.
     if (!device_ && loop && opening_.valid() && !clip->made()) {
         try {
-            std::thread([clip] { (void)clip->floatSamples(); }).detach();
+            std::thread([clip] { clip->Make(); }).detach();
         } catch (const std::system_error&) {
             // No thread to spare: they are made when the device takes the loop.
         }

@@ -1,10 +1,10 @@
 #include "engine/audio/mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -21,66 +21,132 @@ constexpr int kChunkFrames = 1024;  // about 23 ms of latency
 constexpr int kLoopChannels = 2;
 constexpr int kShotChannels = 14;
 constexpr int kChannels = kLoopChannels + kShotChannels;
-constexpr int kLoopGroup = 1;
-constexpr int kShotGroup = 2;
 
-bool mixerInUse = false;  // SDL_mixer has one device a process
-
-int ToMixerVolume(float volume) {
-    return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME));
-}
+bool mixerInUse = false;  // one device a process, like the sound switch it serves
 
 }  // namespace
 
 struct MixerAudioBackend::State {
-    // A clip in the device's format. The chunk points into `pcm`, which it does not own, or straight
-    // into the clip's samples when they are already what the device takes (the music: no copy).
+    // A clip's samples as the callback reads them: 44 100 Hz stereo, floats within [-1, 1] or 16-bit.
+    struct Samples {
+        const float* floats = nullptr;  // or
+        const int16_t* ints = nullptr;
+        size_t size = 0;  // samples
+        [[nodiscard]] const void* data() const {
+            return floats ? static_cast<const void*>(floats) : static_cast<const void*>(ints);
+        }
+    };
+    // A clip as device samples: `samples` points into `pcm`, or straight into the clip's own samples
+    // when they are already what the device takes (the music: no copy).
     struct Converted {
         std::shared_ptr<const AudioClip> clip;
-        std::vector<Uint8> pcm;
-        Mix_Chunk* chunk = nullptr;
+        std::vector<float> pcm;
+        Samples samples;
+    };
+    // What the callback reads and writes; touched by the main thread only with the device locked.
+    struct Channel {
+        Samples samples;
+        size_t position = 0;  // samples
+        float gain = 0.0f;    // the volume, or 0 when muted
+        bool playing = false;
+        bool paused = false;
+        bool loop = false;
     };
 
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
+    SDL_AudioDeviceID device = 0;
     std::vector<Converted> converted;
+    Channel channels[kChannels];
     VoiceId voices[kChannels] = {};
     float volumes[kChannels] = {};
+    uint64_t started[kChannels] = {};  // the order voices started in, for the oldest one-shot
+    uint64_t starts = 0;
 
-    // True when the clip's samples can go to the device as they are: floats at the device's rate and
-    // channel count, none beyond [-1, 1] and none NaN.
-    [[nodiscard]] bool PlayableAsItIs(const AudioClip& clip) const {
-        if (clip.format() != SampleFormat::Float32 || format != AUDIO_F32SYS || clip.channels() != channels ||
-            clip.sampleRate() != frequency)
-            return false;
+    // One try at the driver SDL picks now; on failure everything opened is closed again and the reason
+    // is returned.
+    std::string TryOpen() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+        SDL_AudioSpec wanted{};
+        wanted.freq = kFrequency;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = kDeviceChannels;
+        wanted.samples = kChunkFrames;
+        wanted.callback = &State::Mix;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        // No changes allowed: SDL converts the mix to whatever the hardware takes.
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (device == 0) {
+            std::string reason = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return reason.empty() ? "unknown error" : reason;
+        }
+        return {};
+    }
+
+    static void Mix(void* self, Uint8* stream, int length) {
+        static_cast<State*>(self)->MixInto(reinterpret_cast<float*>(stream),
+                                           static_cast<size_t>(length) / sizeof(float));
+    }
+
+    void MixInto(float* out, size_t count) {
+        std::fill(out, out + count, 0.0f);
+        for (Channel& c : channels) {
+            if (!c.playing || c.paused) continue;
+            size_t written = 0;
+            while (written < count && c.playing) {
+                const size_t run = std::min(count - written, c.samples.size - c.position);
+                float* to = out + written;
+                if (c.samples.floats) {
+                    const float* from = c.samples.floats + c.position;
+                    for (size_t i = 0; i < run; ++i) to[i] += from[i] * c.gain;
+                } else {
+                    const int16_t* from = c.samples.ints + c.position;
+                    const float gain = c.gain / 32768.0f;
+                    for (size_t i = 0; i < run; ++i) to[i] += static_cast<float>(from[i]) * gain;
+                }
+                written += run;
+                c.position += run;
+                if (c.position >= c.samples.size) {
+                    c.position = 0;
+                    if (!c.loop) c.playing = false;
+                }
+            }
+        }
+        for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+
+    // True when the clip's samples can go to the device as they are: at the device's rate and channel
+    // count, 16-bit or floats none of which is beyond [-1, 1] or NaN.
+    [[nodiscard]] static bool PlayableAsItIs(const AudioClip& clip) {
+        if (clip.channels() != kDeviceChannels || clip.sampleRate() != kFrequency) return false;
+        if (clip.format() == SampleFormat::Int16) return true;
         const std::span<const float> samples = clip.floatSamples();
         return std::all_of(samples.begin(), samples.end(), [](float s) { return s >= -1.0f && s <= 1.0f; });
     }
 
-    // The clip as device samples, converted on first use; nullptr (with a log line) when SDL cannot.
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    // The clip as device samples, converted on first use; empty (with a log line) when SDL cannot.
+    Samples SamplesFor(const std::shared_ptr<const AudioClip>& clip) {
         for (const Converted& c : converted)
-            if (c.clip == clip) return c.chunk;
+            if (c.clip == clip) return c.samples;
         if (PlayableAsItIs(*clip)) {
-            const std::span<const float> samples = clip->floatSamples();
-            // The mixer only reads a chunk's samples.
-            Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples.data())),
-                                                 static_cast<Uint32>(samples.size_bytes()));
-            if (!chunk) {
-                Log::Error("audio: cannot load '{}' into the mixer: {}", clip->name(), Mix_GetError());
-                return nullptr;
+            Samples own;
+            if (clip->format() == SampleFormat::Int16) {
+                own.ints = clip->int16Samples().data();
+                own.size = clip->int16Samples().size();
+            } else {
+                own.floats = clip->floatSamples().data();
+                own.size = clip->floatSamples().size();
             }
-            converted.push_back({clip, {}, chunk});
-            return chunk;
+            converted.push_back({clip, {}, own});
+            return own;
         }
         const bool isFloat = clip->format() == SampleFormat::Float32;
         SDL_AudioStream* stream =
             SDL_NewAudioStream(isFloat ? AUDIO_F32SYS : AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
-                               clip->sampleRate(), format, static_cast<Uint8>(channels), frequency);
+                               clip->sampleRate(), AUDIO_F32SYS, kDeviceChannels, kFrequency);
         if (!stream) {
             Log::Error("audio: cannot convert '{}' for the device: {}", clip->name(), SDL_GetError());
-            return nullptr;
+            return Samples{};
         }
         int status = 0;
         if (isFloat) {
@@ -93,35 +159,44 @@ struct MixerAudioBackend::State {
             status = SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes()));
         }
         if (status == 0) status = SDL_AudioStreamFlush(stream);
-        Converted entry{clip, {}, nullptr};
+        Converted entry{clip, {}, {}};
         if (status == 0) {
-            entry.pcm.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-            const int got = SDL_AudioStreamGet(stream, entry.pcm.data(), static_cast<int>(entry.pcm.size()));
-            entry.pcm.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            const int available = SDL_AudioStreamAvailable(stream);
+            entry.pcm.resize(static_cast<size_t>(std::max(available, 0)) / sizeof(float));
+            const int got = SDL_AudioStreamGet(stream, entry.pcm.data(),
+                                               static_cast<int>(entry.pcm.size() * sizeof(float)));
+            entry.pcm.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
+            // A whole number of stereo frames, within full scale (resampling can overshoot a little).
+            entry.pcm.resize(entry.pcm.size() - entry.pcm.size() % kDeviceChannels);
+            for (float& s : entry.pcm) s = std::clamp(s, -1.0f, 1.0f);
         }
         SDL_FreeAudioStream(stream);
         if (status != 0 || entry.pcm.empty()) {
             Log::Error("audio: cannot convert '{}' for the device: {}", clip->name(), SDL_GetError());
-            return nullptr;
+            return Samples{};
         }
-        entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
-        if (!entry.chunk) {
-            Log::Error("audio: cannot load '{}' into the mixer: {}", clip->name(), Mix_GetError());
-            return nullptr;
-        }
+        entry.samples = Samples{entry.pcm.data(), nullptr, entry.pcm.size()};
         converted.push_back(std::move(entry));
-        return converted.back().chunk;
+        return converted.back().samples;
     }
 
-    [[nodiscard]] bool ChunkPlaying(const Mix_Chunk* chunk) const {
-        for (int channel = 0; channel < kChannels; ++channel)
-            if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
-        return false;
+    [[nodiscard]] bool SamplesPlaying(const void* samples) const {
+        return std::any_of(std::begin(channels), std::end(channels),
+                           [samples](const Channel& c) { return c.playing && c.samples.data() == samples; });
     }
 
-    void FreeAll() {
-        for (Converted& c : converted) Mix_FreeChunk(c.chunk);  // halts the channels playing it
-        converted.clear();
+    // A free channel among [from, to), or -1.
+    [[nodiscard]] int Available(int from, int to) const {
+        for (int channel = from; channel < to; ++channel)
+            if (!channels[channel].playing) return channel;
+        return -1;
+    }
+    // The one-shot channel that has played longest.
+    [[nodiscard]] int OldestShot() const {
+        int oldest = kLoopChannels;
+        for (int channel = kLoopChannels; channel < kChannels; ++channel)
+            if (started[channel] < started[oldest]) oldest = channel;
+        return oldest;
     }
 };
 
@@ -131,38 +206,23 @@ MixerAudioBackend::~MixerAudioBackend() {
     Close();
 }
 
-namespace {
-
-// One try at the driver SDL picks now; on failure everything opened is closed again and the reason is
-// returned.
-std::string TryOpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, kDeviceChannels, kChunkFrames, nullptr, 0) != 0) {
-        std::string reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return reason.empty() ? "unknown error" : reason;
-    }
-    return {};
-}
-
-}  // namespace
-
 bool MixerAudioBackend::Open() {
     if (state_) return true;
     if (mixerInUse) {
         Log::Error("audio: the sound device is already open in another mixer backend");
         return false;
     }
-    if (const std::string why = sdl::Load(sdl::Library::Mixer); !why.empty()) {
+    if (const std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
         Log::Warning("audio: {}", why);
         return false;
     }
-    std::string reason = TryOpenDevice();
+    auto state = std::make_unique<State>();
+    std::string reason = state->TryOpen();
     if (!reason.empty()) {
         Log::Info("audio: cannot open a sound device ({}); trying SDL's dummy driver", reason);
         // The override beats an SDL_AUDIODRIVER set in the environment (the driver that just failed).
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        reason = TryOpenDevice();
+        reason = state->TryOpen();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!reason.empty()) {
             Log::Warning("audio: SDL's dummy driver does not open either ({})", reason);
@@ -170,20 +230,15 @@ bool MixerAudioBackend::Open() {
         }
         Log::Info("audio: sounds play into SDL's dummy driver and are not heard");
     }
-    state_ = std::make_unique<State>();
+    state_ = std::move(state);
     mixerInUse = true;
-    Mix_QuerySpec(&state_->frequency, &state_->format, &state_->channels);
-    Mix_AllocateChannels(kChannels);
-    Mix_GroupChannels(0, kLoopChannels - 1, kLoopGroup);
-    Mix_GroupChannels(kLoopChannels, kChannels - 1, kShotGroup);
+    SDL_PauseAudioDevice(state_->device, 0);
     return true;
 }
 
 void MixerAudioBackend::Close() {
     if (!state_) return;
-    Mix_HaltChannel(-1);
-    state_->FreeAll();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(state_->device);  // waits for the callback to return
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state_.reset();
     mixerInUse = false;
@@ -201,11 +256,11 @@ std::string MixerAudioBackend::driver() const {
 void MixerAudioBackend::Advance(double /*now*/) {
     if (!state_) return;
     // A clip only the cache holds, and no channel plays, will not be asked for again.
-    std::erase_if(state_->converted, [this](State::Converted& c) {
-        if (c.clip.use_count() > 1 || state_->ChunkPlaying(c.chunk)) return false;
-        Mix_FreeChunk(c.chunk);
-        return true;
+    SDL_LockAudioDevice(state_->device);
+    std::erase_if(state_->converted, [this](const State::Converted& c) {
+        return c.clip.use_count() == 1 && !state_->SamplesPlaying(c.samples.data());
     });
+    SDL_UnlockAudioDevice(state_->device);
 }
 
 VoiceId MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
@@ -214,69 +269,78 @@ VoiceId MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, fl
         Log::Warning("audio: cannot play '{}': the clip is empty", clip ? clip->name() : "(none)");
         return 0;
     }
-    Mix_Chunk* chunk = state_->ChunkFor(clip);
-    if (!chunk) return 0;
-    int channel = Mix_GroupAvailable(loop ? kLoopGroup : kShotGroup);
-    if (channel < 0 && loop) channel = Mix_GroupAvailable(kShotGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kShotGroup);
-    if (channel < 0) {
-        Log::Warning("audio: no free channel for '{}'", clip->name());
-        return 0;
+    SDL_LockAudioDevice(state_->device);
+    const State::Samples samples = state_->SamplesFor(clip);
+    VoiceId id = 0;
+    if (samples.size > 0) {
+        int channel = loop ? state_->Available(0, kLoopChannels) : -1;
+        if (channel < 0) channel = state_->Available(kLoopChannels, kChannels);
+        if (channel < 0) channel = state_->OldestShot();
+        state_->volumes[channel] = ClampVolume(volume);
+        State::Channel& c = state_->channels[channel];
+        c.samples = samples;
+        c.position = 0;
+        c.gain = muted_ ? 0.0f : state_->volumes[channel];
+        c.playing = true;
+        c.paused = false;
+        c.loop = loop;
+        state_->started[channel] = ++state_->starts;
+        id = nextVoice_++;
+        state_->voices[channel] = id;
     }
-    state_->volumes[channel] = ClampVolume(volume);
-    ApplyVolume(channel);  // before it starts, so that no buffer goes out at the old volume
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("audio: cannot play '{}': {}", clip->name(), Mix_GetError());
-        state_->voices[channel] = 0;
-        return 0;
-    }
-    const VoiceId id = nextVoice_++;
-    state_->voices[channel] = id;
+    SDL_UnlockAudioDevice(state_->device);
     return id;
 }
 
 int MixerAudioBackend::ChannelOf(VoiceId voice) const {
     if (!state_ || voice == 0) return -1;
     for (int channel = 0; channel < kChannels; ++channel)
-        if (state_->voices[channel] == voice) return Mix_Playing(channel) ? channel : -1;
+        if (state_->voices[channel] == voice) return state_->channels[channel].playing ? channel : -1;
     return -1;
 }
 
-void MixerAudioBackend::ApplyVolume(int channel) const {
-    Mix_Volume(channel, muted_ ? 0 : ToMixerVolume(state_->volumes[channel]));
-}
-
 void MixerAudioBackend::Stop(VoiceId voice) {
+    if (!state_) return;
+    SDL_LockAudioDevice(state_->device);
     if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+        state_->channels[channel].playing = false;
         state_->voices[channel] = 0;
     }
+    SDL_UnlockAudioDevice(state_->device);
 }
 
 void MixerAudioBackend::SetPaused(VoiceId voice, bool paused) {
-    if (const int channel = ChannelOf(voice); channel >= 0) {
-        if (paused)
-            Mix_Pause(channel);
-        else
-            Mix_Resume(channel);
-    }
+    if (!state_) return;
+    SDL_LockAudioDevice(state_->device);
+    if (const int channel = ChannelOf(voice); channel >= 0) state_->channels[channel].paused = paused;
+    SDL_UnlockAudioDevice(state_->device);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (!state_) return;
+    SDL_LockAudioDevice(state_->device);
     if (const int channel = ChannelOf(voice); channel >= 0) {
         state_->volumes[channel] = ClampVolume(volume);
-        ApplyVolume(channel);
+        state_->channels[channel].gain = muted_ ? 0.0f : state_->volumes[channel];
     }
+    SDL_UnlockAudioDevice(state_->device);
 }
 
 bool MixerAudioBackend::IsActive(VoiceId voice) const {
-    return ChannelOf(voice) >= 0;
+    if (!state_) return false;
+    SDL_LockAudioDevice(state_->device);
+    const bool active = ChannelOf(voice) >= 0;
+    SDL_UnlockAudioDevice(state_->device);
+    return active;
 }
 
 void MixerAudioBackend::SetMuted(bool muted) {
     muted_ = muted;
     if (!state_) return;
-    for (int channel = 0; channel < kChannels; ++channel) ApplyVolume(channel);
+    SDL_LockAudioDevice(state_->device);
+    for (int channel = 0; channel < kChannels; ++channel)
+        state_->channels[channel].gain = muted ? 0.0f : state_->volumes[channel];
+    SDL_UnlockAudioDevice(state_->device);
 }
 
 }  // namespace engine

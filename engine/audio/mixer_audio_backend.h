@@ -1,11 +1,13 @@
 #pragma once
-// MixerAudioBackend: plays clips on the sound device through SDL_mixer. The device is opened at
-// 44 100 Hz stereo with float samples; SDL converts to whatever the hardware takes, and clips of
-// another rate or channel count are converted once, when first played, and kept while a source holds
-// them; a clip already in the device's format (the music) plays from its own samples. Looping voices (the
-// music) go on channels of their own, so that a burst of one-shots never takes the music's channel; when
-// every one-shot channel is busy, the oldest one-shot gives way. Only one mixer backend can be open at a time
-// in a process.
+// MixerAudioBackend: plays clips on the sound device that SDL opens, mixing its voices itself in the
+// device's callback (no SDL_mixer, so none of its decoder libraries load: the game plays only its own
+// synthesised samples). The device is opened at 44 100 Hz stereo with float samples; SDL converts to
+// whatever the hardware takes, and clips of another rate or channel count are converted once, when
+// first played, and kept while a source holds them; a clip already in the device's format (the music)
+// plays from its own samples, 16-bit or float. Looping voices (the music) go on channels of their own, so
+// that a burst of one-shots never takes the music's channel; when every one-shot channel is busy, the oldest
+// one-shot gives way. The mix is clamped to full scale. Only one mixer backend can be open at a time in
+// a process.
 #include <memory>
 #include <string>
 
@@ -43,8 +45,8 @@ public:
 
 private:
     struct State;
+    // The channel playing `voice`, or -1; called with the device locked.
     [[nodiscard]] int ChannelOf(VoiceId voice) const;
-    void ApplyVolume(int channel) const;
 
     std::unique_ptr<State> state_;
     VoiceId nextVoice_ = 1;

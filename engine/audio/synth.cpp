@@ -126,13 +126,16 @@ namespace {
 // length.
 template <typename Play>
 std::shared_ptr<const AudioClip> DeferredSynth(std::string name, int channels, double seconds, bool wrap,
-                                               Play play) {
+                                               Play play, SampleFormat stored = SampleFormat::Float32) {
     const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
-    return AudioClip::Deferred(std::move(name), channels, kSampleRate, frames, [=] {
-        SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
-        play(buffer);
-        return buffer.TakeSamples();
-    });
+    return AudioClip::Deferred(
+        std::move(name), channels, kSampleRate, frames,
+        [=] {
+            SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
+            play(buffer);
+            return buffer.TakeSamples();
+        },
+        stored);
 }
 
 constexpr double kBeat = 0.5;  // 120 beats a minute
@@ -217,7 +220,8 @@ void PlayClickSound(SynthBuffer& click) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> MakeMusicLoop() {
-    return DeferredSynth("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, PlayMusicLoop);
+    return DeferredSynth("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, PlayMusicLoop,
+                         SampleFormat::Int16);
 }
 
 std::shared_ptr<const AudioClip> MakeClickSound() {

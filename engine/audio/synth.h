@@ -75,9 +75,9 @@ private:
 };
 
 /// The game's background music: a cheerful loop of four bars of 4/4 at 120 beats a minute (8 s),
-/// chords C G Am F with bass, a simple melody and light drums; 44 100 Hz stereo, peak 0.8. It loops
-/// seamlessly: the notes that ring past the end go on at the start. A deferred clip: the notes are
-/// played into it the first time its samples are read.
+/// chords C G Am F with bass, a simple melody and light drums; 44 100 Hz stereo, 16-bit (it is held for the
+/// whole run), peak 0.8. It loops seamlessly: the notes that ring past the end go on at the start. A deferred
+/// clip: the notes are played into it the first time its samples are read.
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeMusicLoop();
 inline constexpr double kMusicLoopSeconds = 8.0;
 

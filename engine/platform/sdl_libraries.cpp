@@ -1,7 +1,6 @@
 #include "engine/platform/sdl_libraries.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
@@ -25,7 +24,7 @@ struct Slot {
 
 // In the order of Library.
 Slot& SlotOf(Library library) {
-    static Slot slots[] = {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0"};
+    static Slot slots[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0"};
     return slots[static_cast<size_t>(library)];
 }
 
@@ -69,7 +68,7 @@ bool Loaded(Library library) {
 
 }  // namespace engine::sdl
 
-// The functions of the three libraries that the engine calls, each with SDL's declaration from its
+// The functions of the two libraries that the engine calls, each with SDL's declaration from its
 // header (the compiler checks the parameter lists below against them). Each finds its library's
 // function on its first call and then calls straight through.
 #define POSEDROP_SDL_FUNCTION(library, result, name, parameters, arguments)                                 \
@@ -119,6 +118,14 @@ POSEDROP_SDL_FUNCTION(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat,
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
 POSEDROP_SDL_FUNCTION(Sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
+POSEDROP_SDL_FUNCTION(Sdl, SDL_AudioDeviceID, SDL_OpenAudioDevice,
+                      (const char* device, int iscapture, const SDL_AudioSpec* desired,
+                       SDL_AudioSpec* obtained, int allowed_changes),
+                      (device, iscapture, desired, obtained, allowed_changes))
+POSEDROP_SDL_FUNCTION(Sdl, void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev))
+POSEDROP_SDL_FUNCTION(Sdl, void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on), (dev, pause_on))
+POSEDROP_SDL_FUNCTION(Sdl, void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev))
+POSEDROP_SDL_FUNCTION(Sdl, void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev))
 POSEDROP_SDL_FUNCTION(Sdl, const char*, SDL_GetCurrentAudioDriver, (void), ())
 POSEDROP_SDL_FUNCTION(Sdl, SDL_AudioStream*, SDL_NewAudioStream,
                       (const SDL_AudioFormat src_format, const Uint8 src_channels, const int src_rate,
@@ -144,28 +151,6 @@ POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GameControllerRumble,
                       (SDL_GameController * gamecontroller, Uint16 low_frequency_rumble,
                        Uint16 high_frequency_rumble, Uint32 duration_ms),
                       (gamecontroller, low_frequency_rumble, high_frequency_rumble, duration_ms))
-// SDL2_mixer.
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_OpenAudioDevice,
-                      (int frequency, Uint16 format, int channels, int chunksize, const char* device,
-                       int allowed_changes),
-                      (frequency, format, channels, chunksize, device, allowed_changes))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_QuerySpec, (int* frequency, Uint16* format, int* channels),
-                      (frequency, format, channels))
-POSEDROP_SDL_FUNCTION(Mixer, void, Mix_CloseAudio, (void), ())
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_AllocateChannels, (int numchans), (numchans))
-POSEDROP_SDL_FUNCTION(Mixer, Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len))
-POSEDROP_SDL_FUNCTION(Mixer, void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops),
-                      (channel, chunk, loops))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_HaltChannel, (int channel), (channel))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_Playing, (int channel), (channel))
-POSEDROP_SDL_FUNCTION(Mixer, Mix_Chunk*, Mix_GetChunk, (int channel), (channel))
-POSEDROP_SDL_FUNCTION(Mixer, void, Mix_Pause, (int channel), (channel))
-POSEDROP_SDL_FUNCTION(Mixer, void, Mix_Resume, (int channel), (channel))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_Volume, (int channel, int volume), (channel, volume))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_GroupChannels, (int from, int to, int tag), (from, to, tag))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_GroupAvailable, (int tag), (tag))
-POSEDROP_SDL_FUNCTION(Mixer, int, Mix_GroupOldest, (int tag), (tag))
 // SDL2_ttf.
 POSEDROP_SDL_FUNCTION(Ttf, int, TTF_Init, (void), ())
 POSEDROP_SDL_FUNCTION(Ttf, void, TTF_Quit, (void), ())

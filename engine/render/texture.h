@@ -38,6 +38,10 @@ public:
         Paint();
         return pixels_;
     }
+    /// True when texture coordinates beyond [0, 1] repeat the image (a small tile over a large
+    /// surface); by default they stop at its edge. Takes effect at the next upload.
+    void SetRepeating(bool repeating) { repeating_ = repeating; }
+    [[nodiscard]] bool repeating() const { return repeating_; }
     /// False while a painter's pixels have not been drawn yet (or were let go since).
     [[nodiscard]] bool painted() const { return !unpainted_; }
     /// Lets go of the pixels when a painter drew them and they have not changed since (MarkChanged);
@@ -74,6 +78,7 @@ private:
     mutable std::vector<uint8_t> pixels_;
     std::function<void(Texture&)> painter_;
     mutable bool unpainted_ = false;
+    bool repeating_ = false;
     uint64_t version_ = 1;
     mutable uint64_t paintedVersion_ = 0;
 };

@@ -169,33 +169,27 @@ Vector2 BendJoint(const Vector2& root, Vector2& end, float upper, float lower, c
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> MakeFloorTexture(int size, int tiles) {
-    size = std::max(size, 8);
-    tiles = std::max(tiles, 1);
-    return std::make_shared<engine::Texture>(size, size, [size, tiles](engine::Texture& texture) {
-        const float tile = static_cast<float>(size) / static_cast<float>(tiles);
+std::shared_ptr<engine::Texture> MakeFloorTexture(int tileSize) {
+    tileSize = std::max(tileSize, 4);
+    const int size = 2 * tileSize;
+    auto texture = std::make_shared<engine::Texture>(size, size, [size, tileSize](engine::Texture& texture) {
         const Vector4 light = palette::kFloorLight * 255.0f, dark = palette::kFloorDark * 255.0f;
-        // Rows and columns share one pattern: each coordinate's tile and whether it lies on the thin
-        // lighter seam where the tiles meet, worked out once per coordinate.
-        std::vector<int> tileOf(static_cast<size_t>(size));
-        std::vector<bool> seamAt(static_cast<size_t>(size));
-        for (int i = 0; i < size; ++i) {
-            tileOf[static_cast<size_t>(i)] = static_cast<int>(static_cast<float>(i) / tile);
-            seamAt[static_cast<size_t>(i)] = std::fmod(static_cast<float>(i), tile) < 1.0f;
-        }
         const Vector4 colors[2][2] = {{light, glm::mix(light, Vector4(255.0f), 0.5f)},
                                       {dark, glm::mix(dark, Vector4(255.0f), 0.5f)}};
         uint8_t* out = texture.pixels().data();
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const auto ix = static_cast<size_t>(x), iy = static_cast<size_t>(y);
-                const Vector4& c = colors[(tileOf[ix] + tileOf[iy]) % 2][seamAt[ix] || seamAt[iy] ? 1 : 0];
+                // The first row and column of each tile is the seam.
+                const bool seam = x % tileSize == 0 || y % tileSize == 0;
+                const Vector4& c = colors[(x / tileSize + y / tileSize) % 2][seam ? 1 : 0];
                 *out++ = static_cast<uint8_t>(c.r);
                 *out++ = static_cast<uint8_t>(c.g);
                 *out++ = static_cast<uint8_t>(c.b);
                 *out++ = 255;
             }
     });
+    texture->SetRepeating(true);
+    return texture;
 }
 
 std::shared_ptr<engine::Texture> MakePosePicture(const scene_values::posing::PoseSet& pose, int width,

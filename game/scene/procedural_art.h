@@ -12,8 +12,10 @@
 
 namespace game::procedural_art {
 
-/// Soft two-tone square tiles, `tiles` along each side.
-[[nodiscard]] std::shared_ptr<engine::Texture> MakeFloorTexture(int size, int tiles);
+/// Soft two-tone square tiles: one light and one dark tile each way, `tileSize` pixels each, with a
+/// thin lighter seam where tiles meet; a repeating texture, laid over the floor as many times as it
+/// has pairs of tiles.
+[[nodiscard]] std::shared_ptr<engine::Texture> MakeFloorTexture(int tileSize);
 
 /// The picture of a pose: the character's stick figure with its hands and feet where the pose puts
 /// its body markers, mirrored as the camera sees the character (its left hand on the right), on a

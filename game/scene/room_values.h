@@ -14,8 +14,8 @@ namespace room {
 /// the car, stays inside it at the far end of the ride.
 inline constexpr Vector3 kFloorCenter{3.3f, -0.25f, -2.0f};
 inline constexpr Vector3 kFloorSize{11.8f, 0.5f, 9.0f};
-inline constexpr int kFloorTiles = 14;  // tiles along each side of the floor texture
-inline constexpr int kFloorTextureSize = 512;
+inline constexpr int kFloorTiles = 14;       // tiles along each side of the floor (an even number)
+inline constexpr int kFloorTileTexels = 37;  // pixels along a tile's side
 inline constexpr Vector3 kBackWallCenter{3.3f, 3.5f, -6.55f};
 inline constexpr Vector3 kBackWallSize{11.8f, 7.0f, 0.1f};
 inline constexpr Vector3 kLeftWallCenter{-2.65f, 3.5f, -2.0f};

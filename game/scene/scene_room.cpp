@@ -61,9 +61,10 @@ void BuildWalls(engine::Scene& scene) {
     GameObject& room = AddObject(scene, "Room", nullptr);
     engine::Transform* t = &room.transform();
     // The floor: a tiled slab, solid for the props.
-    engine::Material floorLook{palette::kUiWhite,
-                               procedural_art::MakeFloorTexture(r::kFloorTextureSize, r::kFloorTiles)};
+    // Its texture is one light and one dark tile each way, repeated.
+    engine::Material floorLook{palette::kUiWhite, procedural_art::MakeFloorTexture(r::kFloorTileTexels)};
     auto floorMesh = engine::MakeBox(r::kFloorSize);
+    for (auto& uv : floorMesh->uvs) uv *= static_cast<float>(r::kFloorTiles / 2);
     GameObject& floor = AddShape(scene, "Floor", t, floorMesh, floorLook, r::kFloorCenter);
     AddSolidBox(floor, Vector3(0.0f), r::kFloorSize);
 

@@ -1,5 +1,6 @@
-// A headless run of the game never loads SDL2, SDL2_mixer or SDL2_ttf (nor what they bring in): it
-// plays the posing stage, clicks, sounds and texts included, with none of them in the process.
+// A headless run of the game never loads SDL2 or SDL2_ttf (nor what they bring in), and no run needs
+// SDL2_mixer: it plays the posing stage, clicks, sounds and texts included, with none of them in the
+// process.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -33,12 +34,13 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheWindowSoundOrTextLibraries) {
         const char* file;
     };
     for (const Library& l : {Library{engine::sdl::Library::Sdl, "libSDL2-2.0.so.0"},
-                             Library{engine::sdl::Library::Mixer, "libSDL2_mixer-2.0.so.0"},
                              Library{engine::sdl::Library::Ttf, "libSDL2_ttf-2.0.so.0"}}) {
         SCOPED_TRACE(l.file);
         EXPECT_FALSE(engine::sdl::Loaded(l.library));
         EXPECT_EQ(dlopen(l.file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
     }
+    EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), nullptr)
+        << "SDL_mixer is in the process";
 }
 
 }  // namespace

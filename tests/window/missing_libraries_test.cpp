@@ -1,6 +1,7 @@
 // The game in a window when SDL2, SDL2_mixer or SDL2_ttf cannot be loaded (an unreadable file found
-// first on LD_LIBRARY_PATH): without the mixer it plays silently and without the TrueType library its
-// texts draw nothing, each saying why; without SDL2 itself no window opens, and the run says so.
+// first on LD_LIBRARY_PATH): without the TrueType library its texts draw nothing, saying why; without
+// SDL2 itself no window opens, and the run says so; SDL_mixer it never needs (the sound plays
+// through SDL's own device), so without it nothing about the sound goes wrong.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,8 @@ struct MissingLibrary {
     const char* what;
     const char* file;
     int exitCode;
-    const char* said;  // a line of the run's output
+    const char* said;    // a line of the run's output
+    const char* unsaid;  // never in the run's output, when not empty
     bool captured;
 };
 void PrintTo(const MissingLibrary& value, std::ostream* out) {
@@ -64,19 +66,23 @@ TEST_P(WithoutALibrary, TheGameCarriesOnOrSaysWhyItCannot) {
     ASSERT_TRUE(WIFEXITED(status)) << text.str();
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << text.str();
     EXPECT_NE(text.str().find(c.said), std::string::npos) << text.str();
+    if (*c.unsaid) {
+        EXPECT_EQ(text.str().find(c.unsaid), std::string::npos) << text.str();
+    }
     EXPECT_EQ(fs::exists(png), c.captured) << text.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, WithoutALibrary,
     ::testing::Values(
-        MissingLibrary{"Mixer", "libSDL2_mixer-2.0.so.0", 0,
-                       "warning: audio: cannot load libSDL2_mixer-2.0.so.0: ", true},
+        MissingLibrary{"Mixer", "libSDL2_mixer-2.0.so.0", 0, "AudioManager:PlayBgmMusicLoop",
+                       "audio: ", true},
         MissingLibrary{
             "Ttf", "libSDL2_ttf-2.0.so.0", 0,
-            "error: cannot start the TrueType renderer (SDL2_ttf): cannot load libSDL2_ttf-2.0.so.0: ", true},
+            "error: cannot start the TrueType renderer (SDL2_ttf): cannot load libSDL2_ttf-2.0.so.0: ", "",
+            true},
         MissingLibrary{"Sdl", "libSDL2-2.0.so.0", 1,
-                       "error: cannot open a window: cannot load libSDL2-2.0.so.0: ", false}),
+                       "error: cannot open a window: cannot load libSDL2-2.0.so.0: ", "", false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -170,14 +170,15 @@ GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture, int64_t 
         glBindTexture(GL_TEXTURE_2D, slot->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     GpuTexture& gpu = *slot;
     if (gpu.version != texture->version()) {
         gpu.source = texture;
         gpu.version = texture->version();
         glBindTexture(GL_TEXTURE_2D, gpu.name);
+        const GLint wrap = texture->repeating() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t expected =
             static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4u;

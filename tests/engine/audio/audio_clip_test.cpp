@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -97,6 +98,26 @@ TEST(DeferredClip, KnowsItsShapeAtOnceAndIsMadeOnceByWhicheverThreadReadsFirst) 
     EXPECT_FLOAT_EQ(clip->Sample(250, 1), 0.501f);
     EXPECT_EQ(clip->floatSamples().size(), 1000u);
     EXPECT_EQ(made, 1);
+}
+
+TEST(DeferredClip, StoredAs16BitIsMadeOnFirstReadClampedAndWithoutNaN) {
+    bool called = false;
+    const auto clip = AudioClip::Deferred(
+        "Quantised", 2, 1000, 3,
+        [&called] {
+            called = true;
+            return std::vector<float>{0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f, 0.0f};
+        },
+        SampleFormat::Int16);
+    ASSERT_TRUE(clip->valid());
+    EXPECT_EQ(clip->format(), SampleFormat::Int16);
+    EXPECT_FALSE(called);
+    const std::vector<int16_t> want{16384, -32767, 0, 32767, -8192, 0};
+    const auto got = clip->int16Samples();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(std::vector<int16_t>(got.begin(), got.end()), want);
+    EXPECT_TRUE(clip->floatSamples().empty());
+    EXPECT_FLOAT_EQ(clip->Sample(2, 0), -0.25f);
 }
 
 struct MisMade {

@@ -56,7 +56,7 @@ protected:
         fs::remove(file);
         driver.emplace("SDL_AUDIODRIVER", "disk");
         output.emplace("SDL_DISKAUDIOFILE", file.string());
-        if (!mixer.Open()) GTEST_SKIP() << "SDL_mixer cannot open an audio device here";
+        if (!mixer.Open()) GTEST_SKIP() << "SDL cannot open an audio device here";
         if (mixer.driver() != "disk")
             GTEST_SKIP() << "SDL opened '" << mixer.driver() << "', not the disk driver";
     }
@@ -170,6 +170,19 @@ INSTANTIATE_TEST_SUITE_P(Clips, MixerDeviceFormat,
                          [](const ::testing::TestParamInfo<DeviceFormatCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(MixerOnDisk, SixteenBitClipInTheDeviceLayoutIsWrittenAtItsLevel) {
+    std::vector<int16_t> samples(2 * 2205);  // 50 ms of stereo at 44 100 Hz, a square wave at 0.6
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((i / 2) % 50 < 25 ? 19661 : -19661);
+    const VoiceId voice =
+        mixer.Play(AudioClip::FromInt16("Square", 2, 44100, std::move(samples)), 0.5f, false);
+    ASSERT_NE(voice, 0u);
+    WaitUntilOver(voice);
+    const float loudest = LoudestWritten();
+    EXPECT_GE(loudest, 0.28f);
+    EXPECT_LE(loudest, 0.32f);
+}
 
 TEST(MixerAudioBackend, ClosedBackendPlaysNothing) {
     MixerAudioBackend mixer;

@@ -17,7 +17,17 @@ struct GameSound {
     double seconds;
     int channels;
     float peak;
+    SampleFormat format = SampleFormat::Float32;
 };
+
+// Every sample of the clip as a float, whatever it holds.
+std::vector<float> SamplesOf(const AudioClip& clip) {
+    std::vector<float> samples;
+    for (size_t frame = 0; frame < clip.frames(); ++frame)
+        for (int channel = 0; channel < clip.channels(); ++channel)
+            samples.push_back(clip.Sample(frame, channel));
+    return samples;
+}
 void PrintTo(const GameSound& value, std::ostream* out) {
     *out << value.name;
 }
@@ -26,8 +36,9 @@ class SynthesisedSound : public ::testing::TestWithParam<GameSound> {
 protected:
     static double Rms(const AudioClip& clip) {
         double sum = 0.0;
-        for (const float s : clip.floatSamples()) sum += static_cast<double>(s) * s;
-        return std::sqrt(sum / static_cast<double>(clip.floatSamples().size()));
+        const std::vector<float> samples = SamplesOf(clip);
+        for (const float s : samples) sum += static_cast<double>(s) * s;
+        return std::sqrt(sum / static_cast<double>(samples.size()));
     }
 };
 
@@ -35,7 +46,7 @@ TEST_P(SynthesisedSound, HasItsLengthIsAudibleAndNeverClips) {
     const GameSound& sound = GetParam();
     const auto clip = sound.make();
     ASSERT_TRUE(clip->valid());
-    EXPECT_EQ(clip->format(), SampleFormat::Float32);
+    EXPECT_EQ(clip->format(), sound.format);
     EXPECT_EQ(clip->channels(), sound.channels);
     EXPECT_EQ(clip->sampleRate(), 44100);
     EXPECT_EQ(clip->frames(), static_cast<size_t>(std::llround(sound.seconds * 44100)));
@@ -43,24 +54,24 @@ TEST_P(SynthesisedSound, HasItsLengthIsAudibleAndNeverClips) {
 
     EXPECT_GT(Rms(*clip), 0.05);
     float loudest = 0.0f;
-    for (const float s : clip->floatSamples()) {
+    for (const float s : SamplesOf(*clip)) {
         ASSERT_TRUE(std::isfinite(s));
         loudest = std::max(loudest, std::fabs(s));
     }
-    EXPECT_NEAR(loudest, sound.peak, 1e-5f);
+    // 16-bit samples are within a step of 1/32768 of the float they were made from.
+    EXPECT_NEAR(loudest, sound.peak, sound.format == SampleFormat::Int16 ? 1.0f / 32768.0f : 1e-5f);
     EXPECT_LE(loudest, 1.0f);
 }
 
 TEST_P(SynthesisedSound, IsTheSameEveryTime) {
     const auto first = GetParam().make();
     const auto second = GetParam().make();
-    EXPECT_TRUE(std::equal(first->floatSamples().begin(), first->floatSamples().end(),
-                           second->floatSamples().begin(), second->floatSamples().end()));
+    EXPECT_EQ(SamplesOf(*first), SamplesOf(*second));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GameSounds, SynthesisedSound,
-    ::testing::Values(GameSound{"MusicLoop", MakeMusicLoop, kMusicLoopSeconds, 2, 0.8f},
+    ::testing::Values(GameSound{"MusicLoop", MakeMusicLoop, kMusicLoopSeconds, 2, 0.8f, SampleFormat::Int16},
                       GameSound{"Click", MakeClickSound, kClickSoundSeconds, 1, 0.9f},
                       GameSound{"Chime", [] { return MakeChimeSound(0); }, kChimeSoundSeconds, 1, 0.7f},
                       GameSound{"HighChime", [] { return MakeChimeSound(9); }, kChimeSoundSeconds, 1, 0.7f},
