@@ -37,14 +37,8 @@
 namespace game::testing {
 
 inline void ResetClassLevelState() {
-    EventCenter::ResetForTests();
-    VibratorManager::ResetForTests();
-    AudioManager::ResetForTests();
-    LevelManager::ResetForTests();
-    OfflineReward::ResetForTests();
-    AndroidTaptic::ResetForTests();
+    ResetLaunchState();
     engine::DeviceInfo::ResetToDefaults();
-    VideoManager::ResetForTests();
     engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }
 
