@@ -9,12 +9,25 @@
 #include "engine/platform/sdl_libraries.h"
 
 namespace engine {
+namespace {
+
+// A game's silent backend records what it would have played for as long as the game runs; the
+// latest plays are all anyone reads.
+constexpr size_t kKeptPlays = 256;
+
+std::unique_ptr<AudioBackend> RecordingSilence() {
+    auto silent = std::make_unique<SilentAudioBackend>();
+    silent->KeepLatestPlays(kKeptPlays);
+    return silent;
+}
+
+}  // namespace
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless) {
-    if (headless) return std::make_unique<SilentAudioBackend>();
+    if (headless) return RecordingSilence();
     if (const std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
         Log::Warning("audio: {}; sounds are recorded, not played", why);
-        return std::make_unique<SilentAudioBackend>();
+        return RecordingSilence();
     }
     // SDL's own start-up (thread-local storage, the clock) happens here, on the main thread, so that
     // the opening thread's SDL_InitSubSystem only starts the audio part.

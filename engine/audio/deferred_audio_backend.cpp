@@ -8,10 +8,17 @@
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kKeptPlays = 256;
+
+}  // namespace
 
 DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
     : opening_(std::async(std::launch::async, std::move(open))),
-      silent_(std::make_unique<SilentAudioBackend>()) {}
+      silent_(std::make_unique<SilentAudioBackend>()) {
+    silent_->KeepLatestPlays(kKeptPlays);  // it holds the voices of a game without a device for good
+}
 
 DeferredAudioBackend::~DeferredAudioBackend() {
     // Closing a device waits for its audio thread to finish a buffer; that happens on a thread that
@@ -39,13 +46,35 @@ void DeferredAudioBackend::TakeDevice(std::unique_ptr<AudioBackend> device) {
     // The loops go on on the device, as they were; one-shots end silently where they are.
     for (Voice& voice : voices_) {
         const SilentAudioBackend::Voice* kept = silent_->FindVoice(voice.inner);
-        if (!kept || !kept->loop) continue;
-        const VoiceId moved = device_->Play(kept->clip, kept->volume, /*loop=*/true);
+        if (kept && kept->loop) voice.waiting = true;
+    }
+    MoveMadeVoices();
+}
+
+void DeferredAudioBackend::MoveMadeVoices() {
+    for (Voice& voice : voices_) {
+        if (!voice.waiting) continue;
+        const SilentAudioBackend::Voice* kept = silent_->FindVoice(voice.inner);
+        if (!kept) {
+            voice.waiting = false;  // a one-shot that ended while its samples were made
+            continue;
+        }
+        if (!kept->clip->made()) continue;  // still being made elsewhere: this thread does not wait
+        voice.waiting = false;
+        const VoiceId moved = device_->Play(kept->clip, kept->volume, kept->loop);
         if (moved == 0) continue;
         if (kept->paused) device_->SetPaused(moved, true);
         silent_->Stop(voice.inner);
         voice.inner = moved;
         voice.onDevice = true;
+    }
+}
+
+void DeferredAudioBackend::MakeElsewhere(const std::shared_ptr<const AudioClip>& clip) {
+    try {
+        std::thread([clip] { clip->Make(); }).detach();
+    } catch (const std::system_error&) {
+        clip->Make();  // no thread to spare: made here, once
     }
 }
 
@@ -58,7 +87,10 @@ void DeferredAudioBackend::Advance(double now) {
     if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         TakeDevice(opening_.get());
     silent_->Advance(now);
-    if (device_) device_->Advance(now);
+    if (device_) {
+        device_->Advance(now);
+        MoveMadeVoices();
+    }
     std::erase_if(voices_, [this](const Voice& v) { return !Holder(v).IsActive(v.inner); });
 }
 
@@ -74,19 +106,18 @@ const DeferredAudioBackend::Voice* DeferredAudioBackend::Find(VoiceId voice) con
 }
 
 VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    AudioBackend& target = device_ ? *device_ : static_cast<AudioBackend&>(*silent_);
+    // A clip whose samples are not made yet plays silently while a thread of its own makes them, and
+    // goes onto the device once they are: the caller never waits for them. Before the device is open
+    // only loops are made (one-shots started then are not heard).
+    const bool unmade = clip && !clip->made();
+    const bool onDevice = device_ && !unmade;
+    AudioBackend& target = onDevice ? *device_ : static_cast<AudioBackend&>(*silent_);
     const VoiceId inner = target.Play(clip, volume, loop);
     if (inner == 0) return 0;
-    // The loop moves onto the device once it is open: its samples are made meanwhile, off this thread.
-    if (!device_ && loop && opening_.valid() && !clip->made()) {
-        try {
-            std::thread([clip] { clip->Make(); }).detach();
-        } catch (const std::system_error&) {
-            // No thread to spare: they are made when the device takes the loop.
-        }
-    }
+    const bool waiting = unmade && (device_ || (loop && opening_.valid()));
+    if (waiting) MakeElsewhere(clip);
     const VoiceId id = nextVoice_++;
-    voices_.push_back({id, inner, device_ != nullptr});
+    voices_.push_back({id, inner, onDevice, waiting && device_ != nullptr});
     return id;
 }
 

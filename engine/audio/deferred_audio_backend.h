@@ -4,8 +4,9 @@
 // kept by a SilentAudioBackend (so IsActive, volumes and pauses behave as usual); once it is open, the
 // looping voices still going (the music) move onto the device with their volume and pause, and later
 // voices play there, so the music starts a little late. One-shots started before that are not heard.
-// A loop started before then has its samples made on a thread of its own (a deferred clip), so that
-// taking the device does not wait for them on the main thread.
+// A deferred clip's samples are never made on the caller's thread: a loop started before the device is
+// open, and any voice started on an open device before its clip is made (the music, a first chime),
+// has them made on a thread of its own and goes onto the device once they are, from its beginning.
 // When the device cannot open, everything stays silent, with the log line "audio: no sound output;
 // sounds are recorded, not played". At the end the device is closed on a thread too, and nothing
 // waits for it: the process may end while the driver lets go. Used from the main thread.
@@ -49,8 +50,13 @@ private:
         VoiceId id = 0;     // ours
         VoiceId inner = 0;  // the voice in the backend that holds it
         bool onDevice = false;
+        bool waiting = false;  // goes onto the device once its clip's samples are made
     };
     void TakeDevice(std::unique_ptr<AudioBackend> device);
+    /// Moves the voices waiting for their samples onto the device, those whose samples are made.
+    void MoveMadeVoices();
+    /// Makes the clip's samples on a thread of its own (on this one when no thread can start).
+    static void MakeElsewhere(const std::shared_ptr<const AudioClip>& clip);
     [[nodiscard]] AudioBackend& Holder(const Voice& voice) const;
     [[nodiscard]] const Voice* Find(VoiceId voice) const;
 

@@ -24,8 +24,19 @@ VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, f
     const VoiceId id = nextVoice_++;
     const float clamped = ClampVolume(volume);
     plays_.push_back({id, clip->name(), loop, clamped, muted_, now_});
+    TrimPlays();
     voices_.push_back({id, clip, loop, clamped, false, 0.0});
     return id;
+}
+
+void SilentAudioBackend::KeepLatestPlays(size_t count) {
+    keptPlays_ = count;
+    TrimPlays();
+}
+
+void SilentAudioBackend::TrimPlays() {
+    if (keptPlays_ > 0 && plays_.size() > keptPlays_)
+        plays_.erase(plays_.begin(), plays_.end() - static_cast<std::ptrdiff_t>(keptPlays_));
 }
 
 void SilentAudioBackend::Stop(VoiceId voice) {

@@ -41,9 +41,13 @@ public:
     void SetMuted(bool muted) override { muted_ = muted; }
     [[nodiscard]] bool muted() const override { return muted_; }
 
-    /// Every play since the start (or the last ClearRecords), in order.
+    /// Every play since the start (or the last ClearRecords), in order; the latest `count` of them
+    /// after KeepLatestPlays.
     [[nodiscard]] const std::vector<PlayRecord>& plays() const { return plays_; }
     void ClearRecords() { plays_.clear(); }
+    /// From now on only the latest `count` plays are recorded (0: every one), so that a backend that
+    /// lives as long as the game holds bounded memory.
+    void KeepLatestPlays(size_t count);
     /// The voices that have not ended, in the order they started.
     [[nodiscard]] const std::vector<Voice>& voices() const { return voices_; }
     /// The voice `id` if it has not ended, else nullptr.
@@ -51,7 +55,10 @@ public:
     [[nodiscard]] double now() const { return now_; }
 
 private:
+    void TrimPlays();
+
     std::vector<PlayRecord> plays_;
+    size_t keptPlays_ = 0;
     std::vector<Voice> voices_;
     VoiceId nextVoice_ = 1;
     double now_ = 0.0;

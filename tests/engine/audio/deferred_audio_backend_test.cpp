@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,96 @@ TEST_F(DeferredFixture, ALoopWaitingForTheDeviceIsSynthesisedOffTheCallersThread
     ASSERT_EQ(device->plays().size(), 1u);
     EXPECT_EQ(device->plays()[0].clip, "Song");
     EXPECT_FLOAT_EQ(song->Sample(99, 0), 0.25f);
+}
+
+// A deferred clip whose maker waits for the test's word, and tells on which thread it ran.
+struct HeldClip {
+    std::shared_ptr<std::promise<void>> go = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::promise<std::thread::id>> ranOn = std::make_shared<std::promise<std::thread::id>>();
+    std::shared_future<void> allowed = go->get_future().share();
+    std::future<std::thread::id> ran = ranOn->get_future();
+    std::shared_ptr<const AudioClip> clip;
+
+    explicit HeldClip(std::string name) {
+        clip = AudioClip::Deferred(std::move(name), 1, 1000, 500, [allowed = allowed, ranOn = ranOn] {
+            ranOn->set_value(std::this_thread::get_id());
+            // A guard against a hang: a maker run on the caller's thread would wait here for good.
+            allowed.wait_for(std::chrono::seconds(60));
+            return std::vector<float>(500, 0.25f);
+        });
+    }
+    // Lets the maker finish and waits until the samples are there (or the guard's time is up).
+    void Finish() {
+        go->set_value();
+        for (int i = 0; i < 6000 && !clip->made(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+};
+
+struct UnmadeCase {
+    const char* name;
+    bool loop;
+    bool deviceOpenFirst;
+};
+
+class UnmadeClips : public DeferredFixture, public ::testing::WithParamInterface<UnmadeCase> {};
+
+TEST_P(UnmadeClips, AreMadeOffTheCallersThreadAndJoinTheDeviceOnceMade) {
+    const UnmadeCase& c = GetParam();
+    HeldClip held("Fanfare");
+    Start(true);
+    if (c.deviceOpenFirst) Open();
+    const VoiceId voice = backend->Play(held.clip, 0.7f, c.loop);
+    ASSERT_NE(voice, 0u);
+    ASSERT_EQ(held.ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(held.ran.get(), std::this_thread::get_id()) << "the samples are made elsewhere";
+    if (!c.deviceOpenFirst) Open();  // taking the device does not wait for them either
+    ASSERT_NE(device, nullptr);
+    backend->Advance(0.01);
+    EXPECT_TRUE(device->plays().empty()) << "nothing reaches the device before its samples are made";
+    EXPECT_TRUE(backend->IsActive(voice));
+
+    held.Finish();
+    ASSERT_TRUE(held.clip->made());
+    backend->Advance(0.02);
+    ASSERT_EQ(device->plays().size(), 1u);
+    EXPECT_EQ(device->plays()[0].clip, "Fanfare");
+    EXPECT_EQ(device->plays()[0].loop, c.loop);
+    EXPECT_FLOAT_EQ(device->plays()[0].volume, 0.7f);
+    backend->SetVolume(voice, 0.3f);
+    ASSERT_EQ(device->voices().size(), 1u);
+    EXPECT_FLOAT_EQ(device->voices()[0].volume, 0.3f) << "the same id names the voice on the device";
+    backend->Advance(0.03);
+    EXPECT_EQ(device->plays().size(), 1u) << "it moves once";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeferredFixture, UnmadeClips,
+                         ::testing::Values(UnmadeCase{"LoopOnAnOpenDevice", true, true},
+                                           UnmadeCase{"OneShotOnAnOpenDevice", false, true},
+                                           UnmadeCase{"LoopBeforeTheDeviceOpens", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeferredFixture, AVoiceStoppedWhileItsSamplesAreMadeNeverReachesTheDevice) {
+    HeldClip held("Chime");
+    Start(true);
+    Open();
+    const VoiceId voice = backend->Play(held.clip, 1.0f, /*loop=*/false);
+    backend->Stop(voice);
+    held.Finish();
+    backend->Advance(0.01);
+    EXPECT_TRUE(device->plays().empty());
+    EXPECT_FALSE(backend->IsActive(voice));
+}
+
+TEST(SilentBackend, KeepsOnlyTheLatestPlaysWhenAskedTo) {
+    SilentAudioBackend silent;
+    const auto clip = Tone("Coin", 0.1);
+    silent.KeepLatestPlays(3);
+    for (int i = 0; i < 10; ++i) silent.Play(clip, 0.1f * static_cast<float>(i), false);
+    ASSERT_EQ(silent.plays().size(), 3u);
+    EXPECT_FLOAT_EQ(silent.plays().front().volume, 0.7f) << "the oldest go";
+    EXPECT_FLOAT_EQ(silent.plays().back().volume, 0.9f);
+    EXPECT_EQ(silent.voices().size(), 10u) << "only the records are bounded, not the voices";
 }
 
 TEST_F(DeferredFixture, ABackendGoneBeforeTheDeviceOpenedLetsItGoLater) {
