@@ -29,6 +29,7 @@
 #include "engine/render/renderer.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/paint_ahead.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/auto_player.h"
 #include "game/scene/game_scene.h"
@@ -170,6 +171,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
                 scene.AddService<game::AutoPlayer>(
                     scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
             if (beforeLoad) beforeLoad(scene);
+            // Still on the building thread: the window's first frame then only uploads the UI's
+            // pictures and texts.
+            if (!options.headless) engine::PaintUiAhead(scene);
         };
 
         const engine::RunLimits limits{options.seconds, options.frames};

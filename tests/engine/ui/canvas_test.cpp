@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/paint_ahead.h"
 #include "engine/ui/sprite.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -228,6 +229,32 @@ TEST(ProceduralSprites, ShapesAreWhiteWithCoverageInAlpha) {
     EXPECT_EQ(alphaAt(*box, 0, 0), 0) << "rounded corner";
     EXPECT_EQ(alphaAt(*box, 20, 0), 255) << "straight edge";
     EXPECT_EQ(MakeCircleTexture(0)->width(), 1) << "a size below 1 counts as 1";
+}
+
+// What the window paints while it opens is what its first frame shows, and nothing the UI hides.
+TEST(PaintUiAhead, PaintsTheActiveUisPicturesAndTextsAndNothingHidden) {
+    UiFixture ui;
+    Placement p;
+    Image& shown = ui.AddImage("Shown", p);
+    shown.sprite = Sprite::Whole(MakeRoundedRectTexture(40, 20, 8));
+    Image& switchedOff = ui.AddImage("SwitchedOff", p);
+    switchedOff.sprite = Sprite::Whole(MakeCircleTexture(16));
+    switchedOff.SetEnabled(false);
+    RectTransform& closedPanel = ui.Add("ClosedPanel", p);
+    Image& inPanel = ui.AddImage("InPanel", p, &closedPanel.transform());
+    inPanel.sprite = Sprite::Whole(MakeRingTexture(16, 2));
+    closedPanel.gameObject().SetActive(false);
+    Text& label = ui.Add("Label", p).gameObject().AddComponent<Text>();
+    label.text = "Level 3";
+
+    PaintUiAhead(ui.scene);
+    EXPECT_TRUE(shown.sprite.texture->painted());
+    EXPECT_FALSE(switchedOff.sprite.texture->painted());
+    EXPECT_FALSE(inPanel.sprite.texture->painted());
+    const std::shared_ptr<const Texture> rendered = label.texture();
+    ASSERT_NE(rendered, nullptr);
+    ui.Draw();
+    EXPECT_EQ(label.texture(), rendered) << "drawing it does not render the text again";
 }
 
 }  // namespace
