@@ -1,7 +1,8 @@
 // The UI's layout each frame (the Input phase's "UI layout" hook: every root canvas laid out and its
 // graphics listed) on a canvas of 40 panels, each a RectTransform with a CanvasGroup, an image
 // background, a button and four image children, some hidden (240 objects, 200 graphics): the size of
-// the game's HUD and panels. "per_object" is the layout's time divided by the objects.
+// the game's HUD and panels. "per_object" is the layout's time divided by the objects. And the painting
+// of the shapes the UI draws.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -49,5 +51,23 @@ void BM_UiLayout(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UiLayout)->Unit(benchmark::kMicrosecond);
+
+// Painting the UI's drawn shapes, as a window's start does for every button and panel: a 300 x 96
+// rounded button, a 96-pixel disc and a 120-pixel ring, made afresh each time. "per_pixel" is the time
+// divided by the pixels painted.
+void BM_PaintUiShapes(benchmark::State& state) {
+    constexpr double kPixels = 300.0 * 96.0 + 96.0 * 96.0 + 120.0 * 120.0;
+    for (auto _ : state) {
+        const auto button = engine::MakeRoundedRectTexture(300, 96, 27);
+        const auto disc = engine::MakeCircleTexture(96);
+        const auto ring = engine::MakeRingTexture(120, 8);
+        benchmark::DoNotOptimize(button->pixels().data());
+        benchmark::DoNotOptimize(disc->pixels().data());
+        benchmark::DoNotOptimize(ring->pixels().data());
+    }
+    state.counters["per_pixel"] = benchmark::Counter(
+        kPixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PaintUiShapes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

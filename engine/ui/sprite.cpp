@@ -7,9 +7,17 @@ namespace engine {
 namespace {
 
 uint8_t Coverage(float signedDistance) {
-    // Distance inside the shape in pixels; a one-pixel ramp at the edge.
+    // Distance inside the shape in pixels; a one-pixel ramp at the edge. Adding a half and cutting off
+    // rounds as lround does, for the values in [0, 255] it sees.
     const float c = std::clamp(signedDistance + 0.5f, 0.0f, 1.0f);
-    return static_cast<uint8_t>(std::lround(c * 255.0f));
+    return static_cast<uint8_t>(c * 255.0f + 0.5f);
+}
+
+/// The length of (x, y) as std::hypot gives it for finite floats (in double precision, rounded once),
+/// without the call.
+float Length(float x, float y) {
+    const double dx = x, dy = y;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
 /// A white texture whose alpha is the coverage of a shape given by its signed distance (positive
@@ -17,11 +25,11 @@ uint8_t Coverage(float signedDistance) {
 template <typename Inside>
 std::shared_ptr<Texture> Shape(int width, int height, Inside inside) {
     return std::make_shared<Texture>(std::max(width, 1), std::max(height, 1), [inside](Texture& texture) {
+        // The pixels start opaque white: only the alpha is written.
+        uint8_t* alpha = texture.pixels().data() + 3;
         for (int y = 0; y < texture.height(); ++y)
-            for (int x = 0; x < texture.width(); ++x)
-                texture.SetPixel(
-                    x, y, 255, 255, 255,
-                    Coverage(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+            for (int x = 0; x < texture.width(); ++x, alpha += 4)
+                *alpha = Coverage(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
     });
 }
 
@@ -49,14 +57,14 @@ Sprite Sprite::Region(std::shared_ptr<const Texture> texture, int x, int y, int 
 
 std::shared_ptr<Texture> MakeCircleTexture(int diameter) {
     const float r = static_cast<float>(std::max(diameter, 1)) * 0.5f;
-    return Shape(diameter, diameter, [r](float x, float y) { return r - std::hypot(x - r, y - r); });
+    return Shape(diameter, diameter, [r](float x, float y) { return r - Length(x - r, y - r); });
 }
 
 std::shared_ptr<Texture> MakeRingTexture(int diameter, int thickness) {
     const float r = static_cast<float>(std::max(diameter, 1)) * 0.5f;
     const float inner = std::max(r - static_cast<float>(std::max(thickness, 1)), 0.0f);
     return Shape(diameter, diameter, [r, inner](float x, float y) {
-        const float d = std::hypot(x - r, y - r);
+        const float d = Length(x - r, y - r);
         return std::min(r - d, d - inner);
     });
 }
@@ -68,7 +76,7 @@ std::shared_ptr<Texture> MakeRoundedRectTexture(int width, int height, int radiu
         // Distance to the rectangle shrunk by the radius, minus the radius.
         const float qx = std::abs(x - w * 0.5f) - (w * 0.5f - rad);
         const float qy = std::abs(y - h * 0.5f) - (h * 0.5f - rad);
-        const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        const float outside = Length(std::max(qx, 0.0f), std::max(qy, 0.0f));
         const float insideBox = std::min(std::max(qx, qy), 0.0f);
         return rad - (outside + insideBox);
     });
