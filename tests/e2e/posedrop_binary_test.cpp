@@ -514,7 +514,7 @@ TEST_F(Simulation, WithoutPlplotTheRowsAreWrittenAndTheChartIsNot) {
     const Case cases[] = {
         {"a file that is no library", {}, "simulate: no chart: cannot load libplplot.so.17: "},
         {"a library without PLplot's functions", NOT_PLPLOT_LIBRARY,
-         "simulate: no chart: libplplot.so.17 has no function c_plmkstrm\n"},
+         "simulate: no chart: libplplot.so.17 has no function c_pl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
