@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/plplot_library.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The fonts PLplot's cairo device finds through fontconfig stay in fontconfig's caches until the
 // process ends; the leak checker is told that they are not the game's leaks.
@@ -170,6 +172,7 @@ std::string MoneyTickLabel(double value) {
 std::string DrawEconomyChart(const std::vector<game::LevelRecord>& records, const fs::path& path,
                              const EconomyChart& chart) {
     if (records.empty()) return "no levels were played, so there is nothing to chart";
+    if (std::string problem = plplot::Load(); !problem.empty()) return problem;
     // PLplot ends the process when it cannot open its file or device, so both are checked first.
     if (!std::ofstream(path, std::ios::binary)) return "cannot write " + path.string();
     if (!HasPngDevice()) return "PLplot has no pngcairo device (install plplot-driver-cairo)";

@@ -9,6 +9,7 @@ build_packages=(
     uuid-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libbullet-dev
     libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
     fonts-dejavu-core
+    # PLplot's header and library (loaded when a simulation draws its chart) and its PNG device.
     libplplot-dev plplot-driver-cairo
 )
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)

@@ -1,6 +1,6 @@
 // A headless run of the game never loads SDL2 or SDL2_ttf (nor what they bring in), and no run needs
 // SDL2_mixer: it plays the posing stage, clicks, sounds and texts included, with none of them in the
-// process.
+// process. PLplot comes in only when a simulation's chart is drawn.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/plplot_library.h"
+#include "app/simulate_chart.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_libraries.h"
 #include "tests/engine/store/store_test_support.h"
@@ -41,6 +43,28 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheWindowSoundOrTextLibraries) {
     }
     EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), nullptr)
         << "SDL_mixer is in the process";
+}
+
+TEST(HeadlessRun, LeavesPlplotUnloadedUntilAChartIsDrawn) {
+    storetest::TempDir dir;
+    Options options;
+    options.headless = true;
+    options.frames = 30;
+    options.dataDir = dir.path() / "data";
+    engine::Log::SetStdoutEnabled(false);
+    const int code = RunGame(options);
+    engine::Log::SetStdoutEnabled(true);
+    ASSERT_EQ(code, 0);
+    EXPECT_FALSE(plplot::Loaded());
+    EXPECT_EQ(dlopen(plplot::kLibraryFile, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "PLplot is in the process";
+
+    const game::LevelRecord level{
+        .level = 1, .moneyEarned = 40, .totalMoney = 40, .priceLv = 1, .valueLv = 1, .offlineLv = 1};
+    ASSERT_EQ(DrawEconomyChart({level}, dir.path() / "economy.png", {}), "");
+    EXPECT_TRUE(plplot::Loaded());
+    void* loaded = dlopen(plplot::kLibraryFile, RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr) << "the chart was drawn without PLplot in the process";
+    if (loaded) dlclose(loaded);  // the reference NOLOAD took
 }
 
 }  // namespace

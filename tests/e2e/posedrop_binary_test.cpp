@@ -61,8 +61,9 @@ protected:
 
     /// Runs the program with `args`; standard output and error are collected through files.
     /// XDG_DATA_HOME points into the scratch folder, so that a run that ignored --data-dir would
-    /// still not touch the developer's own progress.
-    Outcome Run(const std::vector<std::string>& args) const {
+    /// still not touch the developer's own progress. `environment` adds variables ("NAME=value").
+    Outcome Run(const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {}) const {
         const fs::path outPath = scratch_ / "stdout.txt", errPath = scratch_ / "stderr.txt";
         std::vector<std::string> words{binary_};
         words.insert(words.end(), args.begin(), args.end());
@@ -71,8 +72,15 @@ protected:
         argv.push_back(nullptr);
 
         std::vector<std::string> envWords{"XDG_DATA_HOME=" + (scratch_ / "xdg").string()};
+        envWords.insert(envWords.end(), environment.begin(), environment.end());
+        const size_t given = envWords.size();
+        const auto isGiven = [&](const char* variable) {
+            for (size_t i = 0; i < given; ++i)
+                if (std::strncmp(variable, envWords[i].c_str(), envWords[i].find('=') + 1) == 0) return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) envWords.emplace_back(*e);
+            if (!isGiven(*e)) envWords.emplace_back(*e);
         std::vector<char*> envp;
         for (std::string& w : envWords) envp.push_back(w.data());
         envp.push_back(nullptr);
@@ -406,9 +414,10 @@ TEST_F(PosedropBinary, HelpListsEveryOption) {
 // twenty levels from a fresh store.
 class Simulation : public PosedropBinary {
 protected:
-    Outcome Simulate(const fs::path& out, std::vector<std::string> args) const {
+    Outcome Simulate(const fs::path& out, std::vector<std::string> args,
+                     const std::vector<std::string>& environment = {}) const {
         args.insert(args.begin(), {"simulate", "--out", out.string()});
-        return Run(args);
+        return Run(args, environment);
     }
     /// The rows of `csv` without their last column (the resident memory, which differs run to run).
     static std::vector<std::string> RowsWithoutMemory(const std::string& csv) {
@@ -491,6 +500,41 @@ TEST_F(Simulation, EverySessionAfterTheFirstIsOfferedItsTimeAway) {
     const Outcome stored = Run({"prefs", "--data-dir", (out / "data").string(), "get", "TotalMoney"});
     ASSERT_EQ(stored.code, 0) << stored.err;
     EXPECT_EQ(stored.out, Fields(rows.back()).at(3) + "\n");
+}
+
+// PLplot is loaded for the chart alone: when the file found for it (here first on LD_LIBRARY_PATH)
+// is no library, or not PLplot, the levels are played and their rows written all the same, and the
+// run says why there is no chart and exits 1.
+TEST_F(Simulation, WithoutPlplotTheRowsAreWrittenAndTheChartIsNot) {
+    struct Case {
+        const char* name;
+        fs::path file;  // what stands as libplplot.so.17; empty: a text file
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a file that is no library", {}, "simulate: no chart: cannot load libplplot.so.17: "},
+        {"a library without PLplot's functions", NOT_PLPLOT_LIBRARY,
+         "simulate: no chart: libplplot.so.17 has no function c_pl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path lib = Scratch("lib"), out = Scratch("out");
+        fs::remove_all(lib);
+        fs::remove_all(out);
+        fs::create_directories(lib);
+        if (c.file.empty())
+            WriteFile(lib / "libplplot.so.17", "not a library\n");
+        else
+            fs::copy_file(c.file, lib / "libplplot.so.17");
+        const Outcome run =
+            Simulate(out, {"--levels", "2", "--seed", "5"}, {"LD_LIBRARY_PATH=" + lib.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(RowsWithoutMemory(ReadFile(out / "levels.csv")).size(), 3u);
+        EXPECT_FALSE(fs::exists(out / "economy.png"));
+        EXPECT_NE(run.out.find("levels.csv (2 levels)\n"), std::string::npos)
+            << "no chart is claimed: " << run.out;
+    }
 }
 
 TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {
