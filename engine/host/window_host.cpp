@@ -296,6 +296,9 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
     // buffers (a texture's pixels until uploaded, the driver's scratch) would otherwise stay resident
     // as holes in the heap once glibc has raised its threshold for them.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    // One heap for every thread from here on: what the building thread paints and lets go once it is
+    // uploaded is then reused by the main thread, instead of staying resident in an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
     std::exception_ptr prepareFailed;
     std::thread preparing;
     if (prepare)
