@@ -338,6 +338,7 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
     }
     renderer.SetKeepLastFrame(!options.capturePath.empty());
     if (!scene.loaded()) scene.Load();
+    renderer.UploadOverlayTextures();
 
     FrameLoop* loop = FrameLoop::Find(scene);
     if (!loop) loop = &scene.AddService<FrameLoop>(scene, options.limits);

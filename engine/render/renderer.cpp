@@ -497,6 +497,24 @@ void Renderer::DrawOverlay(const Screen& screen, int64_t frame) {
     stats_.drawCalls += gpu.quads.drawCalls();
 }
 
+void Renderer::UploadOverlayTextures() {
+    if (!gpu_ || !overlay_) return;
+    // Counted as used in the next frame, which draws them.
+    class Uploading final : public QuadSink {
+    public:
+        Uploading(gl::TextureCache& textures, int64_t frame) : textures_(textures), frame_(frame) {}
+        void Draw(const Quad2D& quad) override {
+            if (quad.texture) (void)textures_.Get(quad.texture, frame_);
+        }
+
+    private:
+        gl::TextureCache& textures_;
+        int64_t frame_;
+    };
+    Uploading sink(gpu_->textures, gpu_->frame + 1);
+    overlay_(sink);
+}
+
 void Renderer::Finish() const {
     if (gpu_) glFinish();
 }

@@ -51,6 +51,10 @@ public:
     /// the order given (back to front). The UI hands its canvas over through it. Replaces any earlier
     /// overlay; an empty function removes it.
     void SetOverlay(std::function<void(QuadSink&)> overlay);
+    /// Uploads the textures the overlay draws, drawing nothing: a window's start does it before the
+    /// first frame, so that pixels painted ahead are let go before that frame's drawing asks the
+    /// driver for memory of its own. Does nothing without a GPU.
+    void UploadOverlayTextures();
     [[nodiscard]] const std::function<void(QuadSink&)>& overlay() const { return overlay_; }
 
     /// Writes the frame drawn so far (call it after the Render phase, before the host shows the

@@ -296,6 +296,23 @@ TEST_F(QuadFixture, PaintedTextureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
     EXPECT_EQ(paintings, 2);
 }
 
+TEST_F(QuadFixture, TexturesUploadedAheadAreLetGoBeforeTheFrameAndShowInIt) {
+    int paintings = 0;
+    auto texture = std::make_shared<Texture>(2, 2, [&paintings](Texture& t) {
+        ++paintings;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t.SetPixel(x, y, 255, 0, 0, 255);
+    });
+    (void)texture->pixels();  // painted ahead, as a window's start does on its building thread
+    quads.push_back(Rect(0, 0, 32, 32, {1, 1, 1, 1}));
+    quads.back().texture = texture;
+    renderer->UploadOverlayTextures();
+    EXPECT_FALSE(texture->painted()) << "the GPU has the pixels before any frame is drawn";
+    EXPECT_EQ(renderer->stats().quads, 0) << "nothing is drawn";
+    ExpectColor(At(Draw(), 16, 16), {255, 0, 0}, "the first frame shows the uploaded copy");
+    EXPECT_EQ(paintings, 1) << "not painted again for the frame";
+}
+
 TEST_F(QuadFixture, WhiteTextureShowsItsAlphaAndItsColoursOnceItHasSome) {
     auto texture = std::make_shared<Texture>(2, 1);  // white: opaque on the left, half on the right
     texture->SetPixel(1, 0, 255, 255, 255, 128);
