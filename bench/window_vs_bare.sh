@@ -7,6 +7,10 @@
 # median of RUNS runs (default 5), alternating. SDL's offscreen driver draws; set LP_NUM_THREADS to
 # choose Mesa's drawing threads.
 #
+# The first frame is also given from the launch (launch_clock: the dynamic loader's time before each
+# program's own clock starts added in front): bare_window, linked against SDL2, loads SDL's fifty
+# libraries before its clock starts; the game loads them after.
+#
 # Every run starts with new progress, as a new player; the window's program cache (programs.bin in
 # the data folder) is kept from a first run, as on every start after the first, except in the lines
 # marked "first start".
@@ -16,6 +20,7 @@ build=${1:-build/release}
 runs=${RUNS:-5}
 game=$build/app/posedrop
 bare=$build/bench/bare_window
+launch=$build/bench/launch_clock
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cat >"$scratch/posing.script" <<'SCRIPT'
@@ -56,16 +61,30 @@ measure "first frame, bare window" warm "$bare" --frames 1
 measure "headless --frames 1" warm "$game" --headless --frames 1 --data-dir "$scratch/data"
 measure "SDL video subsystem alone" warm "$bare" --video-only
 
-: >"$scratch/game" && : >"$scratch/cold" && : >"$scratch/bare"
+: >"$scratch/game" && : >"$scratch/cold" && : >"$scratch/bare" && : >"$scratch/game_launch" && : >"$scratch/bare_launch"
+# The first frame as the program counts it, and from the launch: "first frame: X ms after start" on
+# standard output, "launch_clock: Y ms from launch to start-up" on standard error.
+first() {  # OUT_FRAME OUT_LAUNCH COMMAND...
+    frame_out=$1 launch_out=$2
+    shift 2
+    "$launch" "$@" >"$scratch/out" 2>"$scratch/err" || true
+    frame=$(awk '/^first frame:/ {print $3}' "$scratch/out")
+    pre=$(awk '/^launch_clock:/ {print $2}' "$scratch/err")
+    echo "$frame" >>"$frame_out"
+    [ -n "$launch_out" ] && echo "$pre + $frame" | bc -l >>"$launch_out"
+    return 0
+}
 i=0
 while [ "$i" -lt "$runs" ]; do
     fresh warm
-    "$game" --frames 1 --stats --data-dir "$scratch/data" 2>/dev/null | awk '/^first frame:/ {print $3}' >>"$scratch/game"
+    first "$scratch/game" "$scratch/game_launch" "$game" --frames 1 --stats --data-dir "$scratch/data"
     fresh cold
-    "$game" --frames 1 --stats --data-dir "$scratch/data" 2>/dev/null | awk '/^first frame:/ {print $3}' >>"$scratch/cold"
-    "$bare" --frames 1 | awk '/^first frame:/ {print $3}' >>"$scratch/bare"
+    first "$scratch/cold" "" "$game" --frames 1 --stats --data-dir "$scratch/data"
+    first "$scratch/bare" "$scratch/bare_launch" "$bare" --frames 1
     i=$((i + 1))
 done
 printf '%-34s %7.1f ms\n' "first frame on screen, window" "$(median <"$scratch/game")"
 printf '%-34s %7.1f ms\n' "  the same, first start" "$(median <"$scratch/cold")"
 printf '%-34s %7.1f ms\n' "first frame on screen, bare" "$(median <"$scratch/bare")"
+printf '%-34s %7.1f ms\n' "from the launch, window" "$(median <"$scratch/game_launch")"
+printf '%-34s %7.1f ms\n' "from the launch, bare" "$(median <"$scratch/bare_launch")"
