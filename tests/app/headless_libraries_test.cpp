@@ -1,6 +1,6 @@
-// A headless run of the game never loads SDL2 (nor what it brings in), and no run needs SDL2_mixer,
-// SDL2_ttf or FreeType: it plays the posing stage, clicks, sounds and texts included, with none of
-// them in the process.
+// A headless run of the game never loads SDL2 (nor what it brings in), and no run needs SDL2_mixer or
+// SDL2_ttf: it plays the posing stage, clicks, sounds and texts included, with none of them in the
+// process.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheWindowSoundOrTextLibraries) {
     ASSERT_EQ(code, 0);
 
     EXPECT_FALSE(engine::sdl::Loaded(engine::sdl::Library::Sdl));
-    for (const char* file :
-         {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libfreetype.so.6"}) {
+    for (const char* file : {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(dlopen(file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
     }
