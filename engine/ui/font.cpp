@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ constexpr size_t kLargestFont = size_t{1} << 30;
 // parts: enough for any real font, and a bound on the work a damaged one can cause.
 constexpr int kDeepestComposite = 16;
 constexpr uint32_t kMostGlyphPoints = 1u << 16;
+// The kerned pairs a font keeps (about 1 MB at most; the game's texts use a few hundred).
+constexpr size_t kMostKernedPairs = 1u << 15;
 
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
@@ -346,6 +349,17 @@ public:
         return 0;
     }
 
+    /// The kerning of the pair in font units, looked up in the font once (stb_truetype walks every
+    /// pair-adjustment lookup for each pair) and kept.
+    int Kerning(int first, int second) {
+        const uint32_t pair = (static_cast<uint32_t>(first) << 16) | static_cast<uint32_t>(second);
+        if (const auto it = kerning_.find(pair); it != kerning_.end()) return it->second;
+        if (kerning_.size() >= kMostKernedPairs) kerning_.clear();
+        const int units = stbtt_GetGlyphKernAdvance(&info_, first, second);
+        kerning_.emplace(pair, static_cast<int16_t>(std::clamp(units, -32768, 32767)));
+        return units;
+    }
+
     const stbtt_fontinfo& info() const { return info_; }
     [[nodiscard]] float ascent() const { return static_cast<float>(ascent_); }
     [[nodiscard]] float lineHeight() const { return static_cast<float>(lineHeight_); }
@@ -457,6 +471,7 @@ private:
         int depth = 0;
     };
     std::vector<Check> checked_;
+    std::unordered_map<uint32_t, int16_t> kerning_;
     bool warned_ = false;
 };
 
@@ -637,48 +652,67 @@ struct Layout {
     std::vector<Line> lines;
 };
 
+/// The metrics of a text's glyphs at one size, looked up once: each glyph's advance, its kerning
+/// with the glyph before it and its ink's horizontal extent.
 class Typesetter {
 public:
-    Typesetter(const stbtt_fontinfo& info, float scale) : info_(info), scale_(scale) {}
-
-    /// Lays the run [begin, end) of `glyphs` on one line from x = 0.
-    void SetLine(const std::vector<int>& glyphs, size_t begin, size_t end, Layout& layout) const {
-        Layout::Line line;
-        line.begin = layout.placed.size();
-        float pen = 0.0f;
-        for (size_t i = begin; i < end; ++i) {
+    Typesetter(OpenFont& font, float scale, const std::vector<int>& glyphs) : glyphs_(glyphs) {
+        const stbtt_fontinfo& info = font.info();
+        metrics_.resize(glyphs.size());
+        for (size_t i = 0; i < glyphs.size(); ++i) {
             const int glyph = glyphs[i];
-            if (i > begin) pen += Scaled(stbtt_GetGlyphKernAdvance(&info_, glyphs[i - 1], glyph));
-            layout.placed.push_back({glyph, pen});
-            int x0 = 0, x1 = 0;
-            if (stbtt_GetGlyphBox(&info_, glyph, &x0, nullptr, &x1, nullptr) && x1 > x0) {
-                line.left = std::min(line.left, pen + Scaled(x0));
-                line.right = std::max(line.right, pen + Scaled(x1));
+            if (glyph == kNewline) continue;
+            Metrics& m = metrics_[i];
+            int advance = 0, bearing = 0, x0 = 0, x1 = 0;
+            stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+            m.advance = static_cast<float>(advance) * scale;
+            if (i > 0 && glyphs[i - 1] != kNewline)
+                m.kern = static_cast<float>(font.Kerning(glyphs[i - 1], glyph)) * scale;
+            if (stbtt_GetGlyphBox(&info, glyph, &x0, nullptr, &x1, nullptr) && x1 > x0) {
+                m.inked = true;
+                m.left = static_cast<float>(x0) * scale;
+                m.right = static_cast<float>(x1) * scale;
             }
-            pen += Advance(glyph);
         }
-        line.right = std::max(line.right, pen);
-        line.end = layout.placed.size();
-        layout.lines.push_back(line);
     }
 
+    /// Lays the run [begin, end) of the glyphs on one line from x = 0.
+    void SetLine(size_t begin, size_t end, Layout& layout) const {
+        layout.lines.push_back(Measure(begin, end, &layout.placed));
+    }
     /// The width of the run [begin, end) set on one line.
-    [[nodiscard]] float Width(const std::vector<int>& glyphs, size_t begin, size_t end) const {
-        Layout scratch;
-        SetLine(glyphs, begin, end, scratch);
-        return scratch.lines.back().right - scratch.lines.back().left;
+    [[nodiscard]] float Width(size_t begin, size_t end) const {
+        const Layout::Line line = Measure(begin, end, nullptr);
+        return line.right - line.left;
     }
 
 private:
-    [[nodiscard]] float Scaled(int units) const { return static_cast<float>(units) * scale_; }
-    [[nodiscard]] float Advance(int glyph) const {
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info_, glyph, &advance, &bearing);
-        return Scaled(advance);
+    struct Metrics {
+        float advance = 0.0f, kern = 0.0f, left = 0.0f, right = 0.0f;
+        bool inked = false;
+    };
+
+    Layout::Line Measure(size_t begin, size_t end, std::vector<Layout::Placed>* placed) const {
+        Layout::Line line;
+        line.begin = placed ? placed->size() : 0;
+        float pen = 0.0f;
+        for (size_t i = begin; i < end; ++i) {
+            const Metrics& m = metrics_[i];
+            if (i > begin) pen += m.kern;
+            if (placed) placed->push_back({glyphs_[i], pen});
+            if (m.inked) {
+                line.left = std::min(line.left, pen + m.left);
+                line.right = std::max(line.right, pen + m.right);
+            }
+            pen += m.advance;
+        }
+        line.right = std::max(line.right, pen);
+        line.end = placed ? placed->size() : 0;
+        return line;
     }
 
-    const stbtt_fontinfo& info_;
-    float scale_;
+    const std::vector<int>& glyphs_;
+    std::vector<Metrics> metrics_;
 };
 
 /// Lines at each '\n', and where a line is wider than `wrapWidth` (when positive), at its last space
@@ -694,18 +728,18 @@ Layout Set(const Typesetter& setter, const std::vector<int>& glyphs, int space, 
             size_t lastBreak = begin;  // the space after the last word that fits; `begin`: none yet
             for (size_t k = begin; k < i; ++k) {
                 if (glyphs[k] != space) continue;
-                if (k > begin && setter.Width(glyphs, begin, k) > limit && lastBreak > begin) {
-                    setter.SetLine(glyphs, begin, lastBreak, layout);
+                if (k > begin && setter.Width(begin, k) > limit && lastBreak > begin) {
+                    setter.SetLine(begin, lastBreak, layout);
                     begin = lastBreak + 1;
                 }
                 lastBreak = k;
             }
-            if (i > begin && setter.Width(glyphs, begin, i) > limit && lastBreak > begin) {
-                setter.SetLine(glyphs, begin, lastBreak, layout);
+            if (i > begin && setter.Width(begin, i) > limit && lastBreak > begin) {
+                setter.SetLine(begin, lastBreak, layout);
                 begin = lastBreak + 1;
             }
         }
-        setter.SetLine(glyphs, begin, i, layout);
+        setter.SetLine(begin, i, layout);
         paragraph = i + 1;
     }
     return layout;
@@ -776,7 +810,7 @@ std::shared_ptr<Texture> Fonts::Render(const fs::path& path, int pixelSize, std:
     const stbtt_fontinfo& info = font->info();
     const float scale =
         stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(std::clamp(pixelSize, 1, 2048)));
-    const Typesetter setter(info, scale);
+    const Typesetter setter(*font, scale, glyphs);
     const Layout layout = Set(setter, glyphs, space, std::max(wrapWidth, 0));
     const int lineAdvance = std::max(static_cast<int>(std::ceil(font->lineHeight() * scale)), 1);
     const int ascent = static_cast<int>(std::ceil(font->ascent() * scale));
@@ -798,8 +832,9 @@ std::shared_ptr<Texture> Fonts::Render(const fs::path& path, int pixelSize, std:
                       width, height, scratch);
     }
     auto texture = std::make_shared<Texture>(width, height);
-    std::vector<uint8_t>& pixels = texture->pixels();
-    for (size_t i = 0; i < coverage.size(); ++i) pixels[4 * i + 3] = coverage[i];
+    uint8_t* pixels = texture->pixels().data();  // white already: the coverage goes in alpha
+    const uint8_t* from = coverage.data();
+    for (size_t i = 0, n = coverage.size(); i < n; ++i) pixels[4 * i + 3] = from[i];
     return texture;
 }
 
