@@ -100,6 +100,8 @@ public:
             if (mapped == MAP_FAILED) {
                 why = std::strerror(errno);
             } else {
+                // Glyphs are read here and there: no read-ahead around them.
+                madvise(mapped, static_cast<size_t>(st.st_size), MADV_RANDOM);
                 data_ = mapped;
                 size_ = static_cast<size_t>(st.st_size);
             }
