@@ -765,15 +765,19 @@ void DrawGlyph(const stbtt_fontinfo& info, int glyph, float scale, float x, int 
         return;
     }
     const int w = to - from, h = bottom - top;
-    scratch.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    stbtt__bitmap target{w, h, w, scratch.data()};
-    stbtt_Rasterize(&target, 0.35f, vertices, count, scale, scale, shift, 0.0f, from - pen, top - baseline, 1,
-                    nullptr);
+    // stb_truetype's rasterizer moves the edges that start above its bitmap onto the first row, unless
+    // that row is the baseline; then an outline reaching above its box (the part cut off at the
+    // texture's top, or a damaged box) would trip its assertion. One more row above, left out, avoids it.
+    const int extra = top == baseline ? 1 : 0;
+    scratch.assign(static_cast<size_t>(w) * static_cast<size_t>(h + extra), 0);
+    stbtt__bitmap target{w, h + extra, w, scratch.data()};
+    stbtt_Rasterize(&target, 0.35f, vertices, count, scale, scale, shift, 0.0f, from - pen,
+                    top - baseline - extra, 1, nullptr);
     stbtt_FreeShape(&info, vertices);
     for (int y = 0; y < h; ++y) {
         uint8_t* row = buffer.data() + static_cast<size_t>(top + y) * static_cast<size_t>(width) +
                        static_cast<size_t>(from);
-        const uint8_t* ink = scratch.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        const uint8_t* ink = scratch.data() + static_cast<size_t>(y + extra) * static_cast<size_t>(w);
         for (int k = 0; k < w; ++k)
             row[k] = static_cast<uint8_t>(row[k] + (ink[k] * (255 - row[k]) + 127) / 255);
     }

@@ -334,5 +334,23 @@ TEST_F(FontTest, ADamagedOutlineLeavesItsCharacterOut) {
     }
 }
 
+TEST_F(FontTest, AnOutlineBeyondItsBoxIsCutToTheBox) {
+    // The box of 'A' says it lies wholly below the baseline; its outline rises far above. Drawn, the
+    // rasterizer meets edges above its first row at the baseline: cut off, not an assertion.
+    storetest::TempDir dir;
+    const fs::path path = dir.path() / "font.ttf";
+    std::string font = Bytes(kDejaVu);
+    const size_t g = Outline(font, kGlyphA);
+    Write16(font, g + 4, static_cast<uint16_t>(-400));  // yMin
+    Write16(font, g + 8, 0);                            // yMax
+    std::ofstream(path, std::ios::binary) << font;
+    for (const int size : {12, 36, 100}) {
+        SCOPED_TRACE(size);
+        const auto t = Draw("ABA\nA", size, 0, HorizontalAlign::Left, path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->height(), 2 * Draw("B", size)->height());
+    }
+}
+
 }  // namespace
 }  // namespace engine
