@@ -36,6 +36,10 @@ constexpr size_t kLargestFont = size_t{1} << 30;
 // parts: enough for any real font, and a bound on the work a damaged one can cause.
 constexpr int kDeepestComposite = 16;
 constexpr uint32_t kMostGlyphPoints = 1u << 16;
+// The glyph images a font keeps, in bytes (a few hundred glyphs of the game's sizes), and the largest
+// image it keeps (a larger one is drawn only where it shows).
+constexpr size_t kKeptGlyphBytes = 256u * 1024u;
+constexpr int64_t kLargestKeptGlyph = 256 * 256;
 // The kerned pairs a font keeps (about 1 MB at most; the game's texts use a few hundred).
 constexpr size_t kMostKernedPairs = 1u << 15;
 
@@ -362,6 +366,23 @@ public:
         return units;
     }
 
+    /// The image of `glyph` at `pixelSize` with its pen `quarter` quarters of a pixel on, drawn by
+    /// `draw` the first time and kept (the kept images are let go when they pass kKeptGlyphBytes).
+    template <typename Draw>
+    const std::vector<uint8_t>& GlyphImage(int glyph, int pixelSize, int quarter, Draw&& draw) {
+        const uint32_t key = (static_cast<uint32_t>(glyph) << 16) | (static_cast<uint32_t>(pixelSize) << 2) |
+                             static_cast<uint32_t>(quarter);
+        if (const auto it = images_.find(key); it != images_.end()) return it->second;
+        std::vector<uint8_t> image;
+        draw(image);
+        if (imageBytes_ + image.size() > kKeptGlyphBytes) {
+            images_.clear();
+            imageBytes_ = 0;
+        }
+        imageBytes_ += image.size();
+        return images_.emplace(key, std::move(image)).first->second;
+    }
+
     const stbtt_fontinfo& info() const { return info_; }
     [[nodiscard]] float ascent() const { return static_cast<float>(ascent_); }
     [[nodiscard]] float lineHeight() const { return static_cast<float>(lineHeight_); }
@@ -474,6 +495,8 @@ private:
     };
     std::vector<Check> checked_;
     std::unordered_map<uint32_t, int16_t> kerning_;
+    std::unordered_map<uint32_t, std::vector<uint8_t>> images_;
+    size_t imageBytes_ = 0;
     bool warned_ = false;
 };
 
@@ -747,39 +770,69 @@ Layout Set(const Typesetter& setter, const std::vector<int>& glyphs, int space, 
     return layout;
 }
 
-/// Draws `glyph` with its pen at (`x`, `baseline`) of the coverage `buffer` (`width` x `height`),
-/// blending it over what is there; parts outside the buffer are cut off.
-void DrawGlyph(const stbtt_fontinfo& info, int glyph, float scale, float x, int baseline,
-               std::vector<uint8_t>& buffer, int width, int height, std::vector<uint8_t>& scratch) {
-    const float left = std::floor(x), shift = x - left;
-    const int pen = static_cast<int>(left);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
-    const int from = std::max(pen + x0, 0), to = std::min(pen + x1, width);
-    const int top = std::max(baseline + y0, 0), bottom = std::min(baseline + y1, height);
-    if (from >= to || top >= bottom) return;
+/// Rasterizes `glyph` (its pen at the origin, `shift` pixels to the right) into `out`, the `w` x `h`
+/// pixels from (`x0`, `y0`) on (y down from the baseline); what lies outside is cut off.
+void Rasterize(const stbtt_fontinfo& info, int glyph, float scale, float shift, int x0, int y0, int w, int h,
+               std::vector<uint8_t>& out) {
+    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
     if (count <= 0) {
         stbtt_FreeShape(&info, vertices);
         return;
     }
-    const int w = to - from, h = bottom - top;
     // stb_truetype's rasterizer moves the edges that start above its bitmap onto the first row, unless
     // that row is the baseline; then an outline reaching above its box (the part cut off at the
     // texture's top, or a damaged box) would trip its assertion. One more row above, left out, avoids it.
-    const int extra = top == baseline ? 1 : 0;
-    scratch.assign(static_cast<size_t>(w) * static_cast<size_t>(h + extra), 0);
-    stbtt__bitmap target{w, h + extra, w, scratch.data()};
-    stbtt_Rasterize(&target, 0.35f, vertices, count, scale, scale, shift, 0.0f, from - pen,
-                    top - baseline - extra, 1, nullptr);
+    const int extra = y0 == 0 ? 1 : 0;
+    std::vector<uint8_t> taller;
+    std::vector<uint8_t>& target = extra ? taller : out;
+    if (extra) taller.assign(static_cast<size_t>(w) * static_cast<size_t>(h + 1), 0);
+    stbtt__bitmap bitmap{w, h + extra, w, target.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, shift, 0.0f, x0, y0 - extra, 1, nullptr);
     stbtt_FreeShape(&info, vertices);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = buffer.data() + static_cast<size_t>(top + y) * static_cast<size_t>(width) +
-                       static_cast<size_t>(from);
-        const uint8_t* ink = scratch.data() + static_cast<size_t>(y + extra) * static_cast<size_t>(w);
-        for (int k = 0; k < w; ++k)
-            row[k] = static_cast<uint8_t>(row[k] + (ink[k] * (255 - row[k]) + 127) / 255);
+    if (extra) std::copy(taller.begin() + w, taller.end(), out.begin());
+}
+
+/// Draws `glyph` with its pen at (`x`, `baseline`) of the coverage `buffer` (`width` x `height`),
+/// blending it over what is there; parts outside the buffer are cut off. Pen positions are taken to
+/// a quarter of a pixel, and the glyph's image at each quarter is kept by the font.
+void DrawGlyph(OpenFont& font, int glyph, int pixelSize, float scale, float x, int baseline,
+               std::vector<uint8_t>& buffer, int width, int height, std::vector<uint8_t>& scratch) {
+    const stbtt_fontinfo& info = font.info();
+    float left = std::floor(x);
+    int quarter = static_cast<int>(std::lround((x - left) * 4.0f));
+    if (quarter == 4) left += 1.0f, quarter = 0;
+    const float shift = static_cast<float>(quarter) * 0.25f;
+    const int pen = static_cast<int>(left);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
+    const int from = std::max(pen + x0, 0), to = std::min(pen + x1, width);
+    const int top = std::max(baseline + y0, 0), bottom = std::min(baseline + y1, height);
+    if (from >= to || top >= bottom) return;
+    // The image, whole when it is of a sensible size (kept), else only the part inside the buffer.
+    const std::vector<uint8_t>* image = nullptr;
+    int imageLeft = from, imageTop = top, imageWidth = to - from;
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) <= kLargestKeptGlyph) {
+        image = &font.GlyphImage(glyph, pixelSize, quarter, [&](std::vector<uint8_t>& out) {
+            Rasterize(info, glyph, scale, shift, x0, y0, x1 - x0, y1 - y0, out);
+        });
+        imageLeft = pen + x0;
+        imageTop = baseline + y0;
+        imageWidth = x1 - x0;
+    } else {
+        Rasterize(info, glyph, scale, shift, from - pen, top - baseline, to - from, bottom - top, scratch);
+        image = &scratch;
+    }
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* row = buffer.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const uint8_t* ink = image->data() +
+                             static_cast<size_t>(y - imageTop) * static_cast<size_t>(imageWidth) +
+                             static_cast<size_t>(from - imageLeft);
+        for (int k = 0; k < to - from; ++k) {
+            uint8_t& pixel = row[from + k];
+            pixel = static_cast<uint8_t>(pixel + (ink[k] * (255 - pixel) + 127) / 255);
+        }
     }
 }
 
@@ -814,8 +867,8 @@ std::shared_ptr<Texture> Fonts::Render(const fs::path& path, int pixelSize, std:
     if (!anyGlyph) return nullptr;
 
     const stbtt_fontinfo& info = font->info();
-    const float scale =
-        stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(std::clamp(pixelSize, 1, 2048)));
+    const int size = std::clamp(pixelSize, 1, 2048);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
     const Typesetter setter(*font, scale, glyphs);
     const Layout layout = Set(setter, glyphs, space, std::max(wrapWidth, 0));
     const int lineAdvance = std::max(static_cast<int>(std::ceil(font->lineHeight() * scale)), 1);
@@ -834,8 +887,8 @@ std::shared_ptr<Texture> Fonts::Render(const fs::path& path, int pixelSize, std:
         const float origin = static_cast<float>(indent) - line.left;
         const int baseline = static_cast<int>(l) * lineAdvance + ascent;
         for (size_t g = line.begin; g < line.end; ++g)
-            DrawGlyph(info, layout.placed[g].glyph, scale, origin + layout.placed[g].x, baseline, coverage,
-                      width, height, scratch);
+            DrawGlyph(*font, layout.placed[g].glyph, size, scale, origin + layout.placed[g].x, baseline,
+                      coverage, width, height, scratch);
     }
     auto texture = std::make_shared<Texture>(width, height);
     uint8_t* pixels = texture->pixels().data();  // white already: the coverage goes in alpha

@@ -344,7 +344,7 @@ TEST_F(FontTest, AnOutlineBeyondItsBoxIsCutToTheBox) {
     Write16(font, g + 4, static_cast<uint16_t>(-400));  // yMin
     Write16(font, g + 8, 0);                            // yMax
     std::ofstream(path, std::ios::binary) << font;
-    for (const int size : {12, 36, 100}) {
+    for (const int size : {12, 36, 100, 400}) {  // 400: larger than the glyph images kept
         SCOPED_TRACE(size);
         const auto t = Draw("ABA\nA", size, 0, HorizontalAlign::Left, path);
         ASSERT_NE(t, nullptr);
