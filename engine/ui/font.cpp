@@ -36,6 +36,8 @@ constexpr size_t kLargestFont = size_t{1} << 30;
 // parts: enough for any real font, and a bound on the work a damaged one can cause.
 constexpr int kDeepestComposite = 16;
 constexpr uint32_t kMostGlyphPoints = 1u << 16;
+// The widest and tallest text texture (GPUs take no larger).
+constexpr int kLargestText = 16384;
 // The glyph images a font keeps, in bytes (a few hundred glyphs of the game's sizes), and the largest
 // image it keeps (a larger one is drawn only where it shows).
 constexpr size_t kKeptGlyphBytes = 256u * 1024u;
@@ -669,9 +671,11 @@ struct Layout {
         float x;  // of the pen, from the line's origin
     };
     struct Line {
-        size_t begin = 0, end = 0;        // in `placed`
-        float left = 0.0f, right = 0.0f;  // ink and advance, from the line's origin
-        [[nodiscard]] int width() const { return static_cast<int>(std::ceil(right - left)); }
+        size_t begin = 0, end = 0;         // in `placed`
+        float left = 0.0f, right = 0.0f;   // ink and advance, from the line's origin
+        [[nodiscard]] int width() const {  // capped: a damaged font may give absurd advances
+            return static_cast<int>(std::min(std::ceil(right - left), 1e9f));
+        }
     };
     std::vector<Placed> placed;
     std::vector<Line> lines;
@@ -875,7 +879,13 @@ std::shared_ptr<Texture> Fonts::Render(const fs::path& path, int pixelSize, std:
     const int ascent = static_cast<int>(std::ceil(font->ascent() * scale));
     int width = 1;
     for (const Layout::Line& line : layout.lines) width = std::max(width, line.width());
-    const int height = lineAdvance * static_cast<int>(layout.lines.size());
+    const int64_t tall = static_cast<int64_t>(lineAdvance) * static_cast<int64_t>(layout.lines.size());
+    if (width > kLargestText || tall > kLargestText) {
+        Log::Error("cannot render the text '{}': it would be {} x {} pixels, more than {} a side", utf8,
+                   width, tall, kLargestText);
+        return nullptr;
+    }
+    const int height = static_cast<int>(tall);
 
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0), scratch;
     for (size_t l = 0; l < layout.lines.size(); ++l) {

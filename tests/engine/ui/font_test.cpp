@@ -66,6 +66,12 @@ TEST_F(FontTest, SizesMatchWhatTheUiIsLaidOutFor) {
         EXPECT_NEAR(t->width(), c.width, 2);
         EXPECT_EQ(t->height(), c.height);
     }
+    {
+        Log::Capture log;  // 40 000 pixels wide: more than a texture can be
+        EXPECT_EQ(Draw(std::string(40, 'W'), 2048), nullptr);
+        EXPECT_TRUE(log.Contains("error: cannot render the text 'WWWW"));
+        EXPECT_TRUE(log.Contains("pixels, more than 16384 a side"));
+    }
     for (const int size : {-5, 0, 1, 5000}) {
         SCOPED_TRACE(size);
         const auto t = Draw("Level", size);  // clamped to 1..2048 pixels
