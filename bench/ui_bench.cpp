@@ -1,8 +1,13 @@
 // The UI's layout each frame (the Input phase's "UI layout" hook: every root canvas laid out and its
 // graphics listed) on a canvas of 40 panels, each a RectTransform with a CanvasGroup, an image
 // background, a button and four image children, some hidden (240 objects, 200 graphics): the size of
-// the game's HUD and panels. "per_object" is the layout's time divided by the objects. And the painting
-// of the shapes the UI draws.
+// the game's HUD and panels. "per_object" is the layout's time divided by the objects.
+//
+// The painting of the shapes the UI draws.
+//
+// And the texts: the game's typical labels ("Level 12", "$ 1,234" and a caption wrapped on two lines)
+// rendered into textures at 36 pixels with the default font, as a label does whenever its text
+// changes. "per_label" is the time of one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
@@ -69,5 +75,29 @@ void BM_PaintUiShapes(benchmark::State& state) {
         kPixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaintUiShapes)->Unit(benchmark::kMicrosecond);
+void BM_RenderLabels(benchmark::State& state) {
+    struct Label {
+        const char* text;
+        int wrapWidth;
+        engine::HorizontalAlign align;
+    };
+    const Label labels[] = {
+        {"Level 12", 0, engine::HorizontalAlign::Center},
+        {"$ 1,234", 0, engine::HorizontalAlign::Right},
+        {"Offline earnings while you were away", 400, engine::HorizontalAlign::Center},
+    };
+    if (engine::Fonts::DefaultFontPath().empty()) {
+        state.SkipWithError("no TrueType font on this machine");
+        return;
+    }
+    for (const Label& l : labels)  // the font opened before timing
+        benchmark::DoNotOptimize(engine::Fonts::Render({}, 36, l.text, l.wrapWidth, l.align));
+    for (auto _ : state)
+        for (const Label& l : labels)
+            benchmark::DoNotOptimize(engine::Fonts::Render({}, 36, l.text, l.wrapWidth, l.align));
+    state.counters["per_label"] =
+        benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

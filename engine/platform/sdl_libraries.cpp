@@ -1,7 +1,6 @@
 #include "engine/platform/sdl_libraries.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -24,7 +23,7 @@ struct Slot {
 
 // In the order of Library.
 Slot& SlotOf(Library library) {
-    static Slot slots[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0"};
+    static Slot slots[] = {"libSDL2-2.0.so.0"};
     return slots[static_cast<size_t>(library)];
 }
 
@@ -45,10 +44,6 @@ void* Symbol(Library library, const char* name) {
 }  // namespace
 
 std::string Load(Library library) {
-    if (library != Library::Sdl) {
-        // The add-on libraries are linked against SDL2; loading it first keeps the reason clear.
-        if (std::string error = Load(Library::Sdl); !error.empty()) return error;
-    }
     Slot& slot = SlotOf(library);
     std::call_once(slot.once, [&slot] {
         slot.handle = dlopen(slot.file, RTLD_NOW | RTLD_LOCAL);
@@ -68,8 +63,8 @@ bool Loaded(Library library) {
 
 }  // namespace engine::sdl
 
-// The functions of the two libraries that the engine calls, each with SDL's declaration from its
-// header (the compiler checks the parameter lists below against them). Each finds its library's
+// The functions of the library that the engine calls, each with SDL's declaration from its
+// header (the compiler checks the parameter lists below against them). Each finds the library's
 // function on its first call and then calls straight through.
 #define POSEDROP_SDL_FUNCTION(library, result, name, parameters, arguments)                                 \
     extern "C" result name parameters {                                                                     \
@@ -112,12 +107,7 @@ POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GL_SetSwapInterval, (int interval), (interva
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_GL_SwapWindow, (SDL_Window * window), (window))
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h),
                       (window, w, h))
-// SDL2: surfaces (the texts) and audio streams (the sounds' conversion).
-POSEDROP_SDL_FUNCTION(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat,
-                      (SDL_Surface * src, Uint32 format, Uint32 flags), (src, format, flags))
-POSEDROP_SDL_FUNCTION(Sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
-POSEDROP_SDL_FUNCTION(Sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
-POSEDROP_SDL_FUNCTION(Sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
+// SDL2: audio streams (the sounds' conversion).
 POSEDROP_SDL_FUNCTION(Sdl, SDL_AudioDeviceID, SDL_OpenAudioDevice,
                       (const char* device, int iscapture, const SDL_AudioSpec* desired,
                        SDL_AudioSpec* obtained, int allowed_changes),
@@ -151,14 +141,3 @@ POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GameControllerRumble,
                       (SDL_GameController * gamecontroller, Uint16 low_frequency_rumble,
                        Uint16 high_frequency_rumble, Uint32 duration_ms),
                       (gamecontroller, low_frequency_rumble, high_frequency_rumble, duration_ms))
-// SDL2_ttf.
-POSEDROP_SDL_FUNCTION(Ttf, int, TTF_Init, (void), ())
-POSEDROP_SDL_FUNCTION(Ttf, void, TTF_Quit, (void), ())
-POSEDROP_SDL_FUNCTION(Ttf, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
-POSEDROP_SDL_FUNCTION(Ttf, void, TTF_CloseFont, (TTF_Font * font), (font))
-POSEDROP_SDL_FUNCTION(Ttf, int, TTF_SetFontSize, (TTF_Font * font, int ptsize), (font, ptsize))
-POSEDROP_SDL_FUNCTION(Ttf, int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))
-POSEDROP_SDL_FUNCTION(Ttf, void, TTF_SetFontWrappedAlign, (TTF_Font * font, int align), (font, align))
-POSEDROP_SDL_FUNCTION(Ttf, SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped,
-                      (TTF_Font * font, const char* text, SDL_Color fg, Uint32 wrapLength),
-                      (font, text, fg, wrapLength))

@@ -1,5 +1,5 @@
-// A headless run of the game never loads SDL2 or SDL2_ttf (nor what they bring in), and no run needs
-// SDL2_mixer: it plays the posing stage, clicks, sounds and texts included, with none of them in the
+// A headless run of the game never loads SDL2 (nor what it brings in), and no run needs SDL2_mixer or
+// SDL2_ttf: it plays the posing stage, clicks, sounds and texts included, with none of them in the
 // process. PLplot comes in only when a simulation's chart is drawn.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -31,18 +31,11 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheWindowSoundOrTextLibraries) {
     engine::Log::SetStdoutEnabled(true);
     ASSERT_EQ(code, 0);
 
-    struct Library {
-        engine::sdl::Library library;
-        const char* file;
-    };
-    for (const Library& l : {Library{engine::sdl::Library::Sdl, "libSDL2-2.0.so.0"},
-                             Library{engine::sdl::Library::Ttf, "libSDL2_ttf-2.0.so.0"}}) {
-        SCOPED_TRACE(l.file);
-        EXPECT_FALSE(engine::sdl::Loaded(l.library));
-        EXPECT_EQ(dlopen(l.file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
+    EXPECT_FALSE(engine::sdl::Loaded(engine::sdl::Library::Sdl));
+    for (const char* file : {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(dlopen(file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
     }
-    EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), nullptr)
-        << "SDL_mixer is in the process";
 }
 
 TEST(HeadlessRun, LeavesPlplotUnloadedUntilAChartIsDrawn) {

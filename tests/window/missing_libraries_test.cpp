@@ -1,7 +1,7 @@
 // The game in a window when SDL2, SDL2_mixer or SDL2_ttf cannot be loaded (an unreadable file found
-// first on LD_LIBRARY_PATH): without the TrueType library its texts draw nothing, saying why; without
-// SDL2 itself no window opens, and the run says so; SDL_mixer it never needs (the sound plays
-// through SDL's own device), so without it nothing about the sound goes wrong.
+// first on LD_LIBRARY_PATH): without SDL2 itself no window opens, and the run says so; SDL_mixer and
+// SDL2_ttf it never needs (the sound plays through SDL's own device, the texts are drawn with
+// stb_truetype), so without them nothing about the sound or the texts goes wrong.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,17 +72,15 @@ TEST_P(WithoutALibrary, TheGameCarriesOnOrSaysWhyItCannot) {
     EXPECT_EQ(fs::exists(png), c.captured) << text.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, WithoutALibrary,
-    ::testing::Values(
-        MissingLibrary{"Mixer", "libSDL2_mixer-2.0.so.0", 0, "AudioManager:PlayBgmMusicLoop",
-                       "audio: ", true},
-        MissingLibrary{
-            "Ttf", "libSDL2_ttf-2.0.so.0", 0,
-            "error: cannot start the TrueType renderer (SDL2_ttf): cannot load libSDL2_ttf-2.0.so.0: ", "",
-            true},
-        MissingLibrary{"Sdl", "libSDL2-2.0.so.0", 1,
-                       "error: cannot open a window: cannot load libSDL2-2.0.so.0: ", "", false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Window, WithoutALibrary,
+                         ::testing::Values(MissingLibrary{"Mixer", "libSDL2_mixer-2.0.so.0", 0,
+                                                          "AudioManager:PlayBgmMusicLoop", "audio: ", true},
+                                           MissingLibrary{"Ttf", "libSDL2_ttf-2.0.so.0", 0,
+                                                          "AudioManager:PlayBgmMusicLoop", "font", true},
+                                           MissingLibrary{
+                                               "Sdl", "libSDL2-2.0.so.0", 1,
+                                               "error: cannot open a window: cannot load libSDL2-2.0.so.0: ",
+                                               "", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
