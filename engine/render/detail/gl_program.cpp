@@ -1,9 +1,12 @@
 #include "engine/render/detail/gl_program.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -191,8 +194,10 @@ GLuint ProgramCache::Build(std::string_view name, const char* vertexSource, cons
 void ProgramCache::Save() {
     if (!changed_ || file_.empty() || !binaries_) return;
     changed_ = false;
+    // A name of this process's own: two games started at once on one data folder each write their own
+    // file, and the second rename wins whole.
     std::filesystem::path temporary = file_;
-    temporary += ".new";
+    temporary += "." + std::to_string(getpid()) + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(kHeader.data(), static_cast<std::streamsize>(kHeader.size()));
