@@ -7,6 +7,12 @@
 namespace app {
 namespace {
 
+// Where a refused command line sends its reader: the simulation's own options are listed apart.
+std::string HelpHint(bool simulation) {
+    return simulation ? "Run 'posedrop simulate --help' for its options."
+                      : "Run 'posedrop --help' for the options.";
+}
+
 /// Reads exactly `digits` decimal digits at `text[at]`.
 std::optional<int> Digits(const std::string& text, size_t at, size_t digits) {
     if (at + digits > text.size()) return std::nullopt;
@@ -253,13 +259,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         result.kind = ParsedCommandLine::Kind::Exit;
         result.exitCode = 2;
-        result.message = std::string("posedrop: ") + e.what() + "\nRun 'posedrop --help' for the options.";
+        result.message = std::string("posedrop: ") + e.what() + "\n" + HelpHint(static_cast<bool>(*simulate));
         return result;
     }
     auto fail = [&](const std::string& message) {
         result.kind = ParsedCommandLine::Kind::Exit;
         result.exitCode = 2;
-        result.message = "posedrop: " + message + "\nRun 'posedrop --help' for the options.";
+        result.message = "posedrop: " + message + "\n" + HelpHint(static_cast<bool>(*simulate));
         return result;
     };
     if (*prefs) {

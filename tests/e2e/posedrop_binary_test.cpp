@@ -584,6 +584,10 @@ TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {
         const Outcome run = Run(c.args);
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (run.err.rfind("posedrop: ", 0) == 0) {  // refused by the command line, not by the folder
+            EXPECT_NE(run.err.find("posedrop simulate --help"), std::string::npos)
+                << "its own options: " << run.err;
+        }
         EXPECT_FALSE(fs::exists(Scratch("out") / "data" / "progress.db")) << "nothing was played";
     }
 }
