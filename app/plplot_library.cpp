@@ -10,7 +10,8 @@
 
 // The PLplot functions the chart calls, by the names the library exports (plplot.h maps plinit to
 // c_plinit and so on with macros; plgDevs has no such name), each with its parameter list as the
-// header declares it and the arguments that pass them on.
+// header declares it and the arguments that pass them on. plGetDrvDir, the folder of the drivers, is
+// declared only in PLplot's private plplotP.h (as const char* plGetDrvDir(void)), which is not included.
 #define POSEDROP_PLPLOT_FUNCTIONS(F)                                                                         \
     F(void, c_plmkstrm, (PLINT_NC_SCALAR p_strm), (p_strm))                                                  \
     F(void, plgDevs, (PLCHAR_VECTOR * *p_menustr, PLCHAR_VECTOR * *p_devname, int* p_ndev),                  \
@@ -50,7 +51,8 @@
        ncolumn, nlegend, opt_array, text_offset, text_scale, text_spacing, text_justification, text_colors,  \
        text, box_colors, box_patterns, box_scales, box_line_widths, line_colors, line_styles, line_widths,   \
        symbol_colors, symbol_scales, symbol_numbers, symbols))                                               \
-    F(void, c_plend1, (void), ())
+    F(void, c_plend1, (void), ())                                                                            \
+    F(const char*, plGetDrvDir, (void), ())
 
 namespace app::plplot {
 namespace {

@@ -24,3 +24,7 @@ inline constexpr const char* kLibraryFile = "libplplot.so.17";
 [[nodiscard]] bool Loaded();
 
 }  // namespace app::plplot
+
+/// The folder PLplot takes its drivers from (PLPLOT_DRV_DIR or where it was installed); PLplot
+/// declares it only in its private header plplotP.h.
+extern "C" const char* plGetDrvDir(void);

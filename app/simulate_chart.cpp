@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "app/plplot_library.h"
 
@@ -137,6 +138,10 @@ void DrawPanel(const std::vector<PLFLT>& levels, const std::vector<Series>& seri
 }
 
 bool HasPngDevice() {
+    // PLplot ends the process when it finds no drivers at all, so their folder is looked at first.
+    const char* drivers = plGetDrvDir();
+    std::error_code missing;
+    if (!drivers || !fs::is_regular_file(fs::path(drivers) / "cairo.driver_info", missing)) return false;
     // PLplot fills arrays the caller provides, as many entries as the count says they hold.
     std::vector<const char*> menu(256), names(256);
     const char** menuData = menu.data();
@@ -175,7 +180,11 @@ std::string DrawEconomyChart(const std::vector<game::LevelRecord>& records, cons
     if (std::string problem = plplot::Load(); !problem.empty()) return problem;
     // PLplot ends the process when it cannot open its file or device, so both are checked first.
     if (!std::ofstream(path, std::ios::binary)) return "cannot write " + path.string();
-    if (!HasPngDevice()) return "PLplot has no pngcairo device (install plplot-driver-cairo)";
+    if (!HasPngDevice()) {
+        std::error_code ignored;
+        fs::remove(path, ignored);  // the empty file the check left is no chart
+        return "PLplot has no pngcairo device (install plplot-driver-cairo)";
+    }
 
     std::vector<PLFLT> levels;
     std::vector<Series> money{{"TotalMoney at the level's end", kTotalMoney, 1, 2.5, {}},

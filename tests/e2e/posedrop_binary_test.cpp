@@ -506,15 +506,20 @@ TEST_F(Simulation, EverySessionAfterTheFirstIsOfferedItsTimeAway) {
 // is no library, or not PLplot, the levels are played and their rows written all the same, and the
 // run says why there is no chart and exits 1.
 TEST_F(Simulation, WithoutPlplotTheRowsAreWrittenAndTheChartIsNot) {
+    enum class Broken { NotALibrary, NotPlplot, NoDrivers };
     struct Case {
         const char* name;
-        fs::path file;  // what stands as libplplot.so.17; empty: a text file
+        Broken broken;
         std::string says;
     };
     const Case cases[] = {
-        {"a file that is no library", {}, "simulate: no chart: cannot load libplplot.so.17: "},
-        {"a library without PLplot's functions", NOT_PLPLOT_LIBRARY,
+        {"a file that is no library", Broken::NotALibrary,
+         "simulate: no chart: cannot load libplplot.so.17: "},
+        {"a library without PLplot's functions", Broken::NotPlplot,
          "simulate: no chart: libplplot.so.17 has no function c_pl"},
+        // PLplot itself would end the process on finding no driver at all.
+        {"PLplot without its drivers", Broken::NoDrivers,
+         "simulate: no chart: PLplot has no pngcairo device (install plplot-driver-cairo)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,16 +527,15 @@ TEST_F(Simulation, WithoutPlplotTheRowsAreWrittenAndTheChartIsNot) {
         fs::remove_all(lib);
         fs::remove_all(out);
         fs::create_directories(lib);
-        if (c.file.empty())
-            WriteFile(lib / "libplplot.so.17", "not a library\n");
-        else
-            fs::copy_file(c.file, lib / "libplplot.so.17");
-        const Outcome run =
-            Simulate(out, {"--levels", "2", "--seed", "5"}, {"LD_LIBRARY_PATH=" + lib.string()});
+        std::vector<std::string> environment{"LD_LIBRARY_PATH=" + lib.string()};
+        if (c.broken == Broken::NotALibrary) WriteFile(lib / "libplplot.so.17", "not a library\n");
+        if (c.broken == Broken::NotPlplot) fs::copy_file(NOT_PLPLOT_LIBRARY, lib / "libplplot.so.17");
+        if (c.broken == Broken::NoDrivers) environment = {"PLPLOT_DRV_DIR=" + lib.string()};  // empty
+        const Outcome run = Simulate(out, {"--levels", "2", "--seed", "5"}, environment);
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(RowsWithoutMemory(ReadFile(out / "levels.csv")).size(), 3u);
-        EXPECT_FALSE(fs::exists(out / "economy.png"));
+        EXPECT_FALSE(fs::exists(out / "economy.png")) << "no empty picture is left either";
         EXPECT_NE(run.out.find("levels.csv (2 levels)\n"), std::string::npos)
             << "no chart is claimed: " << run.out;
     }
