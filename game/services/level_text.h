@@ -1,6 +1,7 @@
 #pragma once
-// The level label: "Level " and the stored current level ("NowLevel", 1 when absent), written once
-// before its first frame and never updated afterwards.
+// The level label: "Level " and the stored current level ("NowLevel", 1 when absent), written before
+// its first frame and again when the next level's start panel shows (ShowStartPanel): the scene is
+// never loaded again, so a label written once would show the first level's number for the whole run.
 #include <cstdint>
 
 #include "engine/core/ref.h"
@@ -17,7 +18,11 @@ public:
     int32_t nowLevel = 0;
 
 protected:
+    void Awake() override;
     void Start() override;
+
+private:
+    void ShowLevel();
 };
 
 }  // namespace game

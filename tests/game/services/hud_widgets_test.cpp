@@ -111,6 +111,16 @@ TEST_F(LevelLabel, KeepsTheLevelReadAtStart) {
     EXPECT_EQ(level->nowLevel, 7);
 }
 
+TEST_F(LevelLabel, ShowsTheNextLevelWhenItsStartPanelShows) {
+    scene.Load();
+    Frame();
+    ASSERT_EQ(label->text, "Level 1");
+    store.SetInt("NowLevel", 2);  // the box took the catch: the level moved on
+    EventCenter::Broadcast(MyEventType::ShowStartPanel);
+    EXPECT_EQ(label->text, "Level 2");
+    EXPECT_EQ(level->nowLevel, 2);
+}
+
 TEST(LevelLabelAlone, WithoutATextLabelItWarnsAndCarriesOn) {
     engine::Log::Capture log;
     engine::Scene scene;
