@@ -11,13 +11,9 @@
 namespace engine {
 namespace {
 
-// A game's silent backend records what it would have played for as long as the game runs; the
-// latest plays are all anyone reads.
-constexpr size_t kKeptPlays = 256;
-
 std::unique_ptr<AudioBackend> RecordingSilence() {
     auto silent = std::make_unique<SilentAudioBackend>();
-    silent->KeepLatestPlays(kKeptPlays);
+    silent->KeepLatestPlays(SilentAudioBackend::kGamePlaysKept);
     return silent;
 }
 

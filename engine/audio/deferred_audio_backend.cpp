@@ -8,16 +8,12 @@
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
-
-constexpr size_t kKeptPlays = 256;
-
-}  // namespace
 
 DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
     : opening_(std::async(std::launch::async, std::move(open))),
       silent_(std::make_unique<SilentAudioBackend>()) {
-    silent_->KeepLatestPlays(kKeptPlays);  // it holds the voices of a game without a device for good
+    silent_->KeepLatestPlays(
+        SilentAudioBackend::kGamePlaysKept);  // it holds the voices of a game without a device for good
 }
 
 DeferredAudioBackend::~DeferredAudioBackend() {

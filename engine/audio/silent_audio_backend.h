@@ -48,6 +48,8 @@ public:
     /// From now on only the latest `count` plays are recorded (0: every one), so that a backend that
     /// lives as long as the game holds bounded memory.
     void KeepLatestPlays(size_t count);
+    /// What a game's silent backends keep (they live as long as the game): the latest are all anyone reads.
+    static constexpr size_t kGamePlaysKept = 256;
     /// The voices that have not ended, in the order they started.
     [[nodiscard]] const std::vector<Voice>& voices() const { return voices_; }
     /// The voice `id` if it has not ended, else nullptr.
