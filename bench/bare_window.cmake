@@ -1,7 +1,5 @@
 # The bare SDL2 + OpenGL ES 3.0 program the game's window is measured against (a plain program, no
 # benchmark library: it is timed from outside, see window_vs_bare.sh).
 find_package(SDL2 CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(bare_epoxy REQUIRED IMPORTED_TARGET epoxy)
 add_executable(bare_window bare_window.cpp)
-target_link_libraries(bare_window PRIVATE posedrop_options SDL2::SDL2 PkgConfig::bare_epoxy)
+target_link_libraries(bare_window PRIVATE posedrop_options SDL2::SDL2)

@@ -8,8 +8,11 @@
 //
 //   bare_window [--frames N | --seconds S] [--video-only]
 // Exit codes: 0 done, 1 no window or context, 2 a bad command line.
+//
+// It looks its six GL functions up through SDL, as the game looks up its own.
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,20 @@ struct Options {
     double seconds = 0.0;  // when > 0, instead of frames
     bool videoOnly = false;
 };
+
+PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;
+PFNGLDELETESYNCPROC glDeleteSync = nullptr;
+PFNGLVIEWPORTPROC glViewport = nullptr;
+PFNGLCLEARCOLORPROC glClearColor = nullptr;
+PFNGLCLEARPROC glClear = nullptr;
+PFNGLFENCESYNCPROC glFenceSync = nullptr;
+
+template <typename Function>
+bool LookUp(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    if (!function) std::fprintf(stderr, "bare_window: no %s\n", name);
+    return function != nullptr;
+}
 
 bool Parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +96,14 @@ int main(int argc, char** argv) {
     if (!context) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    if (!LookUp(glClientWaitSync, "glClientWaitSync") || !LookUp(glDeleteSync, "glDeleteSync") ||
+        !LookUp(glViewport, "glViewport") || !LookUp(glClearColor, "glClearColor") ||
+        !LookUp(glClear, "glClear") || !LookUp(glFenceSync, "glFenceSync")) {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }

@@ -1,8 +1,8 @@
 #include "engine/host/window_host.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <malloc.h>
+#include "engine/render/gl_functions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -122,6 +122,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         window->context_ = SDL_GL_CreateContext(window->window_);
         if (!window->context_) {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(window->window_);
+            window->window_ = nullptr;
+            return false;
+        }
+        // Made current with the context; the functions are looked up for it.
+        if (const std::string missing = LoadGlFunctions(); !missing.empty()) {
+            error = "the OpenGL ES library lacks " + missing;
+            SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
+            window->context_ = nullptr;
             SDL_DestroyWindow(window->window_);
             window->window_ = nullptr;
             return false;

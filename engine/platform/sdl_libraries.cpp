@@ -107,6 +107,7 @@ POSEDROP_SDL_FUNCTION(Sdl, int, SDL_GL_SetSwapInterval, (int interval), (interva
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_GL_SwapWindow, (SDL_Window * window), (window))
 POSEDROP_SDL_FUNCTION(Sdl, void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h),
                       (window, w, h))
+POSEDROP_SDL_FUNCTION(Sdl, void*, SDL_GL_GetProcAddress, (const char* proc), (proc))
 // SDL2: audio streams (the sounds' conversion).
 POSEDROP_SDL_FUNCTION(Sdl, SDL_AudioDeviceID, SDL_OpenAudioDevice,
                       (const char* device, int iscapture, const SDL_AudioSpec* desired,

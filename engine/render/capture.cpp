@@ -2,7 +2,7 @@
 // the kept last frame.
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_functions.h"
 
 #include <cstring>
 #include <vector>

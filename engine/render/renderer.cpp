@@ -1,6 +1,6 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_functions.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 constexpr int kInstanceFloats = 16;     // model rows 12, colour 4
-constexpr int kShadowVertexFloats = 6;  // position 3, across the disc 2, opacity 1
+constexpr int kShadowVertexFloats = 9;  // position 3, across the disc 2, colour 3 and opacity
 constexpr float kShadowLift = 0.015f;
 // GPU copies whose mesh or texture is gone are freed every second or so (texts make a new texture
 // whenever they change); copies unused for ten seconds go too.
@@ -112,7 +112,7 @@ struct Renderer::Gpu {
     GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1,
           cameraPosition = -1, unlit = -1, sampler = -1;
     GLuint shadowProgram = 0;
-    GLint shadowViewProjection = -1, shadowColor = -1;
+    GLint shadowViewProjection = -1;
     GLuint shadowVertexArray = 0, shadowVertices = 0, shadowIndices = 0;
     size_t shadowIndexCapacity = 0;  // in discs
     GLuint instanceBuffer = 0;
@@ -157,7 +157,6 @@ bool Renderer::Gpu::Init(gl::ProgramCache& programs) {
     unlit = gl::Uniform(meshProgram, "uUnlit");
     sampler = gl::Uniform(meshProgram, "uTexture");
     shadowViewProjection = gl::Uniform(shadowProgram, "uViewProjection");
-    shadowColor = gl::Uniform(shadowProgram, "uShadowColor");
     textures.Init();
     glGenBuffers(1, &instanceBuffer);
 
@@ -170,7 +169,9 @@ bool Renderer::Gpu::Init(gl::ProgramCache& programs) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndices);
     glBindVertexArray(0);
     return true;
@@ -248,6 +249,7 @@ void Renderer::Gpu::DrawOpaque(const CameraView& view, const RenderWorld& world,
 // Blob shadows, over the ground and under what stands on it.
 void Renderer::Gpu::DrawShadows(const CameraView& view, const RenderWorld& world, Stats& stats) {
     upload.clear();
+    const Vector3& color = world.shadowColor;
     for (const BlobShadow::Disc& disc : discs) {
         const Aabb box{disc.center - Vector3(disc.radius, 0.05f, disc.radius),
                        disc.center + Vector3(disc.radius, 0.05f, disc.radius)};
@@ -256,19 +258,16 @@ void Renderer::Gpu::DrawShadows(const CameraView& view, const RenderWorld& world
         for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)})
             upload.insert(upload.end(),
                           {disc.center.x + corner.x * disc.radius, y, disc.center.z - corner.y * disc.radius,
-                           corner.x, corner.y, disc.opacity});
+                           corner.x, corner.y, color.r, color.g, color.b, disc.opacity});
     }
     if (upload.empty()) return;
     const size_t count = upload.size() / (4 * kShadowVertexFloats);
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(shadowColor, 1, &world.shadowColor[0]);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
     glBindVertexArray(shadowVertexArray);
     EnsureShadowIndices(count);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVertices);
@@ -276,7 +275,6 @@ void Renderer::Gpu::DrawShadows(const CameraView& view, const RenderWorld& world
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -406,9 +404,15 @@ Renderer& Renderer::Of(Scene& scene) {
 
 bool Renderer::AttachGpu(const std::filesystem::path& programCache) {
     if (gpu_) return true;
-    if (epoxy_gl_version() < 30) {
+    if (!GlFunctionsLoaded()) {
+        Log::Error(
+            "the renderer has no OpenGL ES functions: they are looked up when the window makes its context");
+        return false;
+    }
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (GlesVersion(version ? version : "") < 30) {
         Log::Error("the renderer needs OpenGL ES 3.0; this context offers {}",
-                   reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+                   version ? version : "no version");
         return false;
     }
     auto gpu = std::make_unique<Gpu>();

@@ -356,6 +356,44 @@ TEST_F(QuadFixture, RadialFillShowsPartOfATurnClockwiseFromTheTop) {
     }
 }
 
+// The turn is the quad's own: it starts at the top of the square its corners make, whatever part of
+// a texture it shows, the way round it shows it, or a single texel; and it ends with the quad.
+TEST_F(QuadFixture, RadialFillFollowsTheQuadWhateverItsTextureCoordinates) {
+    struct Case {
+        const char* name;
+        Vector2 uvMin, uvMax;
+        bool turned;  // corners a quarter turn anticlockwise: the quad's top is the screen's left
+    } cases[] = {
+        {"the whole texture", {0, 1}, {1, 0}, false},
+        {"part of an atlas", {0.25f, 0.75f}, {0.5f, 0.5f}, false},
+        {"mirrored", {1, 0}, {0, 1}, false},
+        {"one texel", {0.5f, 0.5f}, {0.5f, 0.5f}, false},
+        {"turned", {0, 1}, {1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Quad2D filled = Rect(0, 0, 64, 64, {1, 1, 1, 1});
+        if (c.turned) {
+            filled.corners[0] = {64, 0};
+            filled.corners[1] = {64, 64};
+            filled.corners[2] = {0, 64};
+            filled.corners[3] = {0, 0};
+        }
+        filled.uvMin = c.uvMin;
+        filled.uvMax = c.uvMax;
+        filled.radialFill = 0.3f;  // the first quarter from the top, clockwise
+        quads = {filled, Rect(0, 0, 8, 8, {0, 0, 1, 1})};
+        const Bitmap image = Draw();
+        auto shown = [&](int x, int y) { return At(image, x, y).r > 128; };
+        EXPECT_EQ(shown(16, 48), c.turned) << c.name << ": top left";
+        EXPECT_EQ(shown(48, 48), !c.turned) << c.name << ": top right";
+        EXPECT_FALSE(shown(48, 16)) << c.name << ": bottom right";
+        EXPECT_FALSE(shown(24, 16)) << c.name << ": bottom left";
+        const std::string whole = std::string(c.name) + ": the next quad is whole";
+        ExpectColor(At(image, 2, 2), {0, 0, 255}, whole.c_str());
+        ExpectColor(At(image, 6, 6), {0, 0, 255}, whole.c_str());
+    }
+}
+
 TEST_F(QuadFixture, CapturesTheFrameAsAPngTopRowFirst) {
     quads = {Rect(0, 0, 64, 16, {1, 0, 0, 1})};  // along the bottom of the screen
     const auto path = std::filesystem::temp_directory_path() /

@@ -3,7 +3,7 @@
 // instanced call of a four-corner strip, the sets far to near (by the centres of their bounds) and the
 // squares of an alpha-blended set far to near too. Blended over the frame, tested against depth
 // without writing it, both faces. Nothing is allocated once the scratch has grown to the largest set.
-#include <epoxy/gl.h>
+#include "engine/render/gl_functions.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // avoids that on every run after the first: the linked programs are kept in a file as the driver's
 // own binaries, keyed by the driver and the shader sources, and loaded from there while they fit.
 // A missing, damaged or outdated file only means compiling afresh (a damaged one with a warning).
-#include <epoxy/gl.h>
+#include "engine/render/gl_functions.h"
 
 #include <cstdint>
 #include <filesystem>

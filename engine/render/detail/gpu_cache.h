@@ -4,7 +4,7 @@
 // for a while, are freed. Needs a current OpenGL ES 3.0 context; Clear() frees everything and must run
 // while the context is still there (the destructors make no GL calls, so a cache that outlives its
 // context only leaks).
-#include <epoxy/gl.h>
+#include "engine/render/gl_functions.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,43 +1,50 @@
 #include "engine/render/detail/quad_batch.h"
 
+#include <cmath>
+
 #include "engine/render/detail/gl_program.h"
 
 namespace engine::gl {
 namespace {
 
-constexpr int kFloatsPerVertex = 11;  // position 2, uv 2, colour 4, fill (local x, local y, amount) 3
+constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
 
+// The same varyings as the scene's programs (a vec2 and a colour, every component read): Mesa's
+// software renderer then builds one triangle-setup routine for all of them, at every start, instead
+// of one each.
 const char* const kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec3 aFill;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vFill = aFill;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The radial fill keeps the part of a full turn clockwise from the top centre: atan(x, y) is the
-// angle from +y towards +x.
+// A radially filled quad is drawn on its own: uFill is the part of a full turn kept, clockwise from
+// the top centre, and the texture coordinates less uFillCenter, times uFillScale, are the point in the
+// quad's own square (-1..1). Neither gl_FragCoord nor a varying of its own: either would need a
+// triangle-setup routine of its own. atan(x, y) is the angle from +y towards +x.
 const char* const kQuadFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vFill;
 uniform sampler2D uTexture;
+uniform float uFill;
+uniform highp vec2 uFillCenter;
+uniform highp vec2 uFillScale;
 out vec4 fragColor;
 void main() {
-    if (vFill.z < 0.9999) {
-        float turn = atan(vFill.x, vFill.y) / 6.2831853;
+    if (uFill < 0.9999) {
+        highp vec2 local = (vUv - uFillCenter) * uFillScale;
+        float turn = atan(local.x, local.y) / 6.2831853;
         if (turn < 0.0) turn += 1.0;
-        if (turn >= vFill.z) discard;
+        if (turn >= uFill) discard;
     }
     fragColor = texture(uTexture, vUv) * vColor;
 }
@@ -50,15 +57,18 @@ bool QuadBatch::Init(ProgramCache& programs) {
     if (!program_) return false;
     screenSize_ = Uniform(program_, "uScreenSize");
     sampler_ = Uniform(program_, "uTexture");
+    fill_ = Uniform(program_, "uFill");
+    fillCenter_ = Uniform(program_, "uFillCenter");
+    fillScale_ = Uniform(program_, "uFillScale");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const GLint sizes[4] = {2, 2, 4, 3};
+    const GLint sizes[3] = {2, 2, 4};
     size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
+    for (GLuint a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
         offset += static_cast<size_t>(sizes[a]) * sizeof(float);
@@ -110,28 +120,48 @@ void QuadBatch::Begin(TextureCache& textures, int width, int height, int64_t fra
     glUseProgram(program_);
     glUniform2f(screenSize_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(sampler_, 0);
+    glUniform1f(fill_, 1.0f);
+    batchFill_ = 1.0f;
     glActiveTexture(GL_TEXTURE0);
 }
 
 void QuadBatch::Draw(const Quad2D& quad) {
     if (!textures_ || quad.color.a <= 0.0f || quad.radialFill <= 0.0f) return;
     const GLuint texture = textures_->Get(quad.texture, frame_);
-    if (texture != batchTexture_) {
+    const bool filled = quad.radialFill < 1.0f;
+    Vector2 uvMin = quad.uvMin, uvMax = quad.uvMax;
+    if (texture != batchTexture_ || filled || batchFill_ < 1.0f) {
         Flush();
         batchTexture_ = texture;
+        if (filled) {
+            SetFill(quad.radialFill, uvMin, uvMax);
+        } else if (batchFill_ < 1.0f) {
+            glUniform1f(fill_, 1.0f);
+            batchFill_ = 1.0f;
+        }
     }
-    const Vector2 uvs[4] = {{quad.uvMin.x, quad.uvMin.y},
-                            {quad.uvMax.x, quad.uvMin.y},
-                            {quad.uvMax.x, quad.uvMax.y},
-                            {quad.uvMin.x, quad.uvMax.y}};
-    const Vector2 local[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const Vector2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     for (int i = 0; i < 4; ++i) {
         const Vector2& p = quad.corners[i];
-        vertices_.insert(vertices_.end(),
-                         {p.x, p.y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g, quad.color.b,
-                          quad.color.a, local[i].x, local[i].y, quad.radialFill});
+        vertices_.insert(vertices_.end(), {p.x, p.y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
+                                           quad.color.b, quad.color.a});
     }
     ++quads_;
+}
+
+// The texture coordinates run from uvMin at the corner (-1, -1) of the quad's square to uvMax at
+// (1, 1). A span of none is widened by far less than a texel, so that the square can still be found.
+void QuadBatch::SetFill(float fill, Vector2& uvMin, Vector2& uvMax) {
+    constexpr float kLeastSpan = 1e-5f;
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(uvMax[axis] - uvMin[axis]) < kLeastSpan)
+            uvMax[axis] = uvMin[axis] + (uvMax[axis] < uvMin[axis] ? -kLeastSpan : kLeastSpan);
+    const Vector2 center = (uvMin + uvMax) * 0.5f;
+    const Vector2 span = uvMax - uvMin;
+    glUniform1f(fill_, fill);
+    glUniform2f(fillCenter_, center.x, center.y);
+    glUniform2f(fillScale_, 2.0f / span.x, 2.0f / span.y);
+    batchFill_ = fill;
 }
 
 void QuadBatch::Flush() {

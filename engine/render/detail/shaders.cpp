@@ -53,28 +53,34 @@ void main() {
 )";
 
 // Blob shadows are built on the CPU, four corners a disc, and drawn in one call: each disc is too
-// small to be worth an instance.
+// small to be worth an instance. Their varyings are the mesh program's (a vec2 and a colour, every
+// component read, none of them uniform: the linker would make those uniforms of the fragment stage),
+// so that Mesa's software renderer sets up both programs' triangles with one routine; the lift over
+// the ground keeps the disc in front of it without a polygon offset, which would need a routine of
+// its own.
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aShape;  // x, y across the disc (-1..1), opacity
+layout(location = 1) in vec2 aUv;     // across the disc, -1..1
+layout(location = 2) in vec4 aColor;  // the shadow's colour, the disc's opacity
 uniform mat4 uViewProjection;
-out vec3 vShape;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vShape = aShape;
+    vUv = aUv;
+    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vShape;
-uniform vec3 uShadowColor;
+in vec2 vUv;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float d = length(vShape.xy);
-    float a = vShape.z * (1.0 - smoothstep(0.3, 1.0, d));
+    float a = vColor.a * (1.0 - smoothstep(0.3, 1.0, length(vUv)));
     if (a <= 0.002) discard;
-    fragColor = vec4(uShadowColor, a);
+    fragColor = vec4(vColor.rgb, a);
 }
 )";
 

@@ -1,5 +1,6 @@
 // The GPU-free half of rendering: primitive meshes, frustum culling, the render world's lists, blob
-// shadows, the character's look swap and PNG files.
+// shadows, the character's look swap, PNG files, and what the renderer makes of a context before it
+// draws.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,9 +18,11 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/frustum.h"
+#include "engine/render/gl_functions.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 
@@ -370,6 +373,37 @@ TEST(PngFile, AWriteThatDoesNotReachTheFileIsAFailureWithItsCause) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a-folder"));
     std::filesystem::remove_all(dir);
+}
+
+// --- the context ---
+
+TEST(GlesVersion, ReadsTheVersionOfAnOpenGlEsStringOnly) {
+    const struct {
+        const char* text;
+        int version;
+    } cases[] = {
+        {"OpenGL ES 3.2 Mesa 22.3.6", 32},
+        {"OpenGL ES 3.0", 30},
+        {"OpenGL ES 2.0 (ANGLE 2.1)", 20},
+        {"OpenGL ES-CM 1.1", 0},                  // the fixed-function profile
+        {"4.6 (Compatibility Profile) Mesa", 0},  // a desktop context
+        {"OpenGL ES 3", 0},
+        {"OpenGL ES .2", 0},
+        {"OpenGL ES 99999999999999999999.0", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GlesVersion(c.text), c.version) << '"' << c.text << '"';
+}
+
+// Without a window no context was made, so no GL function was looked up: the renderer says so
+// instead of calling through a null pointer.
+TEST(Renderer, RefusesTheGpuWhenNoContextHasGivenItsFunctions) {
+    ASSERT_FALSE(GlFunctionsLoaded());
+    Scene scene(1);
+    Log::Capture log;
+    EXPECT_FALSE(Renderer::Of(scene).AttachGpu({}));
+    EXPECT_FALSE(Renderer::Of(scene).gpuAttached());
+    EXPECT_TRUE(log.Contains("the renderer has no OpenGL ES functions"));
 }
 
 }  // namespace
