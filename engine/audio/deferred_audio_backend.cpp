@@ -1,5 +1,8 @@
 #include "engine/audio/deferred_audio_backend.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -8,6 +11,9 @@
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+constexpr int kLowestPriority = 19;  // a nice value, for this thread alone on Linux
+}  // namespace
 
 DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
     : opening_(std::async(std::launch::async, std::move(open))),
@@ -68,7 +74,13 @@ void DeferredAudioBackend::MoveMadeVoices() {
 
 void DeferredAudioBackend::MakeElsewhere(const std::shared_ptr<const AudioClip>& clip) {
     try {
-        std::thread([clip] { clip->Make(); }).detach();
+        std::thread([clip] {
+            // At the lowest priority: on a machine with few cores the samples (the music's take tens
+            // of milliseconds) would otherwise hold up the frames that are drawn meanwhile, the first
+            // one among them. The sound only starts a little later.
+            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
+            clip->Make();
+        }).detach();
     } catch (const std::system_error&) {
         clip->Make();  // no thread to spare: made here, once
     }
