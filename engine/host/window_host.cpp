@@ -59,7 +59,10 @@ bool AskedFor(std::string_view driver) {
     return wanted && driver == wanted;
 }
 
-constexpr int kLargeBlockBytes = 128 << 10;
+// Blocks from this size up come straight from the system. Not lower: the driver re-makes buffers of
+// 128 to 256 KB every frame (the instances and vertices it is given), and taking those from the
+// system and giving them back each time made a frame a third slower (the fresh pages fault in).
+constexpr int kLargeBlockBytes = 512 << 10;
 
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";

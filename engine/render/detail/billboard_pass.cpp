@@ -35,7 +35,7 @@ void main() {
 
 const char* const kBillboardFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vCorner;
+in highp vec2 vCorner;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uRound;

@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
 
-// The same varyings as the scene's programs (a vec2 and a colour, every component read): Mesa's
+// The same varyings as the scene's programs (a highp vec2 and a mediump colour, every component read,
+// none of them uniform; a different precision is a different layout to the linker): Mesa's
 // software renderer then builds one triangle-setup routine for all of them, at every start, instead
 // of one each.
 const char* const kQuadVertex = R"(#version 300 es
@@ -32,7 +33,7 @@ void main() {
 // triangle-setup routine of its own. atan(x, y) is the angle from +y towards +x.
 const char* const kQuadFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;  // the fill's square is found from it, in a small part of a texture too
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uFill;

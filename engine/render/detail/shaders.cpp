@@ -43,7 +43,7 @@ void main() {
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -53,8 +53,9 @@ void main() {
 )";
 
 // Blob shadows are built on the CPU, four corners a disc, and drawn in one call: each disc is too
-// small to be worth an instance. Their varyings are the mesh program's (a vec2 and a colour, every
-// component read, none of them uniform: the linker would make those uniforms of the fragment stage),
+// small to be worth an instance. Their varyings are the mesh program's (a highp vec2 and a mediump
+// colour, every component read, none of them uniform: the linker would make those uniforms of the
+// fragment stage),
 // so that Mesa's software renderer sets up both programs' triangles with one routine; the lift over
 // the ground keeps the disc in front of it without a polygon offset, which would need a routine of
 // its own.
@@ -74,7 +75,7 @@ void main() {
 
 const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
