@@ -20,6 +20,11 @@ std::string Fault(int channels, int sampleRate, size_t sampleCount) {
 
 }  // namespace
 
+int16_t ToInt16Sample(float sample) {
+    const float s = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(s * 32767.0f));
+}
+
 std::pair<std::shared_ptr<AudioClip>, bool> AudioClip::Begin(std::string name, SampleFormat format,
                                                              int channels, int sampleRate,
                                                              size_t sampleCount) {
@@ -65,23 +70,48 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int chann
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::DeferredInt16(std::string name, int channels, int sampleRate,
+                                                          size_t frames,
+                                                          std::function<std::vector<int16_t>()> make) {
+    const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
+    auto [clip, valid] = Begin(std::move(name), SampleFormat::Int16, channels, sampleRate, count);
+    if (valid && make) {
+        clip->makeInts_ = std::move(make);
+        clip->made_.store(false, std::memory_order_relaxed);
+    } else if (valid) {
+        clip->ints_.assign(count, 0);
+    }
+    return clip;
+}
+
+namespace {
+// Samples that a maker left short or long, made the clip's length, with a warning.
+template <typename Sample>
+void FitMade(const std::string& name, size_t wanted, std::vector<Sample>& samples) {
+    if (samples.size() == wanted) return;
+    Log::Warning("audio clip '{}' was made with {} samples instead of {}; {}", name, samples.size(), wanted,
+                 samples.size() < wanted ? "the rest is silence" : "the rest is dropped");
+    samples.resize(wanted, Sample{});
+}
+}  // namespace
+
 void AudioClip::Make() const {
     if (made_.load(std::memory_order_acquire)) return;
     std::call_once(making_, [this] {
+        const size_t wanted = frames_ * static_cast<size_t>(channels_);
+        if (makeInts_) {
+            ints_ = makeInts_();
+            makeInts_ = nullptr;
+            FitMade(name_, wanted, ints_);
+            made_.store(true, std::memory_order_release);
+            return;
+        }
         std::vector<float> samples = make_();
         make_ = nullptr;
-        const size_t wanted = frames_ * static_cast<size_t>(channels_);
-        if (samples.size() != wanted) {
-            Log::Warning("audio clip '{}' was made with {} samples instead of {}; {}", name_, samples.size(),
-                         wanted, samples.size() < wanted ? "the rest is silence" : "the rest is dropped");
-            samples.resize(wanted, 0.0f);
-        }
+        FitMade(name_, wanted, samples);
         if (format_ == SampleFormat::Int16) {
             ints_.resize(samples.size());
-            for (size_t i = 0; i < samples.size(); ++i) {
-                const float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
-                ints_[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
-            }
+            for (size_t i = 0; i < samples.size(); ++i) ints_[i] = ToInt16Sample(samples[i]);
         } else {
             floats_ = std::move(samples);
         }

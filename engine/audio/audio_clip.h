@@ -20,6 +20,10 @@ namespace engine {
 
 enum class SampleFormat { Float32, Int16 };
 
+/// A float sample as a signed 16-bit one: clamped to [-1, 1] (NaN as 0) and rounded to the nearest of
+/// -32767..32767.
+[[nodiscard]] int16_t ToInt16Sample(float sample);
+
 class AudioClip {
 public:
     /// A clip of interleaved float samples; values beyond [-1, 1] are played clamped.
@@ -37,6 +41,10 @@ public:
     [[nodiscard]] static std::shared_ptr<const AudioClip> Deferred(
         std::string name, int channels, int sampleRate, size_t frames,
         std::function<std::vector<float>()> make, SampleFormat stored = SampleFormat::Float32);
+    /// A deferred clip whose `make` gives its samples as signed 16-bit ones (see ToInt16Sample).
+    [[nodiscard]] static std::shared_ptr<const AudioClip> DeferredInt16(
+        std::string name, int channels, int sampleRate, size_t frames,
+        std::function<std::vector<int16_t>()> make);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -79,6 +87,7 @@ private:
     size_t frames_ = 0;
     // A deferred clip's maker, run once under `making_` and then dropped.
     mutable std::function<std::vector<float>()> make_;
+    mutable std::function<std::vector<int16_t>()> makeInts_;
     mutable std::once_flag making_;
     mutable std::atomic<bool> made_{true};
     mutable std::vector<float> floats_;

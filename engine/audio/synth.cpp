@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -69,36 +70,47 @@ float Envelope::Level(double t, double held) const {
 }
 
 SynthBuffer::SynthBuffer(int sampleRate, int channels, double seconds, bool wrap)
+    : SynthBuffer(sampleRate, channels, seconds, wrap, 0, SIZE_MAX) {}
+
+SynthBuffer::SynthBuffer(int sampleRate, int channels, double seconds, bool wrap, size_t firstFrame,
+                         size_t windowFrames)
     : sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
       channels_(channels == 2 ? 2 : 1),
       frames_(seconds > 0.0 ? static_cast<size_t>(std::llround(seconds * sampleRate_)) : 0),
       wrap_(wrap),
-      samples_(frames_ * static_cast<size_t>(channels_), 0.0f) {}
+      windowStart_(std::min(firstFrame, frames_)),
+      windowFrames_(std::min(windowFrames, frames_ - windowStart_)),
+      samples_(windowFrames_ * static_cast<size_t>(channels_), 0.0f) {}
 
 void SynthBuffer::Add(const Note& note) {
     const uint32_t seed = Hash(++notesAdded_ * 0x9e3779b9u);
-    if (frames_ == 0 || note.start < 0.0) return;
+    if (frames_ == 0 || windowFrames_ == 0 || note.start < 0.0) return;
     const auto first = static_cast<size_t>(std::llround(note.start * sampleRate_));
     const auto count = static_cast<size_t>(std::ceil(note.envelope.Duration(note.held) * sampleRate_));
     const double angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
     const auto left = static_cast<float>(std::cos(angle));
     const auto right = static_cast<float>(std::sin(angle));
-    for (size_t i = 0; i < count; ++i) {
-        size_t frame = first + i;
-        if (frame >= frames_) {
-            if (!wrap_) break;
-            frame %= frames_;
-        }
-        const double t = static_cast<double>(i) / sampleRate_;
-        const float level = note.envelope.Level(t, note.held);
-        if (level == 0.0f) continue;
-        const float value =
-            Oscillator(note.wave, PhaseAt(note, t), seed + static_cast<uint32_t>(i)) * level * note.gain;
-        if (channels_ == 1) {
-            samples_[frame] += value;
-        } else {
-            samples_[2 * frame] += value * left;
-            samples_[2 * frame + 1] += value * right;
+    const size_t windowEnd = windowStart_ + windowFrames_;
+    // Sample i of the note falls on frame first + i, less the buffer's length once for every time a
+    // loop has gone round (`lap`); only the samples that fall inside the window are made.
+    for (size_t lap = 0; first + count > lap * frames_ && (lap == 0 || wrap_); ++lap) {
+        const size_t lapStart = lap * frames_;  // where the lap starts, counted without wrapping
+        const size_t from = std::max(first, lapStart + windowStart_);
+        const size_t to = std::min(first + count, lapStart + windowEnd);
+        for (size_t at = from; at < to; ++at) {
+            const size_t i = at - first;
+            const size_t frame = at - lapStart - windowStart_;
+            const double t = static_cast<double>(i) / sampleRate_;
+            const float level = note.envelope.Level(t, note.held);
+            if (level == 0.0f) continue;
+            const float value =
+                Oscillator(note.wave, PhaseAt(note, t), seed + static_cast<uint32_t>(i)) * level * note.gain;
+            if (channels_ == 1) {
+                samples_[frame] += value;
+            } else {
+                samples_[2 * frame] += value * left;
+                samples_[2 * frame + 1] += value * right;
+            }
         }
     }
 }
@@ -123,19 +135,44 @@ std::vector<float> SynthBuffer::TakeSamples() {
 namespace {
 
 // A deferred clip of `seconds` at the game's rate, whose samples `play` puts into a buffer of that
-// length.
+// length and which are then scaled so that the loudest is at `peak`.
 template <typename Play>
 std::shared_ptr<const AudioClip> DeferredSynth(std::string name, int channels, double seconds, bool wrap,
-                                               Play play, SampleFormat stored = SampleFormat::Float32) {
+                                               float peak, Play play) {
     const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
-    return AudioClip::Deferred(
-        std::move(name), channels, kSampleRate, frames,
-        [=] {
-            SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
-            play(buffer);
-            return buffer.TakeSamples();
-        },
-        stored);
+    return AudioClip::Deferred(std::move(name), channels, kSampleRate, frames, [=] {
+        SynthBuffer buffer(kSampleRate, channels, seconds, wrap);
+        play(buffer);
+        buffer.Normalize(peak);
+        return buffer.TakeSamples();
+    });
+}
+
+// The same, kept as 16-bit samples and made a window of frames at a time, twice: the first pass finds
+// the loudest sample, the second scales and keeps each window. Every sample comes out as it would from
+// the whole buffer, and only a window's floats are held at once.
+template <typename Play>
+std::shared_ptr<const AudioClip> DeferredSynth16(std::string name, int channels, double seconds, bool wrap,
+                                                 float peak, Play play) {
+    constexpr size_t kWindowFrames = 8192;
+    const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
+    return AudioClip::DeferredInt16(std::move(name), channels, kSampleRate, frames, [=] {
+        float loudest = 0.0f;
+        for (size_t start = 0; start < frames; start += kWindowFrames) {
+            SynthBuffer window(kSampleRate, channels, seconds, wrap, start, kWindowFrames);
+            play(window);
+            for (const float s : window.samples()) loudest = std::max(loudest, std::fabs(s));
+        }
+        const float scale = loudest == 0.0f ? 1.0f : peak / loudest;
+        std::vector<int16_t> samples;
+        samples.reserve(frames * static_cast<size_t>(channels));
+        for (size_t start = 0; start < frames; start += kWindowFrames) {
+            SynthBuffer window(kSampleRate, channels, seconds, wrap, start, kWindowFrames);
+            play(window);
+            for (const float s : window.samples()) samples.push_back(ToInt16Sample(s * scale));
+        }
+        return samples;
+    });
 }
 
 constexpr double kBeat = 0.5;  // 120 beats a minute
@@ -206,7 +243,6 @@ void PlayMusicLoop(SynthBuffer& music) {
         music.Add({start, held, NoteFrequency(m.note), 0.0, Waveform::Triangle, lead, 0.12f, 0.25f});
         music.Add({start, held, NoteFrequency(m.note + 12), 0.0, Waveform::Sine, lead, 0.06f, 0.25f});
     }
-    music.Normalize(0.8f);
 }
 
 void PlayClickSound(SynthBuffer& click) {
@@ -214,18 +250,16 @@ void PlayClickSound(SynthBuffer& click) {
     click.Add({0.0, 0.025, 1400.0, 650.0, Waveform::Sine, {0.001, 0.035, 0.0, 0.02}, 0.8f, 0.0f});
     click.Add({0.0, 0.015, 2800.0, 1300.0, Waveform::Sine, {0.001, 0.02, 0.0, 0.01}, 0.15f, 0.0f});
     click.Add({0.0, 0.004, 0.0, 0.0, Waveform::Noise, {0.0005, 0.005, 0.0, 0.002}, 0.25f, 0.0f});
-    click.Normalize(0.9f);
 }
 
 }  // namespace
 
 std::shared_ptr<const AudioClip> MakeMusicLoop() {
-    return DeferredSynth("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, PlayMusicLoop,
-                         SampleFormat::Int16);
+    return DeferredSynth16("MusicLoop", 2, kMusicLoopSeconds, /*wrap=*/true, 0.8f, PlayMusicLoop);
 }
 
 std::shared_ptr<const AudioClip> MakeClickSound() {
-    return DeferredSynth("Click", 1, kClickSoundSeconds, /*wrap=*/false, PlayClickSound);
+    return DeferredSynth("Click", 1, kClickSoundSeconds, /*wrap=*/false, 0.9f, PlayClickSound);
 }
 
 std::shared_ptr<const AudioClip> MakeChimeSound(int step) {
@@ -234,17 +268,17 @@ std::shared_ptr<const AudioClip> MakeChimeSound(int step) {
     const int note = 84 + 12 * (degree / 7) + kMajorScale[static_cast<size_t>(degree % 7)];
     const double base = NoteFrequency(note);
     return DeferredSynth(
-        "Chime" + std::to_string(degree), 1, kChimeSoundSeconds, /*wrap=*/false, [base](SynthBuffer& chime) {
+        "Chime" + std::to_string(degree), 1, kChimeSoundSeconds, /*wrap=*/false, 0.7f,
+        [base](SynthBuffer& chime) {
             const Envelope ring{0.003, 0.34, 0.0, 0.05};
             chime.Add({0.0, 0.36, base, 0.0, Waveform::Sine, ring, 0.6f, 0.0f});
             chime.Add({0.0, 0.22, base * 2.0, 0.0, Waveform::Sine, {0.002, 0.2, 0.0, 0.03}, 0.18f, 0.0f});
             chime.Add({0.0, 0.16, base * 3.0, 0.0, Waveform::Sine, {0.002, 0.14, 0.0, 0.02}, 0.08f, 0.0f});
-            chime.Normalize(0.7f);
         });
 }
 
 std::shared_ptr<const AudioClip> MakeFanfareSound() {
-    return DeferredSynth("Fanfare", 1, kFanfareSoundSeconds, /*wrap=*/false, [](SynthBuffer& fanfare) {
+    return DeferredSynth("Fanfare", 1, kFanfareSoundSeconds, /*wrap=*/false, 0.8f, [](SynthBuffer& fanfare) {
         // The arpeggio, a note every 90 ms, the last one held; under it the chord swells in and fades.
         constexpr std::array<int, 4> kArpeggio{72, 76, 79, 84};
         for (size_t i = 0; i < kArpeggio.size(); ++i) {
@@ -261,7 +295,6 @@ std::shared_ptr<const AudioClip> MakeFanfareSound() {
         for (const int note : {60, 64, 67})
             fanfare.Add(
                 {0.27, 0.35, NoteFrequency(note), 0.0, Waveform::Sine, {0.05, 0.1, 0.7f, 0.3}, 0.22f, 0.0f});
-        fanfare.Normalize(0.8f);
     });
 }
 

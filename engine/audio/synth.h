@@ -54,11 +54,16 @@ public:
     /// With `wrap`, sound that runs past the end goes on at the start, which makes a seamless loop;
     /// without it, it is cut off.
     SynthBuffer(int sampleRate, int channels, double seconds, bool wrap);
+    /// The same buffer, holding only its frames [`firstFrame`, `firstFrame` + `windowFrames`): notes
+    /// added to it give those frames exactly the samples the whole buffer would have there.
+    SynthBuffer(int sampleRate, int channels, double seconds, bool wrap, size_t firstFrame,
+                size_t windowFrames);
 
     void Add(const Note& note);
     /// Scales every sample so that the loudest is at `peak` (a silent buffer stays silent).
     void Normalize(float peak);
 
+    /// Frames of the whole buffer; its samples are those of the window only.
     [[nodiscard]] size_t frames() const { return frames_; }
     [[nodiscard]] const std::vector<float>& samples() const { return samples_; }
     [[nodiscard]] std::shared_ptr<const AudioClip> ToClip(std::string name) const;
@@ -70,6 +75,8 @@ private:
     int channels_;
     size_t frames_;
     bool wrap_;
+    size_t windowStart_ = 0;
+    size_t windowFrames_;
     uint32_t notesAdded_ = 0;
     std::vector<float> samples_;
 };
@@ -77,7 +84,8 @@ private:
 /// The game's background music: a cheerful loop of four bars of 4/4 at 120 beats a minute (8 s),
 /// chords C G Am F with bass, a simple melody and light drums; 44 100 Hz stereo, 16-bit (it is held for the
 /// whole run), peak 0.8. It loops seamlessly: the notes that ring past the end go on at the start. A deferred
-/// clip: the notes are played into it the first time its samples are read.
+/// clip: the notes are played into it the first time its samples are read, a part at a time (twice: the
+/// loudest sample first), so that its samples are never all held as floats.
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeMusicLoop();
 inline constexpr double kMusicLoopSeconds = 8.0;
 

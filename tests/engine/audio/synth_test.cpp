@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 #include <ostream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -147,6 +148,48 @@ TEST(SynthBuffer, SoundPastTheEndWrapsOnlyInALoop) {
     EXPECT_EQ(cut.samples()[25], 0.0f);
     EXPECT_EQ(loop.samples()[950], cut.samples()[950]);
     EXPECT_EQ(loop.samples()[150], 0.0f);  // the note is over by then
+}
+
+// A window of a buffer holds, bit for bit, the whole buffer's samples of its frames: where notes
+// start and end inside it, ring past the buffer's end into its start (or are cut), or go round a loop
+// more than once; a window reaching past the end holds only the frames there are.
+TEST(SynthBuffer, AWindowHoldsTheWholeBuffersSamplesOfItsFrames) {
+    const struct {
+        const char* name;
+        int channels;
+        bool wrap;
+        size_t first, frames;
+        size_t held;  // frames the window holds
+    } cases[] = {
+        {"the start", 2, true, 0, 300, 300},
+        {"the middle", 1, true, 400, 250, 250},
+        {"past the end of a loop", 2, true, 800, 500, 200},
+        {"past the end of a cut buffer", 1, false, 850, 400, 150},
+        {"all of it", 2, false, 0, 5000, 1000},
+        {"beyond the end", 1, true, 1200, 100, 0},
+    };
+    const Note notes[] = {
+        {0.10, 0.30, 220.0, 440.0, Waveform::Triangle, {0.01, 0.05, 0.5f, 0.1}, 0.4f, -0.5f},
+        {0.85, 0.30, 330.0, 0.0, Waveform::Noise, {0.0, 0.02, 0.7f, 0.05}, 0.3f, 0.6f},  // rings past the end
+        {0.20, 2.40, 55.0, 0.0, Waveform::Saw, {0.0, 0.0, 1.0f, 0.0}, 0.2f, 0.0f},  // round the loop twice
+    };
+    for (const auto& c : cases) {
+        SynthBuffer whole(1000, c.channels, 1.0, c.wrap);
+        SynthBuffer window(1000, c.channels, 1.0, c.wrap, c.first, c.frames);
+        for (const Note& note : notes) {
+            whole.Add(note);
+            window.Add(note);
+        }
+        const auto channels = static_cast<size_t>(c.channels);
+        EXPECT_EQ(window.frames(), whole.frames()) << c.name;
+        ASSERT_EQ(window.samples().size(), c.held * channels) << c.name;
+        if (c.held == 0) continue;
+        const auto from = whole.samples().begin() + static_cast<std::ptrdiff_t>(c.first * channels);
+        const std::vector<float> expected(from, from + static_cast<std::ptrdiff_t>(c.held * channels));
+        EXPECT_EQ(window.samples(), expected) << c.name;
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](float s) { return s != 0.0f; }))
+            << c.name;
+    }
 }
 
 struct EnvelopePoint {
