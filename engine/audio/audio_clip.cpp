@@ -54,33 +54,38 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int chan
     return clip;
 }
 
+std::pair<std::shared_ptr<AudioClip>, bool> AudioClip::BeginDeferred(std::string name, SampleFormat format,
+                                                                     int channels, int sampleRate,
+                                                                     size_t frames, bool hasMaker) {
+    const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
+    auto [clip, valid] = Begin(std::move(name), format, channels, sampleRate, count);
+    if (!valid) return {clip, false};
+    if (hasMaker) {
+        clip->made_.store(false, std::memory_order_relaxed);
+        return {clip, true};
+    }
+    if (format == SampleFormat::Int16)
+        clip->ints_.assign(count, 0);
+    else
+        clip->floats_.assign(count, 0.0f);
+    return {clip, false};
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int channels, int sampleRate,
                                                      size_t frames, std::function<std::vector<float>()> make,
                                                      SampleFormat stored) {
-    const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
-    auto [clip, valid] = Begin(std::move(name), stored, channels, sampleRate, count);
-    if (valid && make) {
-        clip->make_ = std::move(make);
-        clip->made_.store(false, std::memory_order_relaxed);
-    } else if (valid && stored == SampleFormat::Int16) {
-        clip->ints_.assign(count, 0);
-    } else if (valid) {
-        clip->floats_.assign(count, 0.0f);
-    }
+    auto [clip, deferred] =
+        BeginDeferred(std::move(name), stored, channels, sampleRate, frames, make != nullptr);
+    if (deferred) clip->make_ = std::move(make);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::DeferredInt16(std::string name, int channels, int sampleRate,
                                                           size_t frames,
                                                           std::function<std::vector<int16_t>()> make) {
-    const size_t count = channels > 0 ? frames * static_cast<size_t>(channels) : frames;
-    auto [clip, valid] = Begin(std::move(name), SampleFormat::Int16, channels, sampleRate, count);
-    if (valid && make) {
-        clip->makeInts_ = std::move(make);
-        clip->made_.store(false, std::memory_order_relaxed);
-    } else if (valid) {
-        clip->ints_.assign(count, 0);
-    }
+    auto [clip, deferred] =
+        BeginDeferred(std::move(name), SampleFormat::Int16, channels, sampleRate, frames, make != nullptr);
+    if (deferred) clip->makeInts_ = std::move(make);
     return clip;
 }
 

@@ -79,6 +79,11 @@ private:
     static std::pair<std::shared_ptr<AudioClip>, bool> Begin(std::string name, SampleFormat format,
                                                              int channels, int sampleRate,
                                                              size_t sampleCount);
+    /// A deferred clip's start: valid, its samples unmade, when it has a maker (then true); silence at
+    /// once when it has none; empty when its shape is bad.
+    static std::pair<std::shared_ptr<AudioClip>, bool> BeginDeferred(std::string name, SampleFormat format,
+                                                                     int channels, int sampleRate,
+                                                                     size_t frames, bool hasMaker);
 
     std::string name_;
     SampleFormat format_ = SampleFormat::Float32;

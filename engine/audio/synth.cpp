@@ -157,20 +157,19 @@ std::shared_ptr<const AudioClip> DeferredSynth16(std::string name, int channels,
     constexpr size_t kWindowFrames = 8192;
     const auto frames = static_cast<size_t>(std::llround(seconds * kSampleRate));
     return AudioClip::DeferredInt16(std::move(name), channels, kSampleRate, frames, [=] {
+        const auto eachWindow = [&](auto&& take) {
+            for (size_t start = 0; start < frames; start += kWindowFrames) {
+                SynthBuffer window(kSampleRate, channels, seconds, wrap, start, kWindowFrames);
+                play(window);
+                for (const float s : window.samples()) take(s);
+            }
+        };
         float loudest = 0.0f;
-        for (size_t start = 0; start < frames; start += kWindowFrames) {
-            SynthBuffer window(kSampleRate, channels, seconds, wrap, start, kWindowFrames);
-            play(window);
-            for (const float s : window.samples()) loudest = std::max(loudest, std::fabs(s));
-        }
+        eachWindow([&](float s) { loudest = std::max(loudest, std::fabs(s)); });
         const float scale = loudest == 0.0f ? 1.0f : peak / loudest;
         std::vector<int16_t> samples;
         samples.reserve(frames * static_cast<size_t>(channels));
-        for (size_t start = 0; start < frames; start += kWindowFrames) {
-            SynthBuffer window(kSampleRate, channels, seconds, wrap, start, kWindowFrames);
-            play(window);
-            for (const float s : window.samples()) samples.push_back(ToInt16Sample(s * scale));
-        }
+        eachWindow([&](float s) { samples.push_back(ToInt16Sample(s * scale)); });
         return samples;
     });
 }
