@@ -13,6 +13,7 @@ namespace {
 
 using game::CallBack;
 using game::EventCenter;
+using game::GameState;
 using game::MyEventType;
 
 class Camera {
@@ -25,7 +26,7 @@ private:
 };
 
 void BM_Broadcast(benchmark::State& state) {
-    EventCenter::ResetForTests();
+    const GameState game;  // the table of a scene of its own
     std::vector<Camera> cameras(static_cast<size_t>(state.range(0)));
     for (Camera& camera : cameras) {
         EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(&camera, &Camera::MoveCam));
@@ -39,7 +40,6 @@ void BM_Broadcast(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations - allocationsBefore),
                                                   benchmark::Counter::kAvgIterations);
     for (const Camera& camera : cameras) benchmark::DoNotOptimize(camera.total());
-    EventCenter::ResetForTests();
 }
 BENCHMARK(BM_Broadcast)->Arg(1)->Arg(4)->Arg(16);
 
@@ -60,11 +60,10 @@ BENCHMARK(BM_DirectCall)->Arg(1)->Arg(4)->Arg(16);
 
 // An event without listeners (StartGame, DoneBtn): the lookup alone.
 void BM_BroadcastWithoutListeners(benchmark::State& state) {
-    EventCenter::ResetForTests();
+    const GameState game;
     Camera camera;
     EventCenter::AddListener(MyEventType::MoveCamera, CallBack<int>(&camera, &Camera::MoveCam));
     for (auto _ : state) EventCenter::Broadcast(MyEventType::StartGame);
-    EventCenter::ResetForTests();
 }
 BENCHMARK(BM_BroadcastWithoutListeners);
 

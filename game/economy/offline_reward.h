@@ -10,9 +10,9 @@
 //     level 1: 1 min 12, 181 min 2388, 240 min 3168;  level 20: 240 min 8640
 //
 // The panel is active at load and shrunk to scale 0; from the second start of the game on ("IsFirstTimeRun"
-// is 1) it pops open (1.2 in 0.3 s, then 1 in 0.2 s), once per process. The very first start pops
-// nothing and pays nothing. A saved text that does not read as "M/d/yyyy H:m:s" counts as year 1, so
-// it pays the 240 minutes; a saved time ahead of the clock counts by its distance.
+// is 1) it pops open (1.2 in 0.3 s, then 1 in 0.2 s), once per launch (per game scene). The very first start
+// pops nothing and pays nothing. A saved text that does not read as "M/d/yyyy H:m:s" counts as year 1, so it
+// pays the 240 minutes; a saved time ahead of the clock counts by its distance.
 //
 // The wallet must start before this component (its offlineLv is loaded in its own start step); the
 // scene builds the wallet first.
@@ -52,10 +52,9 @@ public:
     /// |end - start| in whole minutes, truncated; a distance beyond the 32-bit range gives its top.
     [[nodiscard]] static int32_t GetDeltaMinutes(LocalDateTime startTimer, LocalDateTime endTimer);
 
-    /// True until the first start step of the process has run: the pop and the first-run mark happen
-    /// once per process.
-    static inline bool isNoDestroyHandler = true;
-    static void ResetForTests() { isNoDestroyHandler = true; }
+    /// True until the first start step of a panel of the current game scene has run: the pop and the
+    /// first-run mark happen once per launch (the flag is the scene's, a GameState part).
+    [[nodiscard]] static bool isNoDestroyHandler();
 
 protected:
     void Start() override;

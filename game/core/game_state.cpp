@@ -1,0 +1,40 @@
+#include "game/core/game_state.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// The states alive, oldest first: the registry of what exists, not state of the game.
+std::vector<GameState*>& LiveStates() {
+    static std::vector<GameState*> live;
+    return live;
+}
+
+}  // namespace
+
+GameState::GameState() {
+    LiveStates().push_back(this);
+}
+
+GameState::~GameState() {
+    std::erase(LiveStates(), this);
+}
+
+GameState& GameState::Of(engine::Scene& scene) {
+    if (GameState* state = scene.GetService<GameState>()) return *state;
+    return scene.AddService<GameState>();
+}
+
+GameState* GameState::Current() {
+    const std::vector<GameState*>& live = LiveStates();
+    return live.empty() ? nullptr : live.back();
+}
+
+size_t GameState::NextPartIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
+}  // namespace game
