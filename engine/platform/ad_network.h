@@ -103,7 +103,7 @@ public:
     /// Makes the loaded banner visible; nothing without one.
     virtual void displayBanner() = 0;
 
-    /// Subscribe here; the handlers run on the main thread at the start of a frame.
+    /// Connect here; the handlers run on the main thread at the start of a frame.
     [[nodiscard]] AdNetworkEvents& events() { return events_; }
 
     /// The process-wide client. Until one is installed, a SimulatedAdNetwork that nothing drives, so
