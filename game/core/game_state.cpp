@@ -16,20 +16,18 @@ std::vector<GameState*>& LiveStates() {
 
 GameState::GameState() {
     LiveStates().push_back(this);
+    current_ = this;
 }
 
 GameState::~GameState() {
-    std::erase(LiveStates(), this);
+    std::vector<GameState*>& live = LiveStates();
+    std::erase(live, this);
+    current_ = live.empty() ? nullptr : live.back();
 }
 
 GameState& GameState::Of(engine::Scene& scene) {
     if (GameState* state = scene.GetService<GameState>()) return *state;
     return scene.AddService<GameState>();
-}
-
-GameState* GameState::Current() {
-    const std::vector<GameState*>& live = LiveStates();
-    return live.empty() ? nullptr : live.back();
 }
 
 size_t GameState::NextPartIndex() {

@@ -33,7 +33,7 @@ public:
     /// The scene's state, added on first use.
     static GameState& Of(engine::Scene& scene);
     /// The newest state still alive, or null.
-    [[nodiscard]] static GameState* Current();
+    [[nodiscard]] static GameState* Current() { return current_; }
 
     /// The part of type T, made on first use.
     template <typename T>
@@ -61,6 +61,8 @@ private:
     }
 
     std::vector<std::unique_ptr<PartBase>> parts_;
+    // The newest of the states alive (kept here: every broadcast asks for it).
+    static inline GameState* current_ = nullptr;
 };
 
 }  // namespace game
