@@ -31,11 +31,13 @@ protected:
     void Awake() override {
         // The game has one scene and never loads another, so the player outlives nothing.
         audiosource = GetComponent<engine::AudioSource>();
-        T*& instance = GameState::Of(scene()).Get<Slot>().instance;
+        GameState& game = GameState::Of(scene());
+        T*& instance = game.Get<Slot>().instance;
         if (instance == nullptr) instance = static_cast<T*>(this);
     }
     void OnDestroy() override {
-        T*& instance = GameState::Of(scene()).Get<Slot>().instance;
+        GameState& game = GameState::Of(scene());
+        T*& instance = game.Get<Slot>().instance;
         if (instance == this) instance = nullptr;
     }
 
