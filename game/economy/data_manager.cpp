@@ -1,12 +1,14 @@
 #include "game/economy/data_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_service.h"
@@ -90,35 +92,67 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool interactabl
 
 }  // namespace
 
+// What sets the three upgrades apart.
+struct UpgradeRule {
+    IntKey levelKey;
+    IntKey costKey;
+    /// The stored effect and what a purchase adds to it; none for the offline upgrade, whose effect is
+    /// its level.
+    const FloatKey* effectKey;
+    float effectStep;
+    /// The effect label before the first frame and right after a purchase.
+    std::string (*startLabel)(const Upgrade&);
+    std::string (*purchaseLabel)(const Upgrade&);
+};
+
+namespace {
+
+std::string PriceLabel(const Upgrade& upgrade) {
+    return PercentLabel(upgrade.effect);
+}
+std::string ValueLabel(const Upgrade& upgrade) {
+    return ShortestText(upgrade.effect);
+}
+std::string OfflineLabelAtStart(const Upgrade& upgrade) {
+    return OfflineRateAtStart(upgrade.level);
+}
+std::string OfflineLabelAfterPurchase(const Upgrade& upgrade) {
+    return OfflineRateAfterPurchase(upgrade.level);
+}
+
+const UpgradeRule kPriceRule{PrefKeys::PriceLv, PrefKeys::PriceMoney, &PrefKeys::PropPriceRatio,
+                             kRatioStep,        PriceLabel,           PriceLabel};
+const UpgradeRule kValueRule{PrefKeys::ValueLv, PrefKeys::ValueMoney, &PrefKeys::OnePropValue,
+                             kValueStep,        ValueLabel,           ValueLabel};
+const UpgradeRule kOfflineRule{PrefKeys::OfflineLv, PrefKeys::OfflineMoney,   nullptr, 0.0f,
+                               OfflineLabelAtStart, OfflineLabelAfterPurchase};
+
+}  // namespace
+
 DataManager::DataManager() {
-    DeclareReference(&DataManager::priceBtn);
-    DeclareReference(&DataManager::priceLvText);
-    DeclareReference(&DataManager::priceMoneyText);
-    DeclareReference(&DataManager::priceDisplayText);
     DeclareReference(&DataManager::axis);
     DeclareReference(&DataManager::playerMesh);
     DeclareReference(&DataManager::womanMesh);
     DeclareReference(&DataManager::fx);
     DeclareReference(&DataManager::priceFx);
-    DeclareReference(&DataManager::valueFx);
-    DeclareReference(&DataManager::offlineFx);
     DeclareReference(&DataManager::fxPos);
-    DeclareReference(&DataManager::valueBtn);
-    DeclareReference(&DataManager::valueLvText);
-    DeclareReference(&DataManager::valueMoneyText);
-    DeclareReference(&DataManager::onePropValueText);
-    DeclareReference(&DataManager::valueImg);
-    DeclareReference(&DataManager::offlineBtn);
-    DeclareReference(&DataManager::offlineLvText);
-    DeclareReference(&DataManager::offlineMoneyText);
-    DeclareReference(&DataManager::offlineDisplayText);
-    DeclareReference(&DataManager::offlineImg);
     DeclareReference(&DataManager::offlineClaimBtn);
     DeclareReference(&DataManager::totalMoneyText);
     DeclareReference(&DataManager::coinTweenPanel);
     DeclareReference(&DataManager::offlineReward);
     DeclareReference(&DataManager::cashPos);
     DeclareMethod("CloseOfflineImg", &DataManager::CloseOfflineImg);
+}
+
+void DataManager::RemapReferences(const engine::CloneMap& map) {
+    for (Upgrade* upgrade : {&price, &value, &offline}) {
+        upgrade->button.Remap(map);
+        upgrade->levelText.Remap(map);
+        upgrade->costText.Remap(map);
+        upgrade->effectText.Remap(map);
+        upgrade->img.Remap(map);
+        upgrade->fx.Remap(map);
+    }
 }
 
 void DataManager::Awake() {
@@ -148,25 +182,15 @@ void DataManager::PayPendingCatch() {
 
 void DataManager::Start() {
     const engine::SettingsStore& store = engine::Settings::Of(scene());
-    priceLv = Read(store, PrefKeys::PriceLv);
-    priceMoney = Read(store, PrefKeys::PriceMoney);
-    propPriceRatio = ReadEffect(store, PrefKeys::PropPriceRatio);
-    SetLabel(priceLvText, LevelLabel(priceLv));
-    SetLabel(priceMoneyText, std::to_string(priceMoney));
-    SetLabel(priceDisplayText, PercentLabel(propPriceRatio));
-
-    valueLv = Read(store, PrefKeys::ValueLv);
-    valueMoney = Read(store, PrefKeys::ValueMoney);
-    SetLabel(valueLvText, LevelLabel(valueLv));
-    SetLabel(valueMoneyText, std::to_string(valueMoney));
-    onePropValue = ReadEffect(store, PrefKeys::OnePropValue);
-    SetLabel(onePropValueText, ShortestText(onePropValue));
-
-    offlineLv = Read(store, PrefKeys::OfflineLv);
-    offlineMoney = Read(store, PrefKeys::OfflineMoney);
-    SetLabel(offlineLvText, LevelLabel(offlineLv));
-    SetLabel(offlineMoneyText, std::to_string(offlineMoney));
-    SetLabel(offlineDisplayText, OfflineRateAtStart(offlineLv));
+    for (auto [upgrade, rule] : {std::pair{&price, &kPriceRule}, std::pair{&value, &kValueRule},
+                                 std::pair{&offline, &kOfflineRule}}) {
+        upgrade->level = Read(store, rule->levelKey);
+        upgrade->cost = Read(store, rule->costKey);
+        if (rule->effectKey) upgrade->effect = ReadEffect(store, *rule->effectKey);
+        SetLabel(upgrade->levelText, LevelLabel(upgrade->level));
+        SetLabel(upgrade->costText, std::to_string(upgrade->cost));
+        SetLabel(upgrade->effectText, rule->startLabel(*upgrade));
+    }
 
     axis = scene().Find(scene_names::kAxis);
     if (!axis)
@@ -182,56 +206,58 @@ void DataManager::Start() {
     }
     CompareMoney();
 
-    struct Upgrade {
-        int32_t level;
-        const engine::Ref<engine::Text>& levelText;
-        const engine::Ref<engine::Text>& moneyText;
-        const engine::Ref<engine::Button>& button;
-    };
-    for (const Upgrade& upgrade : {Upgrade{priceLv, priceLvText, priceMoneyText, priceBtn},
-                                   Upgrade{valueLv, valueLvText, valueMoneyText, valueBtn},
-                                   Upgrade{offlineLv, offlineLvText, offlineMoneyText, offlineBtn}}) {
-        if (upgrade.level != kMaxLevel) continue;
-        SetLabel(upgrade.levelText, std::to_string(kMaxLevel));
-        SetLabel(upgrade.moneyText, "Max");
-        SetInteractable(upgrade.button, false);
+    for (Upgrade* upgrade : {&price, &value, &offline}) {
+        if (upgrade->level != kMaxLevel) continue;
+        SetLabel(upgrade->levelText, std::to_string(kMaxLevel));
+        SetLabel(upgrade->costText, "Max");
+        SetInteractable(upgrade->button, false);
     }
 
     ChangePlayerMesh();
-    EventCenter::Broadcast(MyEventType::RandomProp, priceLv);
+    EventCenter::Broadcast(MyEventType::RandomProp, price.level);
 }
 
 void DataManager::CompareMoney() {
     totalMoney = Read(engine::Settings::Of(scene()), PrefKeys::TotalMoney);
-    const bool priceAffordable = totalMoney >= priceMoney && priceLv < kMaxLevel;
-    SetInteractable(priceBtn, priceAffordable);
-    engine::Log::Info((priceAffordable ? "钱够" : "钱不够") + std::to_string(totalMoney));
-    SetInteractable(valueBtn, totalMoney >= valueMoney && valueLv < kMaxLevel);
+    auto forSale = [this](const Upgrade& upgrade) {
+        return totalMoney >= upgrade.cost && upgrade.level < kMaxLevel;
+    };
+    SetInteractable(price.button, forSale(price));
+    engine::Log::Info((forSale(price) ? "钱够" : "钱不够") + std::to_string(totalMoney));
+    SetInteractable(value.button, forSale(value));
     // Level 19 with the money for it is enabled like the other two: the 20th level can be bought.
-    SetInteractable(offlineBtn, totalMoney >= offlineMoney && offlineLv < kMaxLevel);
-    if (priceLv == kMaxLevel) SetLabel(priceMoneyText, "Max");
-    if (valueLv == kMaxLevel) SetLabel(valueMoneyText, "Max");
-    if (offlineLv == kMaxLevel) SetLabel(offlineMoneyText, "Max");
+    SetInteractable(offline.button, forSale(offline));
+    for (Upgrade* upgrade : {&price, &value, &offline})
+        if (upgrade->level == kMaxLevel) SetLabel(upgrade->costText, "Max");
 }
 
-void DataManager::Price() {
-    if (totalMoney < priceMoney) return;
+bool DataManager::Buy(Upgrade& upgrade, const UpgradeRule& rule) {
+    if (totalMoney < upgrade.cost) return false;
     engine::SettingsStore& store = engine::Settings::Of(scene());
     // The money, the cost, the level and the effect reach the store together when this returns.
     const engine::SettingsStore::Batch purchase(store);
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(priceMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(priceMoney));
+    AnimateMoney(AddMoney(0, -static_cast<int64_t>(upgrade.cost)));
+    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(upgrade.cost));
     Write(store, PrefKeys::TotalMoney, totalMoney);
-    priceMoney = AddMoney(priceMoney, kCostStep);
-    SetLabel(priceMoneyText, std::to_string(priceMoney));
-    Write(store, PrefKeys::PriceMoney, priceMoney);
-    priceLv = NextLevel(priceLv);
-    SetLabel(priceLvText, LevelLabel(priceLv));
-    Write(store, PrefKeys::PriceLv, priceLv);
+    upgrade.cost = AddMoney(upgrade.cost, kCostStep);
+    SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+    Write(store, rule.costKey, upgrade.cost);
+    upgrade.level = NextLevel(upgrade.level);
+    SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
+    Write(store, rule.levelKey, upgrade.level);
     CompareMoney();
-    propPriceRatio += kRatioStep;
-    SetLabel(priceDisplayText, PercentLabel(propPriceRatio));
-    Write(store, PrefKeys::PropPriceRatio, propPriceRatio);
+    if (rule.effectKey) {
+        upgrade.effect = ReadEffect(store, *rule.effectKey) + rule.effectStep;
+        Write(store, *rule.effectKey, upgrade.effect);
+    }
+    SetLabel(upgrade.effectText, rule.purchaseLabel(upgrade));
+    if (upgrade.img) Shake(upgrade.img->transform());
+    if (upgrade.fx) upgrade.fx->Play();
+    return true;
+}
+
+void DataManager::Price() {
+    if (!Buy(price, kPriceRule)) return;
     if (axis) {
         auto& tweens = engine::TweenService::Of(scene());
         tweens.Scale(axis->transform(), kAxisPulse, 0.2f).OnComplete([&tweens, pulsed = axis] {
@@ -239,53 +265,21 @@ void DataManager::Price() {
         });
     }
     ChangePlayerMesh();
-    EventCenter::Broadcast(MyEventType::RandomProp, priceLv);
+    EventCenter::Broadcast(MyEventType::RandomProp, price.level);
     VibratorManager::Trigger(1);
 }
 
 void DataManager::Value() {
-    if (totalMoney < valueMoney) return;
-    engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
-    const engine::SettingsStore::Batch purchase(store);
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(valueMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(valueMoney));
-    Write(store, PrefKeys::TotalMoney, totalMoney);
-    valueMoney = AddMoney(valueMoney, kCostStep);
-    SetLabel(valueMoneyText, std::to_string(valueMoney));
-    Write(store, PrefKeys::ValueMoney, valueMoney);
-    valueLv = NextLevel(valueLv);
-    SetLabel(valueLvText, LevelLabel(valueLv));
-    Write(store, PrefKeys::ValueLv, valueLv);
-    CompareMoney();
-    onePropValue = ReadEffect(store, PrefKeys::OnePropValue) + kValueStep;
-    SetLabel(onePropValueText, ShortestText(onePropValue));
-    if (valueImg) Shake(valueImg->transform());
-    Write(store, PrefKeys::OnePropValue, onePropValue);
-    if (valueFx) valueFx->Play();
+    // What tweens the wallet's own object stops before a purchase (its pops tween the images).
+    if (totalMoney >= value.cost) engine::TweenService::Of(scene()).KillTarget(gameObject());
+    if (!Buy(value, kValueRule)) return;
     VibratorManager::Trigger(1);
 }
 
 void DataManager::Offline() {
-    if (totalMoney < offlineMoney) return;
-    engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
-    const engine::SettingsStore::Batch purchase(store);
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(offlineMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(offlineMoney));
-    Write(store, PrefKeys::TotalMoney, totalMoney);
-    offlineLv = NextLevel(offlineLv);
-    SetLabel(offlineLvText, LevelLabel(offlineLv));
-    offlineMoney = AddMoney(offlineMoney, kCostStep);
-    SetLabel(offlineMoneyText, std::to_string(offlineMoney));
-    Write(store, PrefKeys::OfflineMoney, offlineMoney);
-    CompareMoney();
-    if (offlineImg) Shake(offlineImg->transform());
-    Write(store, PrefKeys::OfflineLv, offlineLv);
-    SetLabel(offlineDisplayText, OfflineRateAfterPurchase(offlineLv));
-    if (offlineImg) engine::TweenService::Of(scene()).Scale(offlineImg->transform(), 1.2f, 0.2f);
-    if (offlineFx) offlineFx->Play();
+    if (!Buy(offline, kOfflineRule)) return;
+    // A growth of its own beside the pop's first step (the same end, the same time).
+    if (offline.img) engine::TweenService::Of(scene()).Scale(offline.img->transform(), 1.2f, 0.2f);
     VibratorManager::Trigger(1);
 }
 
@@ -312,12 +306,13 @@ void DataManager::CloseOfflineImg() {
 }
 
 void DataManager::ChangePlayerMesh() {
-    const int32_t tier = priceLv / kLevelsPerLook;
+    const int32_t tier = price.level / kLevelsPerLook;
     engine::Log::Info("i为：" + std::to_string(tier));
     auto spawn = [this](const engine::Ref<engine::GameObject>& effect) -> engine::GameObject* {
         if (!effect || !fxPos) return nullptr;
         return &scene().Instantiate(*effect, &fxPos->transform());
     };
+    const int32_t priceLv = price.level;
     if (tier > 0) {
         const auto looks = static_cast<int32_t>(womanMesh.size());
         int32_t look = tier - 1;

@@ -85,7 +85,7 @@ void OfflineReward::Start() {
     engine::Log::Info("theLastRunTime" + theLastRunTime.ToString());
     if (minutes > kMaxMinutes) minutes = kMaxMinutes;
 
-    const int32_t level = dataManager ? dataManager->offlineLv : 0;
+    const int32_t level = dataManager ? dataManager->offline.level : 0;
     offlineRewardMoney = Payout(level, minutes);
     if (offlineRewardMoney < 0) {
         // Only a stored offline level below -10 gives a negative rate; a claim must never take money.

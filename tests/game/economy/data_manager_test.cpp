@@ -29,11 +29,11 @@ float TurnZ(const engine::Transform& transform) {
 
 TEST_F(WalletTest, AnEmptyStoreShowsLevelOneOfEverythingAndNoMoney) {
     DataManager& w = *Start().wallet;
-    const std::vector<std::string> labels{w.priceLvText->text,        w.priceMoneyText->text,
-                                          w.priceDisplayText->text,   w.valueLvText->text,
-                                          w.valueMoneyText->text,     w.onePropValueText->text,
-                                          w.offlineLvText->text,      w.offlineMoneyText->text,
-                                          w.offlineDisplayText->text, w.totalMoneyText->text};
+    const std::vector<std::string> labels{w.price.levelText->text,    w.price.costText->text,
+                                          w.price.effectText->text,   w.value.levelText->text,
+                                          w.value.costText->text,     w.value.effectText->text,
+                                          w.offline.levelText->text,  w.offline.costText->text,
+                                          w.offline.effectText->text, w.totalMoneyText->text};
     EXPECT_EQ(labels, (std::vector<std::string>{"Lv.1", "100", "100%", "Lv.1", "150", "5", "Lv.1", "200",
                                                 "12/min", "0"}));
     EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
@@ -79,9 +79,9 @@ TEST_F(WalletTest, BuyingThePriceUpgradeWithExactlyItsCost) {
     EXPECT_EQ(Stored("PriceMoney"), 380);
     EXPECT_EQ(Stored("PriceLv"), 2);
     EXPECT_EQ(disk.GetFloat("PropPriceRatio", -1.0f), 1.0f + 0.1f);
-    EXPECT_EQ(w.priceLvText->text, "Lv.2");
-    EXPECT_EQ(w.priceMoneyText->text, "380");
-    EXPECT_EQ(w.priceDisplayText->text, "110%");
+    EXPECT_EQ(w.price.levelText->text, "Lv.2");
+    EXPECT_EQ(w.price.costText->text, "380");
+    EXPECT_EQ(w.price.effectText->text, "110%");
     EXPECT_EQ(randomProps, std::vector<int>{2});
     EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"钱不够0", "i为：0", "priceLv:2",
@@ -108,7 +108,7 @@ TEST_F(WalletTest, AShortWalletBuysNothing) {
     run->Run(1.0f);
     EXPECT_TRUE(writes.empty());
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(w.priceLvText->text, "Lv.1");
+    EXPECT_EQ(w.price.levelText->text, "Lv.1");
     EXPECT_EQ(w.totalMoneyText->text, "99");
     EXPECT_EQ(randomProps, std::vector<int>{1});
 }
@@ -177,7 +177,7 @@ TEST_F(WalletTest, AtLevelNineteenEveryUpgradeIsForSale) {
     Start();
     EXPECT_EQ(run->Buttons(), (Buttons{true, true, true}));
     Buy(&DataManager::Offline);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv.20");
+    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv.20");
     EXPECT_EQ(run->Buttons(), (Buttons{true, true, false}));
 }
 
@@ -196,23 +196,23 @@ TEST_F(WalletTest, PriceLabelsAcrossTheLevelsAccumulateTheFloatRatio) {
     for (int level = 2; level <= 20; ++level) {
         Buy(&DataManager::Price);
         if (!worked.contains(level)) continue;
-        EXPECT_EQ(w.priceMoneyText->text, worked.at(level).cost) << level;
-        EXPECT_EQ(w.priceDisplayText->text, worked.at(level).percent) << level;
+        EXPECT_EQ(w.price.costText->text, worked.at(level).cost) << level;
+        EXPECT_EQ(w.price.effectText->text, worked.at(level).percent) << level;
     }
-    EXPECT_EQ(w.priceLvText->text, "Lv.20");
-    EXPECT_FALSE(w.priceBtn->interactable);
+    EXPECT_EQ(w.price.levelText->text, "Lv.20");
+    EXPECT_FALSE(w.price.button->interactable);
     EXPECT_EQ(randomProps.back(), 20);
 }
 
 TEST_F(WalletTest, ValueLabelsRunInHalvesFromFiveToFourteenAndAHalf) {
     disk.SetInt("TotalMoney", 1000000);
     DataManager& w = *Start().wallet;
-    std::vector<std::string> shown{w.onePropValueText->text};
-    std::vector<std::string> costs{w.valueMoneyText->text};
+    std::vector<std::string> shown{w.value.effectText->text};
+    std::vector<std::string> costs{w.value.costText->text};
     for (int level = 2; level <= 20; ++level) {
         Buy(&DataManager::Value);
-        shown.push_back(w.onePropValueText->text);
-        costs.push_back(w.valueMoneyText->text);
+        shown.push_back(w.value.effectText->text);
+        costs.push_back(w.value.costText->text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5",   "5.5",  "6",   "6.5",  "7",    "7.5", "8",
                                                "8.5", "9",    "9.5", "10",   "10.5", "11",  "11.5",
@@ -227,7 +227,7 @@ TEST_F(WalletTest, ValueReadsTheStoredValueAgainBeforeAddingItsHalf) {
     DataManager& w = *Start().wallet;
     disk.SetFloat("OnePropValue", 8.0f);  // written meanwhile by someone else
     Buy(&DataManager::Value);
-    EXPECT_EQ(w.onePropValueText->text, "8.5");
+    EXPECT_EQ(w.value.effectText->text, "8.5");
     EXPECT_EQ(disk.GetFloat("OnePropValue", 0.0f), 8.5f);
 }
 
@@ -251,10 +251,10 @@ TEST_P(OfflineRates, AfterBuyingAndAtTheNextStart) {
     disk.SetInt("TotalMoney", 100000);
     Start();
     Buy(&DataManager::Offline);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(c.level));
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.afterBuying);
+    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv." + std::to_string(c.level));
+    EXPECT_EQ(run->wallet->offline.effectText->text, c.afterBuying);
     Start();
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.atStart);
+    EXPECT_EQ(run->wallet->offline.effectText->text, c.atStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,9 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Upgrade {
     const char* name;
     void (DataManager::*buy)();
-    engine::Ref<engine::Text> DataManager::*levelText;
-    engine::Ref<engine::Text> DataManager::*moneyText;
-    engine::Ref<engine::Button> DataManager::*button;
+    game::Upgrade DataManager::*upgrade;
     const char* levelKey;
     const char* moneyKey;
 };
@@ -290,15 +288,15 @@ TEST_P(LevelTwenty, ShowsMaxWhenBoughtAndAfterTheNextStart) {
     disk.SetInt("TotalMoney", 100000);
     DataManager* w = Start().wallet;
     Buy(u.buy);
-    EXPECT_EQ((w->*u.levelText)->text, "Lv.20");
-    EXPECT_EQ((w->*u.moneyText)->text, "Max");
-    EXPECT_FALSE((w->*u.button)->interactable);
+    EXPECT_EQ((w->*u.upgrade).levelText->text, "Lv.20");
+    EXPECT_EQ((w->*u.upgrade).costText->text, "Max");
+    EXPECT_FALSE((w->*u.upgrade).button->interactable);
     EXPECT_EQ(Stored(u.levelKey), 20);
 
     w = Start().wallet;
-    EXPECT_EQ((w->*u.levelText)->text, "20");
-    EXPECT_EQ((w->*u.moneyText)->text, "Max");
-    EXPECT_FALSE((w->*u.button)->interactable);
+    EXPECT_EQ((w->*u.upgrade).levelText->text, "20");
+    EXPECT_EQ((w->*u.upgrade).costText->text, "Max");
+    EXPECT_FALSE((w->*u.upgrade).button->interactable);
     // The other two are still for sale.
     const Buttons enabled = run->Buttons();
     EXPECT_EQ(std::count(enabled.begin(), enabled.end(), true), 2);
@@ -306,12 +304,9 @@ TEST_P(LevelTwenty, ShowsMaxWhenBoughtAndAfterTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wallet, LevelTwenty,
-    ::testing::Values(Upgrade{"price", &DataManager::Price, &DataManager::priceLvText,
-                              &DataManager::priceMoneyText, &DataManager::priceBtn, "PriceLv", "PriceMoney"},
-                      Upgrade{"value", &DataManager::Value, &DataManager::valueLvText,
-                              &DataManager::valueMoneyText, &DataManager::valueBtn, "ValueLv", "ValueMoney"},
-                      Upgrade{"offline", &DataManager::Offline, &DataManager::offlineLvText,
-                              &DataManager::offlineMoneyText, &DataManager::offlineBtn, "OfflineLv",
+    ::testing::Values(Upgrade{"price", &DataManager::Price, &DataManager::price, "PriceLv", "PriceMoney"},
+                      Upgrade{"value", &DataManager::Value, &DataManager::value, "ValueLv", "ValueMoney"},
+                      Upgrade{"offline", &DataManager::Offline, &DataManager::offline, "OfflineLv",
                               "OfflineMoney"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -423,7 +418,7 @@ TEST_F(WalletTest, APriceLevelPastTheLooksWearsTheLastWithOneWarning) {
         for (const std::string& line : log.lines()) warnings += line.starts_with("warning: ") ? 1 : 0;
         EXPECT_EQ(warnings, 1) << level;
         EXPECT_TRUE(log.Contains("price level " + std::to_string(level))) << level;
-        EXPECT_FALSE(r.wallet->priceBtn->interactable);
+        EXPECT_FALSE(r.wallet->price.button->interactable);
     }
 }
 
@@ -445,8 +440,8 @@ TEST_F(WalletTest, MoneyNeverWrapsPastTheLimit) {
     Buy(&DataManager::Value);
     EXPECT_EQ(Stored("ValueMoney"), kIntMax);
     EXPECT_EQ(Stored("TotalMoney"), 100);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(kIntMax));
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, std::to_string(kIntMax) + "/min");
+    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv." + std::to_string(kIntMax));
+    EXPECT_EQ(run->wallet->offline.effectText->text, std::to_string(kIntMax) + "/min");
 }
 
 TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
@@ -456,8 +451,8 @@ TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
     disk.SetFloat("OnePropValue", std::numeric_limits<float>::infinity());
     disk.SetInt("TotalMoney", 1000);
     DataManager& w = *Start().wallet;
-    EXPECT_EQ(w.priceDisplayText->text, "100%");
-    EXPECT_EQ(w.onePropValueText->text, "5");
+    EXPECT_EQ(w.price.effectText->text, "100%");
+    EXPECT_EQ(w.value.effectText->text, "5");
     EXPECT_TRUE(log.Contains("\"PropPriceRatio\" is not a finite number"));
     EXPECT_TRUE(log.Contains("\"OnePropValue\" is not a finite number"));
     EXPECT_EQ(run->Look(), 0);
@@ -468,7 +463,7 @@ TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
 
     // A ratio too large for a whole number reads at the limit.
     disk.SetFloat("PropPriceRatio", 1e30f);
-    EXPECT_EQ(Start().wallet->priceDisplayText->text, std::to_string(kIntMax) + "%");
+    EXPECT_EQ(Start().wallet->price.effectText->text, std::to_string(kIntMax) + "%");
 }
 
 // --- lifetime -----------------------------------------------------------------------------------------
