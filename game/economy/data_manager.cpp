@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -24,6 +23,7 @@
 namespace game {
 namespace {
 
+constexpr int32_t kFirstLevel = 1;
 constexpr int32_t kMaxLevel = 20;
 constexpr int32_t kCostStep = 280;
 constexpr float kRatioStep = 0.1f;
@@ -35,11 +35,6 @@ constexpr float kAxisPulse = 0.12f;
 constexpr int kOfflineCoinsType = 2;
 constexpr float kOfflinePanelCloseDelay = 1.2f;
 constexpr float kOfflinePanelShrinkTime = 0.3f;
-
-// The next level; a stored level already at the top of the range stays there.
-int32_t NextLevel(int32_t level) {
-    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
-}
 
 // A whole number times `factor`, held within the 32-bit range.
 int32_t Times(int32_t value, int32_t factor) {
@@ -94,6 +89,8 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool interactabl
 
 // What sets the three upgrades apart.
 struct UpgradeRule {
+    /// How the log names it: "price" level, "price" cost.
+    const char* name;
     IntKey levelKey;
     IntKey costKey;
     /// The stored effect and what a purchase adds to it; none for the offline upgrade, whose effect is
@@ -120,12 +117,14 @@ std::string OfflineLabelAfterPurchase(const Upgrade& upgrade) {
     return OfflineRateAfterPurchase(upgrade.level);
 }
 
-const UpgradeRule kPriceRule{PrefKeys::PriceLv, PrefKeys::PriceMoney, &PrefKeys::PropPriceRatio,
-                             kRatioStep,        PriceLabel,           PriceLabel};
-const UpgradeRule kValueRule{PrefKeys::ValueLv, PrefKeys::ValueMoney, &PrefKeys::OnePropValue,
-                             kValueStep,        ValueLabel,           ValueLabel};
-const UpgradeRule kOfflineRule{PrefKeys::OfflineLv, PrefKeys::OfflineMoney,   nullptr, 0.0f,
-                               OfflineLabelAtStart, OfflineLabelAfterPurchase};
+const UpgradeRule kPriceRule{
+    "price",    PrefKeys::PriceLv, PrefKeys::PriceMoney, &PrefKeys::PropPriceRatio, kRatioStep,
+    PriceLabel, PriceLabel};
+const UpgradeRule kValueRule{
+    "value",    PrefKeys::ValueLv, PrefKeys::ValueMoney, &PrefKeys::OnePropValue, kValueStep,
+    ValueLabel, ValueLabel};
+const UpgradeRule kOfflineRule{"offline", PrefKeys::OfflineLv, PrefKeys::OfflineMoney,   nullptr,
+                               0.0f,      OfflineLabelAtStart, OfflineLabelAfterPurchase};
 
 }  // namespace
 
@@ -164,9 +163,9 @@ void DataManager::Awake() {
 
 void DataManager::PayPendingCatch() {
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    const engine::SettingsStore::Batch payment(store);
     const int32_t pending = Read(store, PrefKeys::PendingMoney);
     if (pending == 0) return;
-    const engine::SettingsStore::Batch payment(store);
     if (pending > 0) {
         const int32_t total = AddMoney(Read(store, PrefKeys::TotalMoney), pending);
         Write(store, PrefKeys::TotalMoney, total);
@@ -180,12 +179,30 @@ void DataManager::PayPendingCatch() {
     Write(store, PrefKeys::PendingMoney, int32_t{0});
 }
 
+void DataManager::ReadUpgrade(const engine::SettingsStore& store, Upgrade& upgrade, const UpgradeRule& rule,
+                              bool warn) {
+    const int32_t storedLevel = Read(store, rule.levelKey);
+    upgrade.level = std::clamp(storedLevel, kFirstLevel, kMaxLevel);
+    if (warn && upgrade.level != storedLevel)
+        engine::Log::Warning("DataManager: the stored {} level {} (\"{}\") is outside {} to {}; playing {}",
+                             rule.name, storedLevel, rule.levelKey.name, kFirstLevel, kMaxLevel,
+                             upgrade.level);
+    // No cost below the first one, none above what the level has cost the game's way.
+    const int32_t first = rule.costKey.defaultValue;
+    const int32_t most = AddMoney(first, static_cast<int64_t>(kCostStep) * (upgrade.level - kFirstLevel));
+    const int32_t storedCost = Read(store, rule.costKey);
+    upgrade.cost = std::clamp(storedCost, first, most);
+    if (warn && upgrade.cost != storedCost)
+        engine::Log::Warning(
+            "DataManager: the stored {} cost {} (\"{}\") is outside {} to {} for level {}; playing {}",
+            rule.name, storedCost, rule.costKey.name, first, most, upgrade.level, upgrade.cost);
+}
+
 void DataManager::Start() {
     const engine::SettingsStore& store = engine::Settings::Of(scene());
     for (auto [upgrade, rule] : {std::pair{&price, &kPriceRule}, std::pair{&value, &kValueRule},
                                  std::pair{&offline, &kOfflineRule}}) {
-        upgrade->level = Read(store, rule->levelKey);
-        upgrade->cost = Read(store, rule->costKey);
+        ReadUpgrade(store, *upgrade, *rule, /*warn=*/true);
         if (rule->effectKey) upgrade->effect = ReadEffect(store, *rule->effectKey);
         SetLabel(upgrade->levelText, LevelLabel(upgrade->level));
         SetLabel(upgrade->costText, std::to_string(upgrade->cost));
@@ -232,17 +249,26 @@ void DataManager::CompareMoney() {
 }
 
 bool DataManager::Buy(Upgrade& upgrade, const UpgradeRule& rule) {
-    if (totalMoney < upgrade.cost) return false;
+    if (totalMoney < upgrade.cost || upgrade.level >= kMaxLevel) return false;
     engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
+    // Read again under the batch: a settlement this wallet has not seen yet, or another game on the
+    // same folder, may have changed them. All of it reaches the store together when this returns.
     const engine::SettingsStore::Batch purchase(store);
+    totalMoney = Read(store, PrefKeys::TotalMoney);
+    ReadUpgrade(store, upgrade, rule, /*warn=*/false);
+    if (totalMoney < upgrade.cost || upgrade.level >= kMaxLevel) {
+        SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
+        SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+        CompareMoney();
+        return false;
+    }
     AnimateMoney(AddMoney(0, -static_cast<int64_t>(upgrade.cost)));
     totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(upgrade.cost));
     Write(store, PrefKeys::TotalMoney, totalMoney);
     upgrade.cost = AddMoney(upgrade.cost, kCostStep);
     SetLabel(upgrade.costText, std::to_string(upgrade.cost));
     Write(store, rule.costKey, upgrade.cost);
-    upgrade.level = NextLevel(upgrade.level);
+    ++upgrade.level;
     SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
     Write(store, rule.levelKey, upgrade.level);
     CompareMoney();
@@ -286,9 +312,14 @@ void DataManager::Offline() {
 void DataManager::ClaimOfflineMoney() {
     if (!offlineReward) return;
     const int32_t money = offlineReward->offlineRewardMoney;
-    AnimateMoney(money);
-    totalMoney = AddMoney(totalMoney, money);
-    Write(engine::Settings::Of(scene()), PrefKeys::TotalMoney, totalMoney);
+    {
+        engine::SettingsStore& store = engine::Settings::Of(scene());
+        const engine::SettingsStore::Batch claim(store);
+        totalMoney = Read(store, PrefKeys::TotalMoney);
+        AnimateMoney(money);
+        totalMoney = AddMoney(totalMoney, money);
+        Write(store, PrefKeys::TotalMoney, totalMoney);
+    }
     CompareMoney();
     if (coinTweenPanel && offlineClaimBtn && cashPos)
         coinTweenPanel->ShowCoins(offlineClaimBtn->transform().position(), &cashPos->transform(), money,

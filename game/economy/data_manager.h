@@ -1,12 +1,18 @@
 #pragma once
-// DataManager: the wallet and the upgrade shop of the upgrade panel. The fields mirror the store for
-// the labels and buttons; each purchase saves its money, cost, level and effect in one store batch, so
-// a kill leaves the whole purchase or none of it.
+// DataManager: the wallet and the upgrade shop of the upgrade panel.
+//
+// The store is the truth: the fields mirror it for the labels and buttons, and every change of money
+// or of an upgrade (a purchase, the offline claim, a catch left unpaid by a killed run) reads the
+// stored values inside the store batch that writes the new ones. So neither a box settlement the
+// wallet has not seen yet nor another game on the same folder is overwritten with a stale copy, and a
+// kill leaves the whole change or none of it.
 //
 // The three upgrades differ only in data (their keys, the effect a purchase adds and how its label
-// reads), so they are one record and one purchase. The effects stay 32-bit float arithmetic in the
-// order of the .cpp: the labels truncate them (239% at price level 15) and the box pays by them, so
-// the order is part of what the player sees.
+// reads), so they are one record and one purchase. Levels run from 1 to 20; a stored level outside
+// that range, or a cost outside what its level can have cost, is logged once and played clamped: a
+// store the game never wrote can neither pay out nor sell beyond what level 20 gives. The effects stay
+// 32-bit float arithmetic in the order of the .cpp: the labels truncate them (239% at price level 15)
+// and the box pays by them, so the order is part of what the player sees.
 //
 // Money never wraps: payouts and purchases saturate at the 32-bit limits.
 #include <cstdint>
@@ -16,6 +22,7 @@
 #include "engine/core/ref.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_component.h"
@@ -94,7 +101,11 @@ protected:
 private:
     /// Pays a catch the last run's box did not get to pay into "TotalMoney", and clears it.
     void PayPendingCatch();
-    /// The purchase common to the three: false, with nothing changed, when the money is short.
+    /// The stored level and cost of `upgrade`, clamped (with a warning when `warn`), into its fields.
+    void ReadUpgrade(const engine::SettingsStore& store, Upgrade& upgrade, const UpgradeRule& rule,
+                     bool warn);
+    /// The purchase common to the three: false, with nothing bought, when the stored money is short
+    /// or the level is at the top.
     bool Buy(Upgrade& upgrade, const UpgradeRule& rule);
     /// The look of the price tier (level / 5) and one effect under fxPos.
     void ChangePlayerMesh();

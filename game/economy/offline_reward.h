@@ -15,7 +15,8 @@
 // it pays the 240 minutes; a saved time ahead of the clock counts by its distance.
 //
 // The wallet must start before this component (its offline level is loaded in its own start step); the
-// scene builds the wallet first.
+// scene builds the wallet first. The wallet holds that level within 1 to 20 whatever the store says,
+// so no payout is beyond level 20's.
 #include <cstdint>
 
 #include "engine/core/ref.h"

@@ -138,6 +138,44 @@ TEST_F(WalletTest, EachPurchaseIsSavedAsOneBatch) {
                             {"TotalMoney", "OfflineMoney", "OfflineLv"}}));
 }
 
+// The store may have moved on since the wallet last read it: a settlement it has not seen yet, or
+// another game on the same folder that spent money or bought a level. A purchase starts from what is
+// stored, so it neither gives back money spent nor loses money earned or a level bought.
+TEST_F(WalletTest, APurchaseStartsFromWhatTheStoreHoldsNow) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int32_t>> meanwhile;
+        int32_t money;  // stored afterwards
+        int32_t level;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {"the box settled 500 more", {{"TotalMoney", 1500}}, 1400, 2, 380},
+        {"another game spent 800", {{"TotalMoney", 200}}, 100, 2, 380},
+        {"another game bought the level",
+         {{"TotalMoney", 900}, {"PriceLv", 2}, {"PriceMoney", 380}},
+         520,
+         3,
+         660},
+        {"another game spent nearly all", {{"TotalMoney", 50}}, 50, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk = engine::MemorySettingsStore();
+        disk.SetInt("TotalMoney", 1000);
+        DataManager& w = *Start().wallet;
+        for (const auto& [key, stored] : c.meanwhile) disk.SetInt(key, stored);
+        w.Price();
+        EXPECT_EQ(Stored("TotalMoney"), c.money);
+        EXPECT_EQ(Stored("PriceLv", 1), c.level);
+        EXPECT_EQ(Stored("PriceMoney", 100), c.cost);
+        EXPECT_EQ(w.price.levelText->text, "Lv." + std::to_string(c.level));
+        EXPECT_EQ(w.price.costText->text, std::to_string(c.cost));
+        EXPECT_EQ(w.totalMoney, c.money);
+        EXPECT_EQ(w.price.button->interactable, c.money >= c.cost);
+    }
+}
+
 TEST_F(WalletTest, TwoPurchasesWithinASecondBothRollTheLabel) {
     disk.SetInt("TotalMoney", 1000);
     DataManager& w = *Start().wallet;
@@ -423,25 +461,93 @@ TEST_F(WalletTest, APriceLevelPastTheLooksWearsTheLastWithOneWarning) {
 }
 
 TEST_F(WalletTest, MoneyNeverWrapsPastTheLimit) {
-    // A cost the game never writes makes a purchase pay: the wallet stops at the limit.
+    // A catch the last run left unpaid, on a wallet near the limit: the wallet stops at the limit.
     disk.SetInt("TotalMoney", kIntMax - 10);
-    disk.SetInt("PriceMoney", -100);
+    disk.SetInt("PendingMoney", 100);
     DataManager& w = *Start().wallet;
-    Buy(&DataManager::Price);
     EXPECT_EQ(Stored("TotalMoney"), kIntMax);
     EXPECT_EQ(w.totalMoneyText->text, std::to_string(kIntMax));
-    EXPECT_EQ(Stored("PriceMoney"), 180);
+    EXPECT_EQ(Stored("PendingMoney"), 0);
+}
 
-    // A cost at the limit stays there instead of wrapping to a negative one.
-    disk.SetInt("TotalMoney", kIntMax);
-    disk.SetInt("ValueMoney", kIntMax - 100);
-    disk.SetInt("OfflineLv", kIntMax);
-    Start();
-    Buy(&DataManager::Value);
-    EXPECT_EQ(Stored("ValueMoney"), kIntMax);
-    EXPECT_EQ(Stored("TotalMoney"), 100);
-    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv." + std::to_string(kIntMax));
-    EXPECT_EQ(run->wallet->offline.effectText->text, std::to_string(kIntMax) + "/min");
+// A store the game never wrote (edited by hand, or damaged): each level and cost outside what the game
+// gives is played clamped, with one warning line, and the money buys no more than the game's own
+// values would have sold. Before, a negative cost paid, "PriceLv" INT_MIN sold 844 levels, and
+// "OfflineLv" past 20 paid past level 20's rate.
+TEST_F(WalletTest, StoredLevelsAndCostsOutsideTheGamesRangeArePlayedClamped) {
+    struct Case {
+        const char* name;
+        const char* key;
+        int32_t stored;
+        const char* otherKey;  // a value in range beside it, or null
+        int32_t other;
+        int32_t money;
+        game::Upgrade DataManager::*upgrade;
+        void (DataManager::*buy)();
+        int32_t level;  // as played
+        int32_t cost;
+        const char* warning;
+        int purchases;  // what the money buys, one click after another
+        int32_t moneyLeft;
+    };
+    constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kNineteenPriceLevels = 19 * 100 + 280 * (18 * 19 / 2);
+    const Case cases[] = {
+        {"price level INT_MIN", "PriceLv", kIntMin, nullptr, 0, kIntMax, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price level -2147483648 (\"PriceLv\") is outside 1 to 20; playing 1", 19,
+         kIntMax - kNineteenPriceLevels},
+        {"value level -3", "ValueLv", -3, nullptr, 0, 1000, &DataManager::value, &DataManager::Value, 1, 150,
+         "the stored value level -3 (\"ValueLv\") is outside 1 to 20; playing 1", 2, 1000 - 150 - 430},
+        {"offline level 21", "OfflineLv", 21, nullptr, 0, kIntMax, &DataManager::offline,
+         &DataManager::Offline, 20, 200,
+         "the stored offline level 21 (\"OfflineLv\") is outside 1 to 20; playing 20", 0, kIntMax},
+        {"offline level INT_MAX", "OfflineLv", kIntMax, nullptr, 0, kIntMax, &DataManager::offline,
+         &DataManager::Offline, 20, 200,
+         "the stored offline level 2147483647 (\"OfflineLv\") is outside 1 to 20; playing 20", 0, kIntMax},
+        {"a negative price cost with no money", "PriceMoney", -5, nullptr, 0, 0, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price cost -5 (\"PriceMoney\") is outside 100 to 100 for level 1; playing 100", 0, 0},
+        {"a price cost at the limit", "PriceMoney", kIntMax, nullptr, 0, kIntMax, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price cost 2147483647 (\"PriceMoney\") is outside 100 to 100 for level 1; playing 100",
+         19, kIntMax - kNineteenPriceLevels},
+        {"a cost above its level's", "ValueMoney", 99999, "ValueLv", 5, 2000, &DataManager::value,
+         &DataManager::Value, 5, 1270,
+         "the stored value cost 99999 (\"ValueMoney\") is outside 150 to 1270 for level 5; playing 1270", 1,
+         2000 - 1270},
+        {"a cost below the first", "OfflineMoney", 50, "OfflineLv", 3, 1000, &DataManager::offline,
+         &DataManager::Offline, 3, 200,
+         "the stored offline cost 50 (\"OfflineMoney\") is outside 200 to 760 for level 3; playing 200", 2,
+         1000 - 200 - 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk = engine::MemorySettingsStore();
+        disk.SetInt(c.key, c.stored);
+        if (c.otherKey) disk.SetInt(c.otherKey, c.other);
+        disk.SetInt("TotalMoney", c.money);
+        DataManager& w = *Start().wallet;
+        const game::Upgrade& upgrade = w.*c.upgrade;
+        EXPECT_EQ(upgrade.level, c.level);
+        EXPECT_EQ(upgrade.cost, c.cost);
+        EXPECT_EQ(upgrade.levelText->text, c.level == 20 ? "20" : "Lv." + std::to_string(c.level));
+        EXPECT_EQ(upgrade.costText->text, c.level == 20 ? "Max" : std::to_string(c.cost));
+        int warnings = 0;
+        for (const std::string& line : log.lines()) warnings += line.starts_with("warning: ") ? 1 : 0;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains(std::string("warning: DataManager: ") + c.warning));
+
+        int purchases = 0;
+        for (int click = 0; click < 30; ++click) {
+            const int32_t before = upgrade.level;
+            (w.*c.buy)();
+            purchases += upgrade.level != before ? 1 : 0;
+        }
+        EXPECT_EQ(purchases, c.purchases);
+        EXPECT_EQ(Stored("TotalMoney"), c.moneyLeft);
+        EXPECT_LE(upgrade.level, 20);
+    }
 }
 
 TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
