@@ -42,12 +42,13 @@ int32_t Times(int32_t value, int32_t factor) {
 }
 
 // A stored float effect; one that is not a finite number (the game never writes one) counts as the
-// key's default, with a warning.
-float ReadEffect(const engine::SettingsStore& store, const FloatKey& key) {
+// key's default, with a warning when `warn`.
+float ReadEffect(const engine::SettingsStore& store, const FloatKey& key, bool warn) {
     const float value = Read(store, key);
     if (std::isfinite(value)) return value;
-    engine::Log::Warning("DataManager: stored \"{}\" is not a finite number; using {}", key.name,
-                         key.defaultValue);
+    if (warn)
+        engine::Log::Warning("DataManager: stored \"{}\" is not a finite number; using {}", key.name,
+                             key.defaultValue);
     return key.defaultValue;
 }
 
@@ -117,14 +118,27 @@ std::string OfflineLabelAfterPurchase(const Upgrade& upgrade) {
     return OfflineRateAfterPurchase(upgrade.level);
 }
 
-const UpgradeRule kPriceRule{
-    "price",    PrefKeys::PriceLv, PrefKeys::PriceMoney, &PrefKeys::PropPriceRatio, kRatioStep,
-    PriceLabel, PriceLabel};
-const UpgradeRule kValueRule{
-    "value",    PrefKeys::ValueLv, PrefKeys::ValueMoney, &PrefKeys::OnePropValue, kValueStep,
-    ValueLabel, ValueLabel};
-const UpgradeRule kOfflineRule{"offline", PrefKeys::OfflineLv, PrefKeys::OfflineMoney,   nullptr,
-                               0.0f,      OfflineLabelAtStart, OfflineLabelAfterPurchase};
+const UpgradeRule kPriceRule{.name = "price",
+                             .levelKey = PrefKeys::PriceLv,
+                             .costKey = PrefKeys::PriceMoney,
+                             .effectKey = &PrefKeys::PropPriceRatio,
+                             .effectStep = kRatioStep,
+                             .startLabel = PriceLabel,
+                             .purchaseLabel = PriceLabel};
+const UpgradeRule kValueRule{.name = "value",
+                             .levelKey = PrefKeys::ValueLv,
+                             .costKey = PrefKeys::ValueMoney,
+                             .effectKey = &PrefKeys::OnePropValue,
+                             .effectStep = kValueStep,
+                             .startLabel = ValueLabel,
+                             .purchaseLabel = ValueLabel};
+const UpgradeRule kOfflineRule{.name = "offline",
+                               .levelKey = PrefKeys::OfflineLv,
+                               .costKey = PrefKeys::OfflineMoney,
+                               .effectKey = nullptr,
+                               .effectStep = 0.0f,
+                               .startLabel = OfflineLabelAtStart,
+                               .purchaseLabel = OfflineLabelAfterPurchase};
 
 }  // namespace
 
@@ -196,6 +210,13 @@ void DataManager::ReadUpgrade(const engine::SettingsStore& store, Upgrade& upgra
         engine::Log::Warning(
             "DataManager: the stored {} cost {} (\"{}\") is outside {} to {} for level {}; playing {}",
             rule.name, storedCost, rule.costKey.name, first, most, upgrade.level, upgrade.cost);
+    if (rule.effectKey) upgrade.effect = ReadEffect(store, *rule.effectKey, warn);
+}
+
+void DataManager::ShowUpgrade(const Upgrade& upgrade, const UpgradeRule& rule) {
+    SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
+    SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+    SetLabel(upgrade.effectText, rule.startLabel(upgrade));
 }
 
 void DataManager::Start() {
@@ -203,10 +224,7 @@ void DataManager::Start() {
     for (auto [upgrade, rule] : {std::pair{&price, &kPriceRule}, std::pair{&value, &kValueRule},
                                  std::pair{&offline, &kOfflineRule}}) {
         ReadUpgrade(store, *upgrade, *rule, /*warn=*/true);
-        if (rule->effectKey) upgrade->effect = ReadEffect(store, *rule->effectKey);
-        SetLabel(upgrade->levelText, LevelLabel(upgrade->level));
-        SetLabel(upgrade->costText, std::to_string(upgrade->cost));
-        SetLabel(upgrade->effectText, rule->startLabel(*upgrade));
+        ShowUpgrade(*upgrade, *rule);
     }
 
     axis = scene().Find(scene_names::kAxis);
@@ -257,8 +275,7 @@ bool DataManager::Buy(Upgrade& upgrade, const UpgradeRule& rule) {
     totalMoney = Read(store, PrefKeys::TotalMoney);
     ReadUpgrade(store, upgrade, rule, /*warn=*/false);
     if (totalMoney < upgrade.cost || upgrade.level >= kMaxLevel) {
-        SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
-        SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+        ShowUpgrade(upgrade, rule);
         CompareMoney();
         return false;
     }
@@ -273,7 +290,7 @@ bool DataManager::Buy(Upgrade& upgrade, const UpgradeRule& rule) {
     Write(store, rule.levelKey, upgrade.level);
     CompareMoney();
     if (rule.effectKey) {
-        upgrade.effect = ReadEffect(store, *rule.effectKey) + rule.effectStep;
+        upgrade.effect += rule.effectStep;
         Write(store, *rule.effectKey, upgrade.effect);
     }
     SetLabel(upgrade.effectText, rule.purchaseLabel(upgrade));

@@ -101,9 +101,12 @@ protected:
 private:
     /// Pays a catch the last run's box did not get to pay into "TotalMoney", and clears it.
     void PayPendingCatch();
-    /// The stored level and cost of `upgrade`, clamped (with a warning when `warn`), into its fields.
+    /// The stored level, cost and effect of `upgrade` into its fields, clamped (with a warning each
+    /// when `warn`).
     void ReadUpgrade(const engine::SettingsStore& store, Upgrade& upgrade, const UpgradeRule& rule,
                      bool warn);
+    /// Its labels as the start shows them.
+    void ShowUpgrade(const Upgrade& upgrade, const UpgradeRule& rule);
     /// The purchase common to the three: false, with nothing bought, when the stored money is short
     /// or the level is at the top.
     bool Buy(Upgrade& upgrade, const UpgradeRule& rule);

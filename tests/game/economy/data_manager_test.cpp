@@ -158,6 +158,11 @@ TEST_F(WalletTest, APurchaseStartsFromWhatTheStoreHoldsNow) {
          3,
          660},
         {"another game spent nearly all", {{"TotalMoney", 50}}, 50, 1, 100},
+        {"another game bought what is left",
+         {{"TotalMoney", 300}, {"PriceLv", 2}, {"PriceMoney", 380}},
+         300,
+         2,
+         380},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
