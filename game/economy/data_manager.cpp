@@ -52,30 +52,8 @@ float ReadEffect(const engine::SettingsStore& store, const FloatKey& key, bool w
     return key.defaultValue;
 }
 
-// The shortest decimal text that reads back as `value`: "5", "5.5", "14.5".
-std::string ShortestText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-}
-
 std::string LevelLabel(int32_t level) {
     return "Lv." + std::to_string(level);
-}
-
-std::string PercentLabel(float ratio) {
-    return std::to_string(MoneyFromFloat(ratio * 100.0f)) + "%";
-}
-
-// The offline rate as the wallet shows it when the game starts: the payout of one minute.
-std::string OfflineRateAtStart(int32_t level) {
-    return std::to_string(Times(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) +
-           "/min";
-}
-
-// The offline rate as the wallet shows it right after a purchase.
-std::string OfflineRateAfterPurchase(int32_t level) {
-    return std::to_string(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 12.0f)) + "/min";
 }
 
 void SetLabel(const engine::Ref<engine::Text>& label, std::string text) {
@@ -105,17 +83,24 @@ struct UpgradeRule {
 
 namespace {
 
+// The effect labels: the ratio as a whole percentage, the value of a prop as its shortest decimal text
+// ("5", "5.5", "14.5"), the offline rate as money a minute (at the start the payout of one minute, right
+// after a purchase another rounding of it).
 std::string PriceLabel(const Upgrade& upgrade) {
-    return PercentLabel(upgrade.effect);
+    return std::to_string(MoneyFromFloat(upgrade.effect * 100.0f)) + "%";
 }
 std::string ValueLabel(const Upgrade& upgrade) {
-    return ShortestText(upgrade.effect);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), upgrade.effect);
+    return std::string(buffer, result.ptr);
 }
 std::string OfflineLabelAtStart(const Upgrade& upgrade) {
-    return OfflineRateAtStart(upgrade.level);
+    const float rate = static_cast<float>(upgrade.level) * 0.1f + 1.0f;
+    return std::to_string(Times(MoneyFromFloat(rate * 2.0f), 6)) + "/min";
 }
 std::string OfflineLabelAfterPurchase(const Upgrade& upgrade) {
-    return OfflineRateAfterPurchase(upgrade.level);
+    const float rate = static_cast<float>(upgrade.level) * 0.1f + 1.0f;
+    return std::to_string(MoneyFromFloat(rate * 12.0f)) + "/min";
 }
 
 const UpgradeRule kPriceRule{.name = "price",
