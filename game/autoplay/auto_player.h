@@ -58,6 +58,7 @@ namespace game {
 
 class Box;
 class DataManager;
+struct Upgrade;
 class DoneBtn;
 class DragToMove;
 class Drop;
@@ -114,7 +115,7 @@ private:
         std::string_view name;
         std::string_view levelKey;
         engine::Ref<engine::Button> button;
-        int32_t DataManager::*cost;
+        game::Upgrade DataManager::*upgrade;  // the wallet's record of it
     };
 
     void Frame();

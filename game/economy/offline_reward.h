@@ -14,8 +14,9 @@
 // nothing and pays nothing. A saved text that does not read as "M/d/yyyy H:m:s" counts as year 1, so
 // it pays the 240 minutes; a saved time ahead of the clock counts by its distance.
 //
-// The wallet must start before this component (its offlineLv is loaded in its own start step); the
-// scene builds the wallet first.
+// The wallet must start before this component (its offline level is loaded in its own start step); the
+// scene builds the wallet first. The wallet holds that level within 1 to 20 whatever the store says,
+// so no payout is beyond level 20's.
 #include <cstdint>
 
 #include "engine/core/ref.h"
@@ -35,7 +36,7 @@ public:
 
     /// The payout of this start; 0 until computed, and when there was no earlier run.
     int32_t offlineRewardMoney = 0;
-    /// The wallet; its offlineLv sets the rate.
+    /// The wallet; its offline level sets the rate.
     engine::Ref<DataManager> dataManager;
     /// The offline time, and the payout on the claim button.
     engine::Ref<engine::Text> timerText;
