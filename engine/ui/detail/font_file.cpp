@@ -11,8 +11,22 @@
 namespace engine::detail {
 
 uint64_t FontHash(std::span<const uint8_t> bytes) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (const uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+    constexpr uint64_t kBasis = 0xcbf29ce484222325u, kPrime = 0x100000001b3u;
+    constexpr size_t kLanes = 4;
+    uint64_t lanes[kLanes] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t at = 0;
+    for (; at + sizeof lanes <= size; at += sizeof lanes) {
+        for (size_t k = 0; k < kLanes; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, data + at + k * sizeof word, sizeof word);
+            lanes[k] = (lanes[k] ^ word) * kPrime;
+        }
+    }
+    uint64_t hash = kBasis;
+    for (const uint64_t lane : lanes) hash = (hash ^ lane) * kPrime;
+    for (; at < size; ++at) hash = (hash ^ data[at]) * kPrime;
     return hash;
 }
 

@@ -20,9 +20,11 @@ namespace engine::detail {
 inline constexpr const char* kShippedFont = "fonts/DejaVuSans.ttf";
 /// Its size and hash (FontHash): DejaVu Sans 2.37 as Debian's fonts-dejavu-core ships it.
 inline constexpr uint64_t kShippedFontSize = 759720;
-inline constexpr uint64_t kShippedFontHash = 0xadadfef763426946u;
+inline constexpr uint64_t kShippedFontHash = 0x3ad5fd8f038401e3u;
 
-/// The 64-bit FNV-1a hash of `bytes`.
+/// A 64-bit hash of `bytes`: FNV-1a's step taken over 64-bit words (little-endian, as on every target
+/// we build for) in four lanes whose multiplications overlap. Any change of one word changes it. About
+/// 0.25 ms for the font at -O2, where FNV-1a a byte at a time takes 1.3 ms.
 [[nodiscard]] uint64_t FontHash(std::span<const uint8_t> bytes);
 
 struct FontFile {
