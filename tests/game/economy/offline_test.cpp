@@ -208,6 +208,13 @@ TEST_F(OfflineTest, TheMinutesAwayPlusOneAtMost240PaidAtTheOfflineLevel) {
          "theLastRunTime01/15/2026 08:00:00", "待机总时间差(分钟)：31（0小时31分钟），待机奖励：408"},
         {"closed for 3 hours", "01/15/2026 05:30:00", 1, "3 H 1 Min", 2388,
          "theLastRunTime01/15/2026 05:30:00", "待机总时间差(分钟)：181（3小时1分钟），待机奖励：2388"},
+        // The cap's edge: 238, 239 and 240 whole minutes away.
+        {"239 minutes: under the cap", "01/15/2026 04:32:00", 1, "3 H 59 Min", 3150,
+         "theLastRunTime01/15/2026 04:32:00", "待机总时间差(分钟)：239（3小时59分钟），待机奖励：3150"},
+        {"240 minutes: at the cap", "01/15/2026 04:31:00", 1, "4 H 0 Min", 3168,
+         "theLastRunTime01/15/2026 04:31:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
+        {"241 minutes: one over the cap", "01/15/2026 04:30:00", 1, "4 H 0 Min", 3168,
+         "theLastRunTime01/15/2026 04:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
         {"closed for 5 hours: the cap", "01/15/2026 03:30:00", 1, "4 H 0 Min", 3168,
          "theLastRunTime01/15/2026 03:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
         {"closed for a day", "1/14/2026 8:30:00", 1, "4 H 0 Min", 3168, "theLastRunTime01/14/2026 08:30:00",
