@@ -6,9 +6,9 @@
 //
 // - One table holds, per event, the combined handler of its listeners. It is a part of the scene's
 //   GameState (game_state.h): the class-level operations reach the current game scene's table, and a
-//   component's Listen its own scene's; a new scene starts with an empty table. The entry appears
-//   The entry appears with the first registration and goes when its last binding is removed. All handlers of
-//   one event have one exact handler type, the type of the first registration after the entry appeared.
+//   component's Listen its own scene's; a new scene starts with an empty table. An entry appears
+//   with the first registration and goes when its last binding is removed. All handlers of one event
+//   have one exact handler type, the type of the first registration after the entry appeared.
 // - AddListener appends (the same binding added twice is called twice); RemoveListener takes out the
 //   last occurrence of the binding, and a binding that is not there is no error.
 // - Broadcast calls the bindings synchronously, in registration order. An event without an entry is a
