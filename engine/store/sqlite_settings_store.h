@@ -29,8 +29,10 @@
 // still see it, and the next successful write of the key saves it. Reads that fail log an error and
 // give the default.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/store/settings_store.h"
 
@@ -99,11 +101,29 @@ private:
     /// The value of a row whose columns `typeColumn` and the next hold the type and the value.
     [[nodiscard]] std::optional<SettingValue> DecodeRow(sqlite3_stmt* row, int typeColumn,
                                                         std::string_view key) const;
+    using Values = std::map<std::string, SettingValue, std::less<>>;
+    /// How a save ended: SQLite's code (SQLITE_OK when saved) and what went wrong.
+    struct Saved {
+        int code = 0;
+        std::string failure;
+        [[nodiscard]] bool ok() const { return code == 0; }
+    };
+    [[nodiscard]] static bool CanBeStored(const SettingValue& value);
+
     void Write(std::string_view key, SettingValue value);
-    /// Saves one value in the file; an empty text on success, else what went wrong.
-    [[nodiscard]] std::string Save(std::string_view key, const SettingValue& value);
+    /// Saves one value in the file.
+    [[nodiscard]] Saved Save(std::string_view key, const SettingValue& value);
+    /// Saves `writes` in one transaction, all or none.
+    [[nodiscard]] Saved SaveTogether(const Values& writes);
+    /// Runs `save`; when the disk is full, makes room by cutting the log and runs it once more.
+    [[nodiscard]] Saved WithRoom(const std::function<Saved()>& save);
     /// Saves the writes of the batch that ends, in one transaction; kept in memory when that fails.
     void SaveBatch();
+    /// Tries again to save the values kept in memory after failed writes (after a write succeeded:
+    /// the disk has room again).
+    void SaveUnsaved();
+    /// Keeps a value that `saved` says could not be saved in memory, for reads and a later save.
+    void KeepUnsaved(const Saved& saved, std::string key, SettingValue value);
 
     std::filesystem::path path_;
     bool readOnly_ = false;
@@ -113,9 +133,11 @@ private:
     Statement upsert_;  // key, type, value: insert or replace the key's row
     Statement list_;    // every key, type, value, by key
     // Writes that could not be saved, newest value per key; they win over the file until saved.
-    std::map<std::string, SettingValue, std::less<>> unsaved_;
+    Values unsaved_;
     // The writes of the open batch (newest value per key), saved when it ends; they win over the rest.
-    std::map<std::string, SettingValue, std::less<>> pending_;
+    Values pending_;
+    // The keys among unsaved_ refused for want of room on the disk, saved again once a write succeeds.
+    std::set<std::string, std::less<>> waitingForRoom_;
     int batchDepth_ = 0;
 };
 
