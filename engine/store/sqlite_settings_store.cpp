@@ -636,7 +636,12 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
 }
 
 std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
-    MemorySettingsStore merged;
+    return Snapshot()->Entries();
+}
+
+std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::Snapshot() const {
+    auto snapshot = std::make_unique<MemorySettingsStore>();
+    MemorySettingsStore& merged = *snapshot;
     sqlite3_stmt* list = list_.get();
     {
         StatementUse use(list);
@@ -653,7 +658,7 @@ std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
     }
     for (const auto& [key, value] : unsaved_) merged.Set(key, value);
     for (const auto& [key, value] : pending_) merged.Set(key, value);
-    return merged.Entries();
+    return snapshot;
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/store/memory_settings_store.h"
 #include "engine/store/settings_store.h"
 
 struct sqlite3;
@@ -72,6 +73,8 @@ public:
 
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     [[nodiscard]] std::vector<SettingEntry> Entries() const override;
+    /// Every value as this store reads it now, in a store of its own that never reaches the file.
+    [[nodiscard]] std::unique_ptr<MemorySettingsStore> Snapshot() const;
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     /// True while some write of this run could not be saved (its value lives in memory only).
