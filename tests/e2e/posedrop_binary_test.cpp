@@ -376,6 +376,20 @@ TEST_F(PosedropBinary, ASecondGameOnOneDataFolderPlaysWithoutSavingAndASimulatio
     EXPECT_NE(Prefs({"dump"}).out, before) << "a game alone on its folder saves";
 }
 
+TEST_F(PosedropBinary, AResourceFolderThatIsNotThereIsNamedInOneWarningAndTheShippedOneServes) {
+    const std::string missing = Scratch("no-such-resources").string();
+    const Outcome run = Run({"--headless", "--data-dir", dataDir.string(), "--frames", "30"},
+                            {"POSEDROP_RESOURCES=" + missing});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string warning = "warning: $POSEDROP_RESOURCES names " + missing +
+                                ", which is not a folder; using the shipped resources\n";
+    const size_t at = run.out.find(warning);
+    EXPECT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(warning, at + 1), std::string::npos) << "one line";
+    EXPECT_EQ(run.out.find("no resource"), std::string::npos)
+        << "the shipped level order was read: " << run.out;
+}
+
 TEST_F(PosedropBinary, AClockBefore1970IsAMomentAndAnEmptyDataFolderIsRefused) {
     EXPECT_EQ(RunHeadless({"--frames", "3", "--clock", "1969-12-31 23:59:59"}).code, 0);
     const Outcome empty = Run({"--headless", "--frames", "3", "--data-dir", ""});
