@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/store/sqlite_settings_store.h"
@@ -639,6 +640,33 @@ TEST_F(SqliteStore, AStoreInAFolderThePlayerCannotWriteIntoIsReadWithItsProgress
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no store, 11 progress lost, 12 change lost, 13 no warning, "
                                          "20 cannot become nobody, 21 nobody may write the folder";
+}
+
+// Turning a file to write-ahead logging while another connection holds its write lock fails at once,
+// without waiting through the busy handler (two games started together found it "locked"). The step
+// is tried again for as long as a write would wait.
+TEST_F(SqliteStore, TheJournalModeIsSetOnceAnotherWriterLetsGo) {
+    {
+        auto made = Open();
+        ASSERT_TRUE(made);
+        made->SetInt("NowLevel", 1);
+    }
+    Exec(path, "PRAGMA journal_mode=DELETE");  // as a store from before the log, or one being made
+    ASSERT_EQ(JournalMode(path), "delete");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto store = Open();
+    letGo.join();
+    sqlite3_close(writer);
+    ASSERT_TRUE(store) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(JournalMode(path), "wal");
+    store->SetInt("NowLevel", 2);
+    EXPECT_FALSE(store->HasUnsavedValues());
 }
 
 // A store on a small file system (a tmpfs of 256 KB, mounted for the test: root only).
