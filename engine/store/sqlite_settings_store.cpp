@@ -250,11 +250,14 @@ struct SqliteSettingsStore::Attempt {
     std::unique_ptr<SqliteSettingsStore> store;
     bool notAStore = false;  // the file is there but is no valid store: move it aside
     std::string reason;
+    bool cannotWriteNow = false;  // a full disk, or trouble writing the log's files: read it, try later
 
     static Attempt Invalid(std::string reason) { return {nullptr, true, std::move(reason)}; }
     static Attempt Failed(std::string reason) { return {nullptr, false, std::move(reason)}; }
     static Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
-        return {nullptr, IsNotADatabase(code), fmt::format("{}: {}", doing, ErrorText(db, code))};
+        const int primary = code & 0xff;
+        return {nullptr, IsNotADatabase(code), fmt::format("{}: {}", doing, ErrorText(db, code)),
+                primary == SQLITE_FULL || primary == SQLITE_IOERR};
     }
 };
 
@@ -389,6 +392,21 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& p
                                                                const SqliteStoreOptions& options) {
     Attempt first = TryOpen(path, options);
     if (first.store) return std::move(first.store);
+    if (first.cannotWriteNow && !options.readOnly) {
+        // A full disk at the start (the log's index file cannot be made): the saved progress is still
+        // there to be played with, and is written, with this run's changes, once there is room.
+        SqliteStoreOptions reading = options;
+        reading.readOnly = true;
+        if (Attempt read = TryOpen(path, reading); read.store) {
+            Log::Warning(
+                "the settings store {} cannot be written now ({}); playing from its saved values and "
+                "saving the changes once it can be written",
+                path.string(), first.reason);
+            read.store->writeOptions_ = options;
+            read.store->warnedReadOnly_ = true;
+            return std::move(read.store);
+        }
+    }
     if (!first.notAStore || options.readOnly) {
         Log::Error("cannot open the settings store {}: {}", path.string(), first.reason);
         return nullptr;
@@ -548,7 +566,25 @@ void SqliteSettingsStore::KeepUnsaved(const Saved& saved, std::string key, Setti
     Remember(unsaved_, key, std::move(value));
 }
 
+bool SqliteSettingsStore::BecomeWritable() {
+    if (!writeOptions_) return false;
+    Attempt writable = TryOpen(path_, *writeOptions_);
+    if (!writable.store || writable.store->readOnly_) return false;
+    // The statements go before the connection they belong to.
+    select_ = std::move(writable.store->select_);
+    upsert_ = std::move(writable.store->upsert_);
+    list_ = std::move(writable.store->list_);
+    db_ = std::move(writable.store->db_);
+    readOnly_ = false;
+    writeOptions_.reset();
+    // This run's changes are the newest values (the folder is this game's alone): all of them go.
+    for (const auto& entry : unsaved_) waitingForRoom_.insert(entry.first);
+    Log::Info("the settings store {} can be written again; saving this run's changes", path_.string());
+    return true;
+}
+
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
+    if (readOnly_ && BecomeWritable()) SaveUnsaved();
     if (readOnly_) {
         if (!warnedReadOnly_) {
             Log::Warning("the settings store {} can only be read; changes are kept for this run only",

@@ -12,7 +12,8 @@
 // "text" and `value` stored as an integer, a real or a text to match (the table's checks refuse any
 // other pairing). A float is stored as the double of the same value, which is exact both ways.
 //
-// A valid store that this user may read but not write is opened read-only: its values are played
+// A valid store that this user may read but not write (the file, or the folder it is in, which must
+// take the log's files) is opened read-only: its values are played
 // with, and changes are kept in memory for the run, with one warning. Read-only, it is read with the
 // writes still in its write-ahead log (a killed run leaves them there until the next open folds them
 // in); when the log cannot be read (no shared-memory file and no right to make one) a warning says
@@ -28,6 +29,16 @@
 // such as a NaN) log an error line; the value is then kept in memory for the rest of the run, so reads
 // still see it, and the next successful write of the key saves it. Reads that fail log an error and
 // give the default.
+//
+// A full disk: the write-ahead log is kept small (folded back every few pages and cut short), a write
+// refused for want of room folds and truncates the log and tries once more, and a value that still
+// found no room is saved with the next write that succeeds. A store that cannot be written when it is
+// opened (no room for the log's files) is read, and opened for writing at a later write once it can
+// be, saving this run's changes then.
+//
+// One row whose value the table's checks forbid (written by a hand that bypassed them) is skipped
+// with a warning when read; the rest of the store is kept. Opened read-only, a store whose creation
+// was cut short (an empty file, or a header without the table) is an empty store.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -125,6 +136,9 @@ private:
     /// Tries again to save the values kept in memory after failed writes (after a write succeeded:
     /// the disk has room again).
     void SaveUnsaved();
+    /// A store opened read-only because it could not be written at the start: opens it for writing
+    /// now if it can. True when it did.
+    bool BecomeWritable();
     /// Keeps a value that `saved` says could not be saved in memory, for reads and a later save.
     void KeepUnsaved(const Saved& saved, std::string key, SettingValue value);
 
@@ -141,6 +155,8 @@ private:
     Values pending_;
     // The keys among unsaved_ refused for want of room on the disk, saved again once a write succeeds.
     std::set<std::string, std::less<>> waitingForRoom_;
+    // Set while read-only for want of room at the start: how to open it for writing once there is.
+    std::optional<SqliteStoreOptions> writeOptions_;
     int batchDepth_ = 0;
 };
 

@@ -740,5 +740,30 @@ TEST_F(SqliteStoreOnASmallDisk, WhatAFullDiskKeptInMemoryIsSavedOnceThereIsRoomA
     EXPECT_EQ(store->GetInt("NowLevel"), 9);
 }
 
+TEST_F(SqliteStoreOnASmallDisk, AStoreOpenedOnAFullDiskIsPlayedFromAndSavedOnceThereIsRoom) {
+    {
+        auto store = SqliteSettingsStore::Open(path);
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", 100);
+        store->SetInt("NowLevel", 5);
+    }  // closed: the log and its index are gone, and must be made again by the next open
+    FillTheDisk();
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_TRUE(store) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("cannot be written now")) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 100) << "the saved progress is played with";
+    store->SetInt("TotalMoney", 250);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    EXPECT_TRUE(store->HasUnsavedValues());
+
+    fs::remove(filler);
+    store->SetInt("NowLevel", 6);
+    EXPECT_FALSE(store->HasUnsavedValues()) << ::testing::PrintToString(log.lines());
+    store.reset();
+    store = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    EXPECT_EQ(store->GetInt("NowLevel"), 6);
+}
+
 }  // namespace
 }  // namespace engine
