@@ -91,7 +91,8 @@ constexpr NumberRange kFrameSeconds{1e-4, 1.0, false};
 constexpr NumberRange kAdLatency{0.0, 3600.0, false};
 
 // The options' texts as given, and the options whose presence matters, between the parse and the
-// checks that turn them into Options. One group a topic, in the order --help lists them.
+// checks that turn them into Options. One group a topic, in the order --help lists them: a new option
+// joins its topic (its text here, its declaration in the topic's Add…, its check in its Check…).
 struct RunWords {
     CLI::Option* dataDir = nullptr;
     std::string dataDirText;
