@@ -516,7 +516,8 @@ bool SqliteSettingsStore::CanBeStored(const SettingValue& value) {
 }
 
 SqliteSettingsStore::Saved SqliteSettingsStore::SaveTogether(const Values& writes) {
-    int code = Run(db_.get(), "BEGIN IMMEDIATE");
+    // A batch's transaction is open since it began (BeginBatch); otherwise one begins here.
+    int code = sqlite3_get_autocommit(db_.get()) == 0 ? SQLITE_DONE : Run(db_.get(), "BEGIN IMMEDIATE");
     if (code != SQLITE_DONE) return {code, ErrorText(db_.get(), code)};
     Saved saved;
     for (auto it = writes.begin(); saved.ok() && it != writes.end(); ++it) {
@@ -611,7 +612,10 @@ void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
 }
 
 void SqliteSettingsStore::BeginBatch() {
-    ++batchDepth_;
+    // The write lock from the start: what the batch reads is then current (no other process can write
+    // in between), so a read-modify-write in a batch never saves a stale value. When the lock cannot
+    // be had now, the save at the end tries again.
+    if (++batchDepth_ == 1 && !readOnly_) Run(db_.get(), "BEGIN IMMEDIATE");
 }
 
 void SqliteSettingsStore::EndBatch() {
@@ -622,7 +626,12 @@ void SqliteSettingsStore::EndBatch() {
 void SqliteSettingsStore::SaveBatch() {
     Values writes = std::move(pending_);
     pending_.clear();
-    if (writes.empty()) return;
+    if (writes.empty()) {
+        // Nothing to save: the transaction the batch opened for its reads ends.
+        if (sqlite3_get_autocommit(db_.get()) == 0 && Run(db_.get(), "COMMIT") != SQLITE_DONE)
+            Run(db_.get(), "ROLLBACK");
+        return;
+    }
     const Saved saved = WithRoom([&] { return SaveTogether(writes); });
     if (saved.ok()) {
         for (const auto& entry : writes) {
