@@ -134,8 +134,8 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
     std::filesystem::create_directories(dataDir, ignored);
     Log::OpenFile(options.logFile ? *options.logFile : dataDir / "posedrop.log");
 
-    // Each run is a launch of its own, also the second in one process (the simulation's sessions).
-    game::ResetLaunchState();
+    // Each run is a launch of its own, also the second in one process (the simulation's sessions): the
+    // game's state is its scene's, and the device starts from its defaults.
     engine::DeviceInfo::ResetToDefaults();
 
     // The phone's services: the device it reports, and the bridge to Android (on a desktop it records

@@ -120,14 +120,8 @@ void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts) {
 
     // The wallet pays; the panel closes.
     parts.dataManager->offlineClaimBtn = &claimButton;
-    const engine::Ref<DataManager> wallet(parts.dataManager);
-    claimButton.onClick.AddListener([wallet] {
-        if (wallet) wallet->ClaimOfflineMoney();
-    });
-    const engine::Ref<OfflineReward> shown(reward);
-    closeButton.onClick.AddListener([shown] {
-        if (shown) shown->ClaimOfflineMoney();
-    });
+    parts.dataManager->Connect(claimButton.onClick, &DataManager::ClaimOfflineMoney);
+    reward.Connect(closeButton.onClick, &OfflineReward::ClaimOfflineMoney);
 
     scene_kit::AddObject(scene, "OfflineTimer", &parts.services->transform()).AddComponent<OfflineTimer>();
 }

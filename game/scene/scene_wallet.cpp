@@ -176,16 +176,9 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.cashPos = &walletCoin.gameObject();
     parts.dataManager = &w;  // the coin flight panel is built later (scene_coins.cpp) and set there
 
-    const engine::Ref<DataManager> shop(w);
-    price.button->onClick.AddListener([shop] {
-        if (shop) shop->Price();
-    });
-    value.button->onClick.AddListener([shop] {
-        if (shop) shop->Value();
-    });
-    offline.button->onClick.AddListener([shop] {
-        if (shop) shop->Offline();
-    });
+    w.Connect(price.button->onClick, &DataManager::Price);
+    w.Connect(value.button->onClick, &DataManager::Value);
+    w.Connect(offline.button->onClick, &DataManager::Offline);
 }
 
 }  // namespace game
