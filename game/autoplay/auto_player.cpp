@@ -512,6 +512,13 @@ bool AutoPlayer::Pose(double now) {
     const Vector3 to = camera->WorldToScreenPoint(target->transform().position());
     if (!from || to.z <= 0.0f) return false;
     if (!Noticed(&handle, now)) return true;
+    if (options_.style != PlayStyle::Careful) {
+        // A tap on one handle brings the done button; no limb moves.
+        finger_.Tap(now, *from);
+        Pause(now, kPauseFrom, kPauseTo);
+        limbAt_ = limbOrder_.size();
+        return true;
+    }
     finger_.Down(now, *from);
     finger_.SlideTo(Vector2(to.x, to.y), kDragSeconds);
     holding_ = true;
@@ -591,7 +598,7 @@ bool AutoPlayer::Ride(double now) {
         }
         return true;
     }
-    if (now - joystickSince_ < kJoystickSettledSeconds) return false;
+    if (now - joystickSince_ < kJoystickSettledSeconds || options_.style == PlayStyle::Careless) return false;
     if (!dropSpot_) dropSpot_ = ChooseDropSpot();
     if (std::abs(*dropSpot_ - x) > kSteerAgainDistance && steerings_ < kMaxPushes) {
         const auto* rect = joystick_->gameObject().GetComponent<engine::RectTransform>();

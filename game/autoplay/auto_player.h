@@ -77,6 +77,16 @@ enum class PurchasePolicy {
     Offline,
 };
 
+/// How carefully it plays a level.
+enum class PlayStyle {
+    /// Poses every limb onto its target and steers over the props.
+    Careful,
+    /// Moves no limb (it taps one handle, so that the done button comes) but steers over the props.
+    Unposed,
+    /// Moves no limb and never steers: the count-down drops where the ride starts.
+    Careless,
+};
+
 /// "cheapest", "none", "price", "value", "offline"; nothing for another word.
 [[nodiscard]] std::optional<PurchasePolicy> ParsePurchasePolicy(std::string_view word);
 [[nodiscard]] std::string_view PurchasePolicyName(PurchasePolicy policy);
@@ -88,6 +98,7 @@ public:
         /// Levels to play before the run ends; unset plays on.
         std::optional<int> levels;
         PurchasePolicy policy = PurchasePolicy::Cheapest;
+        PlayStyle style = PlayStyle::Careful;
     };
 
     /// Its own canvas, over every other, and on it the mark of the finger (shown while it is down).
@@ -102,6 +113,8 @@ public:
 
     /// `listener` is called with the record of every level finished from now on.
     void OnLevelFinished(std::function<void(const LevelRecord&)> listener);
+    /// Plays the levels from now on in `style` (the measurements of the catch compare them).
+    void SetStyle(PlayStyle style) { options_.style = style; }
     /// The levels finished so far.
     [[nodiscard]] int levelsFinished() const { return levelsFinished_; }
     /// Whether a level stuck past kStuckSeconds made the player give up and end the run.
