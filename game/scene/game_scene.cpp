@@ -36,6 +36,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildProps(scene, parts);
     BuildDrop(scene, parts);
     BuildCoins(scene, parts);
+    BuildFeedback(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
