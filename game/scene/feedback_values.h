@@ -32,8 +32,9 @@ inline constexpr float kPopTime = 0.8f;
 inline constexpr Place kCounter{kTopLeft, kCenter, {100.0f, -190.0f}, {170.0f, 64.0f}};
 inline constexpr int kCounterCornerRadius = 32;
 inline constexpr int kCounterTextSize = 32;
-/// The results card, over the middle of the screen above the box.
-inline constexpr Place kResults{kCenter, kCenter, {0.0f, 170.0f}, {340.0f, 176.0f}};
+/// The results card, low on the screen, over the floor in front of the box (clear of the character
+/// and the box in the result view, and above the banner).
+inline constexpr Place kResults{kCenter, kCenter, {0.0f, -390.0f}, {340.0f, 176.0f}};
 inline constexpr int kResultsCornerRadius = 32;
 inline constexpr Place kResultsCaught{kCenter, kCenter, {0.0f, 36.0f}, {320.0f, 64.0f}};
 inline constexpr int kResultsCaughtSize = 46;
