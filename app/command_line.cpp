@@ -201,6 +201,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                        "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
                        "cheapest first), none, price, value or offline (that one only)")
             ->type_name("POLICY");
+    auto* rewardedFlag = cli.add_flag(
+        "--autoplay-rewarded", o.autoplayRewarded,
+        "With --autoplay: watch the rewarded video that refills the field whenever it is offered");
 
     auto* prefs = cli.add_subcommand("prefs", "Read and write the saved settings");
     prefs->prefix_command();
@@ -232,6 +235,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                              "Which upgrades the player buys while affordable: cheapest "
                                              "(default: the cheapest first), none, price, value or offline")
                                 ->type_name("POLICY");
+    simulate->add_flag("--autoplay-rewarded", sim.rewarded,
+                       "The player watches the rewarded video that refills the field whenever it is offered");
     simulate
         ->add_option("--session-levels", sim.sessionLevels,
                      "Close the game and start it again after every K levels, as a player comes back "
@@ -313,8 +318,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");
-    if (!o.autoplay && (levels->count() > 0 || policyOption->count() > 0))
-        return fail(std::string(levels->count() > 0 ? "--levels" : "--autoplay-policy") +
+    if (!o.autoplay && (levels->count() > 0 || policyOption->count() > 0 || rewardedFlag->count() > 0))
+        return fail(std::string(levels->count() > 0         ? "--levels"
+                                : policyOption->count() > 0 ? "--autoplay-policy"
+                                                            : "--autoplay-rewarded") +
                     " needs --autoplay");
     if (o.autoplay && !input.empty())
         return fail("--autoplay and --input both drive the pointer: give one of them");

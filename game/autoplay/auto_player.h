@@ -10,7 +10,9 @@
 //
 // A level, as it plays it:
 //   1. The start view: it closes a full-screen ad, claims the offline earnings when their panel shows,
-//      buys upgrades by its policy while they are affordable, then presses the start button.
+//      buys upgrades by its policy while they are affordable, watches the rewarded video that
+//      refills the field when it is offered and it was told to (`watchRewarded`), then presses the
+//      start button.
 //   2. Posing: once the camera stands still at the posing view, it drags each limb handle (in an order
 //      of its own choosing) onto the marker of the level's pose set, corrects the drag while it holds
 //      the handle when the body marker is off the target, and presses the done button when it shows.
@@ -99,11 +101,15 @@ public:
         std::optional<int> levels;
         PurchasePolicy policy = PurchasePolicy::Cheapest;
         PlayStyle style = PlayStyle::Careful;
+        /// Watch the rewarded video that refills the field whenever the start view offers it.
+        bool watchRewarded = false;
     };
 
     /// Its own canvas, over every other, and on it the mark of the finger (shown while it is down).
     static constexpr std::string_view kTouchCanvasName = "AutoplayCanvas";
     static constexpr std::string_view kTouchName = "AutoplayTouch";
+    /// The start view's offer of a rewarded video that refills the field.
+    static constexpr std::string_view kRefillOfferName = "RefillBtn";
 
     /// Seconds after which a level that has not ended is reported.
     static constexpr double kStuckSeconds = 120.0;
@@ -167,6 +173,7 @@ private:
     engine::Ref<engine::GameObject> adClose_;
     engine::Ref<engine::GameObject> adFullScreen_;
     engine::Ref<engine::GameObject> offlineClaim_;
+    engine::Ref<engine::GameObject> refillOffer_;
     engine::Ref<OfflineReward> offlinePanel_;
     std::vector<engine::Ref<engine::GameObject>> bodyMarkers_;
     engine::Ref<engine::GameObject> player_;

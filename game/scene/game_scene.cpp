@@ -37,6 +37,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildDrop(scene, parts);
     BuildCoins(scene, parts);
     BuildFeedback(scene, parts);
+    BuildRefillOffer(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
