@@ -95,8 +95,9 @@ void BuildFeedback(engine::Scene& scene, SceneParts& parts) {
 
     // The clicks that buy and claim: the wallet's buttons, which take a press only when it goes through.
     const engine::Ref<LevelFeedback> heard(feedback);
-    for (engine::Button* button : {parts.dataManager->priceBtn.get(), parts.dataManager->valueBtn.get(),
-                                   parts.dataManager->offlineBtn.get()})
+    for (engine::Button* button :
+         {parts.dataManager->price.button.get(), parts.dataManager->value.button.get(),
+          parts.dataManager->offline.button.get()})
         if (button)
             button->onClick.AddListener([heard] {
                 if (heard) heard->Purchased();
