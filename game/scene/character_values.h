@@ -176,8 +176,8 @@ inline constexpr std::array<Vector3, 4> kUpperShapeRing{
 /// stand: some 0.4 m in the still pose, 2.1 m with the feet spread as the first pose has them. Measured over
 /// 20 seeds (bench/catch_figures), the first level's target pose catches twice what the still pose catches at
 /// the same spot.
-inline constexpr Vector3 kFeetShapeCorner{0.15f, -0.1f, 0.72f};
-inline constexpr float kFeetShapeReach = 0.8f;
+inline constexpr Vector3 kFeetShapeCorner{0.3f, -0.1f, 0.72f};
+inline constexpr float kFeetShapeReach = 1.4f;
 }  // namespace posing
 
 }  // namespace game::scene_values
