@@ -108,8 +108,8 @@ inline constexpr std::array<PoseSet, 4> kPoseSets{{
     {"Strong",
      {Vector3{-0.36f, 1.55f, 0.0f}, Vector3{0.36f, 1.55f, 0.0f}, Vector3{-0.36f, 0.28f, 0.0f},
       Vector3{0.36f, 0.28f, 0.0f}}},
-    {"Dance",
-     {Vector3{-0.22f, 1.76f, 0.0f}, Vector3{0.50f, 0.95f, 0.0f}, Vector3{0.05f, 0.16f, 0.0f},
+    {"Dance",  // the raised hand under the elevator's plate, the crossing foot clear of the other one
+     {Vector3{-0.30f, 1.58f, 0.0f}, Vector3{0.50f, 0.95f, 0.0f}, Vector3{0.0f, 0.32f, 0.0f},
       Vector3{0.40f, 0.46f, 0.0f}}},
     {"Plane",
      {Vector3{-0.66f, 1.30f, 0.0f}, Vector3{0.66f, 1.30f, 0.0f}, Vector3{-0.30f, 0.40f, 0.0f},

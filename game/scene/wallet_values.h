@@ -91,8 +91,9 @@ inline constexpr int kCoinSize = 64;
 // ---------------------------------------------------------------------------------------------------
 /// The effects of a purchase, at the character (character space), each one burst of particles.
 namespace effects {
-/// Where the spawned effects go: at the character's chest, a little in front of it.
-inline constexpr Vector3 kFxPos{0.0f, 1.15f, -0.25f};
+/// Where the spawned effects go: at the character's feet, a little in front of them, so that the burst
+/// the start's look brings rises past the body instead of over the face.
+inline constexpr Vector3 kFxPos{0.0f, 0.2f, -0.25f};
 /// The effects played on a value and on an offline purchase.
 inline constexpr Vector3 kValueFx{-0.35f, 1.0f, -0.2f};
 inline constexpr Vector3 kOfflineFx{0.35f, 1.0f, -0.2f};
