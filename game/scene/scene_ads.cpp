@@ -32,7 +32,8 @@ void BuildRefillOffer(engine::Scene& scene, SceneParts& parts) {
             "BuildRefillOffer: the video manager, the start button and the spawner come first");
     // Beside the start button in the canvas's order, so that the panels over the start button (the
     // offline earnings') cover it too.
-    engine::GameObject& holder = scene_kit::AddObject(scene, "RefillOffer", &parts.canvas->transform());
+    engine::GameObject& holder =
+        scene_kit::AddFill(scene, "RefillOffer", parts.canvas->transform()).gameObject();
     holder.transform().SetSiblingIndex(start->transform().GetSiblingIndex() + 1);
     engine::RectTransform& rect = scene_kit::AddUi(scene, "RefillBtn", holder.transform(), rv::kButton);
     scene_kit::AddImage(

@@ -110,6 +110,9 @@ TEST_F(SceneAds, AnAlmostEmptyFieldIsOfferedARefillThatTheRewardedVideoBrings) {
     Run(0.3f);
     ASSERT_TRUE(offer.activeInHierarchy()) << "11 props: fewer than a level's 12";
     EXPECT_EQ(Named("RefillBtnText").GetComponent<engine::Text>()->text, "Watch an ad: +12 props");
+    const engine::UiRect button = ScreenRect(offer), start = ScreenRect(Named("StartBtn"));
+    EXPECT_GT(button.min.y, start.max().y) << "above the start button";
+    EXPECT_LT(button.max().y, ScreenRect(Named("OfflineIMG")).max().y) << "under the offline panel's top";
 
     Click(offer);
     Run(0.1f);
