@@ -194,7 +194,8 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             adNetwork->AttachTo(scene);
             if (options.autoplay && !options.demo)
                 scene.AddService<game::AutoPlayer>(
-                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
+                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy,
+                                                     game::PlayStyle::Careful, options.autoplayRewarded});
             if (beforeLoad) beforeLoad(scene);
             // Still on the building thread: the window's first frame then only uploads the UI's
             // pictures and texts.

@@ -31,6 +31,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildProps(scene, parts);
     BuildDrop(parts);
     BuildCoins(scene, parts);
+    BuildFeedback(scene, parts);
+    BuildRefillOffer(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);

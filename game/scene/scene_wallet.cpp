@@ -64,6 +64,8 @@ UpgradeButton AddUpgradeButton(engine::Scene& scene, engine::Transform& panel, s
              procedural_art::MakeUpgradeIcon(ui::kIconSize, kind), kUiWhite, false);
     built.effect = &AddText(scene, name + "DisplayText", face, ui::kEffect, ui::kFirstEffects[index],
                             ui::kEffectSize, engine::TextAnchor::MiddleCenter);
+    AddText(scene, name + "Note", face, ui::kNote, ui::kNotes[index], ui::kNoteSize,
+            engine::TextAnchor::MiddleCenter);
     RectTransform& strip = AddUi(scene, name + "Cost", face, ui::kCostStrip);
     AddImage(
         strip,
