@@ -56,9 +56,7 @@ void BuildRefillOffer(engine::Scene& scene, SceneParts& parts) {
     offer.videoManager = videoManager;
     offer.levelWorth = rv::kLevelWorth;
     offer.propsPerLevel = rv::kPropsPerLevel;
-    button.onClick.AddListener([watch = engine::Ref<RefillOffer>(offer)] {
-        if (watch) watch->Watch();
-    });
+    offer.Connect(button.onClick, &RefillOffer::Watch);
 }
 
 }  // namespace game

@@ -94,18 +94,12 @@ void BuildFeedback(engine::Scene& scene, SceneParts& parts) {
     feedback.results = &card.gameObject();
 
     // The clicks that buy and claim: the wallet's buttons, which take a press only when it goes through.
-    const engine::Ref<LevelFeedback> heard(feedback);
     for (engine::Button* button :
          {parts.dataManager->price.button.get(), parts.dataManager->value.button.get(),
           parts.dataManager->offline.button.get()})
-        if (button)
-            button->onClick.AddListener([heard] {
-                if (heard) heard->Purchased();
-            });
+        if (button) feedback.Connect(button->onClick, &LevelFeedback::Purchased);
     if (engine::Button* claim = parts.dataManager->offlineClaimBtn.get())
-        claim->onClick.AddListener([heard] {
-            if (heard) heard->Claimed();
-        });
+        feedback.Connect(claim->onClick, &LevelFeedback::Claimed);
 }
 
 }  // namespace game
