@@ -112,6 +112,9 @@ TEST_F(DeferredFixture, ALoopWaitingForTheDeviceIsSynthesisedOffTheCallersThread
     // A guard against a hang, not a measure of speed: the samples are made at once, elsewhere.
     ASSERT_EQ(maker.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_NE(maker.get(), std::this_thread::get_id());
+    // The maker has begun elsewhere; its samples are stored once it returns. Make() waits for that
+    // (a clip is made once), so the device below finds them made.
+    song->Make();
     Open();
     ASSERT_EQ(device->plays().size(), 1u);
     EXPECT_EQ(device->plays()[0].clip, "Song");
