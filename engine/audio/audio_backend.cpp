@@ -5,8 +5,6 @@
 #include "engine/audio/deferred_audio_backend.h"
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/audio/silent_audio_backend.h"
-#include "engine/core/log.h"
-#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -21,10 +19,6 @@ std::unique_ptr<AudioBackend> RecordingSilence() {
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless) {
     if (headless) return RecordingSilence();
-    if (const std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
-        Log::Warning("audio: {}; sounds are recorded, not played", why);
-        return RecordingSilence();
-    }
     // SDL's own start-up (thread-local storage, the clock) happens here, on the main thread, so that
     // the opening thread's SDL_InitSubSystem only starts the audio part.
     SDL_Init(0);

@@ -10,7 +10,6 @@
 
 #include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -210,10 +209,6 @@ bool MixerAudioBackend::Open() {
     if (state_) return true;
     if (mixerInUse) {
         Log::Error("audio: the sound device is already open in another mixer backend");
-        return false;
-    }
-    if (const std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
-        Log::Warning("audio: {}", why);
         return false;
     }
     auto state = std::make_unique<State>();
