@@ -15,7 +15,6 @@
 #include "engine/core/log.h"
 #include "engine/host/frame_time_overlay.h"
 #include "engine/input/input.h"
-#include "engine/platform/sdl_libraries.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -77,10 +76,6 @@ bool IsSoftwareRenderer(std::string_view renderer) {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
-        error = std::move(why);
-        return nullptr;
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
