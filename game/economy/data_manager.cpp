@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
@@ -56,9 +57,7 @@ float ReadEffect(const engine::SettingsStore& store, const FloatKey& key) {
 
 // The shortest decimal text that reads back as `value`: "5", "5.5", "14.5".
 std::string ShortestText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestText(value);
 }
 
 std::string LevelLabel(int32_t level) {
