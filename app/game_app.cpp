@@ -27,12 +27,21 @@
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
+#include "engine/store/persisting_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/paint_ahead.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/auto_player.h"
 #include "game/scene/game_scene.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page copies the data folder to the browser's storage (app/web/pre.js).
+EM_JS(void, posedrop_persist_store, (), {
+    if (Module.persistStore) Module.persistStore();
+});
+#endif
 
 namespace app {
 namespace {
@@ -90,7 +99,14 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
                    error.message());
         return std::make_unique<engine::MemorySettingsStore>();
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory until it is copied to the browser's storage: after
+    // every write, and every batch whole.
+    return std::make_unique<engine::PersistingSettingsStore>(
+        engine::OpenSettingsStore(dataDir / "progress.db"), [] { posedrop_persist_store(); });
+#else
     return engine::OpenSettingsStore(dataDir / "progress.db");
+#endif
 }
 
 }  // namespace
@@ -125,6 +141,11 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
 
     int exitCode = 0;
     engine::FrameStats frameStats;
+    // After the scene: what a run prints at its end.
+    const auto afterScene = [&] {
+        Log::CloseFile();
+        if (options.stats) frameStats.Print(std::cout);
+    };
     {
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
@@ -176,12 +197,28 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             if (!options.headless) engine::PaintUiAhead(scene);
         };
 
+        // The end of the run: its exit code, and the scene shut down (which flushes the store).
+        const auto finish = [&, player](int hostResult) {
+            if (hostResult == engine::kWindowCaptureFailed ||
+                (hostResult == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
+                exitCode = kExitCaptureFailed;
+            else if (hostResult != 0)
+                exitCode = 1;
+            if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
+            if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
+                exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
+                exitCode = kExitAutoplayGaveUp;
+            scene.Shutdown();
+            engine::AdNetwork::SetCurrent(nullptr);
+        };
+
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
             build();
             scene.Load();
             engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
+            finish(0);
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
@@ -190,24 +227,25 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.dt = options.dt;
             window.stats = stats;
             window.multisamples = options.multisamples;
+#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
             window.programCache = dataDir / "programs.bin";
+#endif
             if (options.capture) window.capturePath = *options.capture;
-            const int result = engine::RunWindow(scene, window, build);
-            if (result == engine::kWindowCaptureFailed ||
-                (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
-                exitCode = kExitCaptureFailed;
-            else if (result != 0)
-                exitCode = 1;
+#ifdef __EMSCRIPTEN__
+            // The browser's RunWindow does not return: the run ends from its last frame.
+            window.ended = [&](int result) {
+                finish(result);
+                afterScene();
+                std::cout << std::flush;
+            };
+#endif
+            [[maybe_unused]] const int result = engine::RunWindow(scene, window, build);
+#ifndef __EMSCRIPTEN__
+            finish(result);
+#endif
         }
-        if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
-        if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
-            exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
-            exitCode = kExitAutoplayGaveUp;
-        scene.Shutdown();
-        engine::AdNetwork::SetCurrent(nullptr);
     }
-    Log::CloseFile();
-    if (options.stats) frameStats.Print(std::cout);
+    afterScene();
     return exitCode;
 }
 

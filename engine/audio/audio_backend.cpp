@@ -25,6 +25,15 @@ std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless) {
         Log::Warning("audio: {}; sounds are recorded, not played", why);
         return RecordingSilence();
     }
+#ifdef __EMSCRIPTEN__
+    // One thread in the browser: the device opens here (the browser starts its sound at the first
+    // touch or click), and a clip's samples are made when first played.
+    SDL_Init(0);
+    auto mixer = std::make_unique<MixerAudioBackend>();
+    if (mixer->Open()) return mixer;
+    Log::Warning("audio: no sound output; sounds are recorded, not played");
+    return RecordingSilence();
+#endif
     // SDL's own start-up (thread-local storage, the clock) happens here, on the main thread, so that
     // the opening thread's SDL_InitSubSystem only starts the audio part.
     SDL_Init(0);
