@@ -72,13 +72,16 @@ std::optional<std::tm> ParseClock(const std::string& text) {
     t.tm_hour = *hour;
     t.tm_min = *minute;
     t.tm_sec = *second;
-    // Normalising through timegm shows whether the fields named a real moment (no 31 February). Its
-    // result -1 is also the second before 1970, so the fields alone decide.
-    std::tm check = t;
-    timegm(&check);
-    if (check.tm_year != t.tm_year || check.tm_mday != t.tm_mday || check.tm_mon != t.tm_mon ||
-        check.tm_hour != t.tm_hour || check.tm_min != t.tm_min || check.tm_sec != t.tm_sec)
+    // A real moment: no 31 February, no 24:00 (the calendar's own rule: the browser's timegm does not
+    // normalise an impossible date, so it cannot tell).
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (*month < 1 || *month > 12 || *day < 1 ||
+        *day > kMonthDays[*month - 1] + (*month == 2 && leap ? 1 : 0) || *hour > 23 || *minute > 59 ||
+        *second > 59)
         return std::nullopt;
+    std::tm check = t;
+    timegm(&check);  // the weekday and the day of the year
     check.tm_isdst = -1;
     return check;
 }

@@ -198,12 +198,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         };
 
         // The end of the run: its exit code, and the scene shut down (which flushes the store).
-        const auto finish = [&, player](int hostResult) {
-            if (hostResult == engine::kWindowCaptureFailed ||
-                (hostResult == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
-                exitCode = kExitCaptureFailed;
-            else if (hostResult != 0)
-                exitCode = 1;
+        const auto finish = [&, player] {
             if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
             if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
                 exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
@@ -218,7 +213,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             build();
             scene.Load();
             engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
-            finish(0);
+            finish();
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
@@ -231,17 +226,25 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.programCache = dataDir / "programs.bin";
 #endif
             if (options.capture) window.capturePath = *options.capture;
+            const auto windowEnded = [&](int result) {
+                if (result == engine::kWindowCaptureFailed ||
+                    (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
+                    exitCode = kExitCaptureFailed;
+                else if (result != 0)
+                    exitCode = 1;
+                finish();
+            };
 #ifdef __EMSCRIPTEN__
             // The browser's RunWindow does not return: the run ends from its last frame.
             window.ended = [&](int result) {
-                finish(result);
+                windowEnded(result);
                 afterScene();
                 std::cout << std::flush;
             };
 #endif
             [[maybe_unused]] const int result = engine::RunWindow(scene, window, build);
 #ifndef __EMSCRIPTEN__
-            finish(result);
+            windowEnded(result);
 #endif
         }
     }

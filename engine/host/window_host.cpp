@@ -9,6 +9,13 @@
 // Puts the stack pointer back at `pointer` once main has returned, before anything else runs.
 EM_JS(void, posedrop_keep_stack_at, (uintptr_t pointer),
       { addOnPostRun(function() { stackRestore(pointer); }); });
+
+// WebGL names itself "WebKit WebGL"; the renderer underneath (SwiftShader, a phone's GPU) is behind
+// an extension. The caller frees the text.
+EM_JS(char*, posedrop_webgl_renderer, (), {
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    return allocateUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER)));
+});
 #endif
 #include "engine/render/gl_functions.h"
 
@@ -160,8 +167,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         if (!create(0)) return nullptr;
     } else if (automatic) {
         SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+#ifdef __EMSCRIPTEN__
+        char* unmasked = posedrop_webgl_renderer();
+        const std::string renderer = unmasked ? unmasked : "";
+        std::free(unmasked);
+        if (!IsSoftwareRenderer(renderer)) {
+#else
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         if (!IsSoftwareRenderer(renderer ? renderer : "")) {
+#endif
             SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
             window->context_ = nullptr;
             SDL_DestroyWindow(window->window_);

@@ -9,7 +9,7 @@
 #ifdef __EMSCRIPTEN__
 // The phone's own motor, where the browser has one (Chrome on Android; not Safari).
 EM_JS(void, posedrop_vibrate, (int milliseconds), {
-    if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate(milliseconds);
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 #endif
 
