@@ -10,8 +10,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/plplot_library.h"
-
 #if defined(__SANITIZE_ADDRESS__)
 // The fonts PLplot's cairo device finds through fontconfig stay in fontconfig's caches until the
 // process ends; the leak checker is told that they are not the game's leaks.
@@ -31,6 +29,10 @@ extern "C" const char* __lsan_default_options() {
 }
 #endif
 #endif
+
+/// The folder PLplot takes its drivers from (PLPLOT_DRV_DIR or where it was installed); PLplot
+/// declares it only in its private header plplotP.h.
+extern "C" const char* plGetDrvDir(void);
 
 namespace app {
 namespace {
@@ -177,7 +179,6 @@ std::string MoneyTickLabel(double value) {
 std::string DrawEconomyChart(const std::vector<game::LevelRecord>& records, const fs::path& path,
                              const EconomyChart& chart) {
     if (records.empty()) return "no levels were played, so there is nothing to chart";
-    if (std::string problem = plplot::Load(); !problem.empty()) return problem;
     // PLplot ends the process when it cannot open its file or device, so both are checked first.
     if (!std::ofstream(path, std::ios::binary)) return "cannot write " + path.string();
     if (!HasPngDevice()) {

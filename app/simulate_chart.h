@@ -2,8 +2,7 @@
 // The economy chart of a balance simulation: a PNG a designer reads at a glance. Two panels share the
 // level axis: above, the money ("TotalMoney" when each level ended, and what the level earned);
 // below, the three upgrade levels ("PriceLv", "ValueLv", "OfflineLv"). Each panel has its axes, tick
-// labels, axis titles and a legend; the page has a title. Drawn with PLplot's cairo PNG device
-// (PLplot is loaded for the first chart: plplot_library.h).
+// labels, axis titles and a legend; the page has a title. Drawn with PLplot's cairo PNG device.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,7 +21,7 @@ struct EconomyChart {
 };
 
 /// Draws `records` (in level order) into `path` as PNG. Returns an empty string when it was written,
-/// otherwise what stopped it (no levels, PLplot or its PNG device missing, the file not writable); it
+/// otherwise what stopped it (no levels, PLplot's PNG device missing, the file not writable); it
 /// never ends the process.
 [[nodiscard]] std::string DrawEconomyChart(const std::vector<game::LevelRecord>& records,
                                            const std::filesystem::path& path, const EconomyChart& chart);

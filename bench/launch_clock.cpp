@@ -3,8 +3,8 @@
 //   launch_clock: 12.34 ms from launch to start-up
 // on standard error. The game's --stats and bare_window count their first frame from their start-up
 // (their static objects), after the dynamic loader: a program linked against SDL2 pays for SDL's
-// fifty libraries before that clock starts, a program that loads SDL2 itself pays after it. Adding
-// the two gives the first frame as a player waits for it, from the launch (see window_vs_bare.sh).
+// fifty libraries before that clock starts. Adding the two gives the first frame as a player waits
+// for it, from the launch (see window_vs_bare.sh).
 #include <unistd.h>
 
 #include <chrono>

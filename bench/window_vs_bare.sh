@@ -8,8 +8,8 @@
 # choose Mesa's drawing threads.
 #
 # The first frame is also given from the launch (launch_clock: the dynamic loader's time before each
-# program's own clock starts added in front): bare_window, linked against SDL2, loads SDL's fifty
-# libraries before its clock starts; the game loads them after.
+# program's own clock starts added in front): both programs, linked against SDL2, load SDL's fifty
+# libraries before their clocks start.
 #
 # Every run starts with new progress, as a new player; the window's program cache (programs.bin in
 # the data folder) is kept from a first run, as on every start after the first, except in the lines

@@ -36,6 +36,7 @@ posedrop_web_library(SQLite::SQLite3 libsqlite3.a)
 posedrop_web_library(PkgConfig::BULLET libbullet.a)
 set(BULLET_INCLUDE_DIRS "${web_libraries}/include/bullet")
 set(SDL2_DIR "${web_libraries}/lib/cmake/SDL2" CACHE PATH "" FORCE)
+find_package(SDL2 CONFIG REQUIRED)
 
 # Debian's stb is a prebuilt library; here its implementations are compiled from its headers.
 add_library(posedrop_web_stb STATIC "${PROJECT_SOURCE_DIR}/engine/platform/browser/stb_implementation.c")

@@ -47,9 +47,10 @@ protected:
 };
 
 /// Headless runs get the silent backend. Window runs get the mixer backend (which retries with
-/// SDL's dummy driver when there is no sound device), opened on a thread of its own behind a
-/// DeferredAudioBackend; when that cannot open either, sounds stay silent, with a log line saying so.
-/// Never returns null.
+/// SDL's dummy driver when there is no sound device) behind a DeferredAudioBackend: SDL's audio
+/// part starts on the caller's thread (the main one, which starts the rest of SDL) from the second
+/// frame on, and the device opens on the deferred backend's worker; when that cannot open either,
+/// sounds stay silent, with a log line saying so. Never returns null.
 [[nodiscard]] std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless);
 
 }  // namespace engine

@@ -7,7 +7,12 @@
 namespace engine {
 
 AudioSystem::AudioSystem(Scene& scene, std::unique_ptr<AudioBackend> backend)
-    : scene_(scene), backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
+    : scene_(scene), backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {
+    // Each frame, also one in which no sound is touched: a backend that opens its device meanwhile
+    // takes it then (the music moves onto it).
+    scene.AddPhaseHook(FramePhase::FrameStart, "Audio",
+                       [this] { backend_->Advance(scene_.time().unscaledTime()); });
+}
 
 AudioSystem& AudioSystem::Of(Scene& scene) {
     if (AudioSystem* system = scene.GetService<AudioSystem>()) return *system;

@@ -16,7 +16,8 @@ class SilentAudioBackend;
 
 class AudioSystem final : public SceneService {
 public:
-    /// A null backend is taken as the silent one.
+    /// A null backend is taken as the silent one. The backend is advanced at the start of every frame
+    /// and whenever it is used.
     AudioSystem(Scene& scene, std::unique_ptr<AudioBackend> backend);
 
     /// The system of `scene`, added on the silent backend when there is none yet.

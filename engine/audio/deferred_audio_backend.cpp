@@ -1,40 +1,70 @@
 #include "engine/audio/deferred_audio_backend.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <system_error>
-#include <thread>
+#include <exception>
 
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
-constexpr int kLowestPriority = 19;  // a nice value, for this thread alone on Linux
-}  // namespace
 
-DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
-    : opening_(std::async(std::launch::async, std::move(open))),
-      silent_(std::make_unique<SilentAudioBackend>()) {
+DeferredAudioBackend::DeferredAudioBackend(Opening opening)
+    : steps_(std::move(opening)), silent_(std::make_unique<SilentAudioBackend>()) {
     silent_->KeepLatestPlays(
         SilentAudioBackend::kGamePlaysKept);  // it holds the voices of a game without a device for good
 }
 
+DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBackend>()> open)
+    : DeferredAudioBackend(Opening{.start = {}, .open = std::move(open), .fallback = {}}) {}
+
 DeferredAudioBackend::~DeferredAudioBackend() {
-    // Closing a device waits for its audio thread to finish a buffer; that happens on a thread that
-    // nobody waits for. A device still opening is closed by that thread once it has opened.
-    std::unique_ptr<AudioBackend> device = std::move(device_);
-    if (!device && !opening_.valid()) return;
-    std::thread([device = std::move(device), opening = std::move(opening_)]() mutable {
-        if (opening.valid()) opening.get().reset();
-        device.reset();
-    }).detach();
+    // A device still opening is waited for, and closed here as an open one is: on this thread, which
+    // started the platform (closing a device stops its part of SDL).
+    if (stage_ != Stage::Opening) return;
+    opening_.WaitUntilIdle();
+    try {
+        opened_.get().reset();
+    } catch (const std::exception& e) {
+        Log::Error("audio: the sound device did not open: {}", e.what());
+    }
 }
 
 std::string_view DeferredAudioBackend::name() const {
     return device_ ? device_->name() : silent_->name();
+}
+
+void DeferredAudioBackend::StartOpening() {
+    stage_ = Stage::Done;
+    if ((steps_.start && !steps_.start()) || !steps_.open) {
+        Finish(nullptr);
+        return;
+    }
+    auto promise = std::make_shared<std::promise<std::unique_ptr<AudioBackend>>>();
+    opened_ = promise->get_future();
+    stage_ = Stage::Opening;
+    opening_.Post([promise, open = steps_.open] {
+        try {
+            promise->set_value(open());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
+}
+
+void DeferredAudioBackend::TakeOpened() {
+    stage_ = Stage::Done;
+    std::unique_ptr<AudioBackend> device;
+    try {
+        device = opened_.get();
+    } catch (const std::exception& e) {
+        Log::Error("audio: the sound device did not open: {}", e.what());
+    }
+    Finish(std::move(device));
+}
+
+void DeferredAudioBackend::Finish(std::unique_ptr<AudioBackend> device) {
+    if (!device && steps_.fallback) device = steps_.fallback();
+    TakeDevice(std::move(device));
 }
 
 void DeferredAudioBackend::TakeDevice(std::unique_ptr<AudioBackend> device) {
@@ -72,28 +102,22 @@ void DeferredAudioBackend::MoveMadeVoices() {
     }
 }
 
-void DeferredAudioBackend::MakeElsewhere(const std::shared_ptr<const AudioClip>& clip) {
-    try {
-        std::thread([clip] {
-            // At the lowest priority: on a machine with few cores the samples (the music's take tens
-            // of milliseconds) would otherwise hold up the frames that are drawn meanwhile, the first
-            // one among them. The sound only starts a little later.
-            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
-            clip->Make();
-        }).detach();
-    } catch (const std::system_error&) {
-        clip->Make();  // no thread to spare: made here, once
-    }
-}
-
 void DeferredAudioBackend::WaitUntilOpened() {
-    if (opening_.valid()) TakeDevice(opening_.get());
+    if (stage_ == Stage::NotStarted) StartOpening();
+    if (stage_ == Stage::Opening) {
+        opened_.wait();
+        TakeOpened();
+    }
 }
 
 void DeferredAudioBackend::Advance(double now) {
     now_ = now;
-    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        TakeDevice(opening_.get());
+    if (!firstAdvance_)
+        firstAdvance_ = now;
+    else if (stage_ == Stage::NotStarted && now > *firstAdvance_)
+        StartOpening();
+    if (stage_ == Stage::Opening && opened_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        TakeOpened();
     silent_->Advance(now);
     if (device_) {
         device_->Advance(now);
@@ -114,7 +138,7 @@ const DeferredAudioBackend::Voice* DeferredAudioBackend::Find(VoiceId voice) con
 }
 
 VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    // A clip whose samples are not made yet plays silently while a thread of its own makes them, and
+    // A clip whose samples are not made yet plays silently while the making worker makes them, and
     // goes onto the device once they are: the caller never waits for them. Before the device is open
     // only loops are made (one-shots started then are not heard).
     const bool unmade = clip && !clip->made();
@@ -122,8 +146,8 @@ VoiceId DeferredAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip,
     AudioBackend& target = onDevice ? *device_ : static_cast<AudioBackend&>(*silent_);
     const VoiceId inner = target.Play(clip, volume, loop);
     if (inner == 0) return 0;
-    const bool waiting = unmade && (device_ || (loop && opening_.valid()));
-    if (waiting) MakeElsewhere(clip);
+    const bool waiting = unmade && (device_ || (loop && stage_ != Stage::Done));
+    if (waiting) making_.Post([clip] { clip->Make(); });
     const VoiceId id = nextVoice_++;
     voices_.push_back({id, inner, onDevice, waiting && device_ != nullptr});
     return id;

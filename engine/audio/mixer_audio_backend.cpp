@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -10,7 +11,6 @@
 
 #include "engine/audio/detail/volume.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,8 @@ constexpr int kLoopChannels = 2;
 constexpr int kShotChannels = 14;
 constexpr int kChannels = kLoopChannels + kShotChannels;
 
-bool mixerInUse = false;  // one device a process, like the sound switch it serves
+std::atomic<bool> mixerInUse{false};  // one device a process, like the sound switch it serves
+constexpr std::string_view kInUse = "the sound device is already open in another mixer backend";
 
 }  // namespace
 
@@ -61,10 +62,8 @@ struct MixerAudioBackend::State {
     uint64_t started[kChannels] = {};  // the order voices started in, for the oldest one-shot
     uint64_t starts = 0;
 
-    // One try at the driver SDL picks now; on failure everything opened is closed again and the reason
-    // is returned.
-    std::string TryOpen() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    // The device on the driver started; the reason when it does not open.
+    std::string OpenDevice() {
         SDL_AudioSpec wanted{};
         wanted.freq = kFrequency;
         wanted.format = AUDIO_F32SYS;
@@ -77,7 +76,6 @@ struct MixerAudioBackend::State {
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device == 0) {
             std::string reason = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return reason.empty() ? "unknown error" : reason;
         }
         return {};
@@ -206,34 +204,58 @@ MixerAudioBackend::~MixerAudioBackend() {
     Close();
 }
 
+std::string MixerAudioBackend::StartDriver() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return {};
+    std::string reason = SDL_GetError();
+    return reason.empty() ? "unknown error" : reason;
+}
+
+std::string MixerAudioBackend::OpenDevice() {
+    if (state_) return {};
+    if (mixerInUse.exchange(true)) return std::string(kInUse);
+    auto state = std::make_unique<State>();
+    if (std::string reason = state->OpenDevice(); !reason.empty()) {
+        mixerInUse = false;
+        return reason;
+    }
+    state_ = std::move(state);
+    SDL_PauseAudioDevice(state_->device, 0);
+    return {};
+}
+
+bool MixerAudioBackend::OpenDummy(const std::string& why) {
+    if (state_) return true;
+    if (mixerInUse) {
+        Log::Error("audio: {}", kInUse);
+        return false;
+    }
+    Log::Info("audio: cannot open a sound device ({}); trying SDL's dummy driver", why);
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the driver that failed
+    // The override beats an SDL_AUDIODRIVER set in the environment (the driver that just failed).
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string reason = StartDriver();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (reason.empty()) {
+        reason = OpenDevice();
+        if (!reason.empty()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!reason.empty()) {
+        Log::Warning("audio: SDL's dummy driver does not open either ({})", reason);
+        return false;
+    }
+    Log::Info("audio: sounds play into SDL's dummy driver and are not heard");
+    return true;
+}
+
 bool MixerAudioBackend::Open() {
     if (state_) return true;
     if (mixerInUse) {
-        Log::Error("audio: the sound device is already open in another mixer backend");
+        Log::Error("audio: {}", kInUse);
         return false;
     }
-    if (const std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
-        Log::Warning("audio: {}", why);
-        return false;
-    }
-    auto state = std::make_unique<State>();
-    std::string reason = state->TryOpen();
-    if (!reason.empty()) {
-        Log::Info("audio: cannot open a sound device ({}); trying SDL's dummy driver", reason);
-        // The override beats an SDL_AUDIODRIVER set in the environment (the driver that just failed).
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        reason = state->TryOpen();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!reason.empty()) {
-            Log::Warning("audio: SDL's dummy driver does not open either ({})", reason);
-            return false;
-        }
-        Log::Info("audio: sounds play into SDL's dummy driver and are not heard");
-    }
-    state_ = std::move(state);
-    mixerInUse = true;
-    SDL_PauseAudioDevice(state_->device, 0);
-    return true;
+    std::string reason = StartDriver();
+    if (reason.empty()) reason = OpenDevice();
+    return reason.empty() || OpenDummy(reason);
 }
 
 void MixerAudioBackend::Close() {

@@ -24,8 +24,23 @@ public:
 
     /// Opens the sound device that SDL picks (SDL_AUDIODRIVER chooses the driver). When that fails
     /// it retries with SDL's dummy driver, which plays into nothing at the pace of a device. False,
-    /// with a log line, when neither opens: the caller falls back to another backend.
+    /// with a log line, when neither opens: the caller falls back to another backend. The same as
+    /// StartDriver, OpenDevice and, when either fails, OpenDummy, on this thread.
     bool Open();
+
+    // Open in three steps, for a caller that opens the device on another thread. SDL's start-up is
+    // not made for two threads at once (one window start in hundreds hung when the audio part started
+    // on a thread of its own while the window's started), so StartDriver and OpenDummy run on the
+    // thread that starts the rest of SDL; only OpenDevice runs elsewhere, once that start-up is done.
+
+    /// Starts SDL's audio part on the driver SDL picks. Empty when it has started, else why not.
+    [[nodiscard]] static std::string StartDriver();
+    /// Opens the device on the started driver; any thread. Empty when open, else why not (the
+    /// driver stays started: OpenDummy stops it).
+    [[nodiscard]] std::string OpenDevice();
+    /// Having logged `why` the device did not open: stops the audio part and starts it again on
+    /// SDL's dummy driver, and opens the device there. False, with a log line, when it does not open.
+    bool OpenDummy(const std::string& why);
     /// Stops every voice and closes the device; the destructor does it too.
     void Close();
     [[nodiscard]] bool isOpen() const;

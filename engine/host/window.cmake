@@ -2,4 +2,4 @@
 # frame-time overlay (F3).
 posedrop_library(engine_window
     SOURCES window_host.cpp frame_time_overlay.cpp
-    DEPS engine_host engine_render engine_input engine_ui engine_sdl)
+    DEPS engine_host engine_render engine_input engine_ui SDL2::SDL2)

@@ -30,7 +30,6 @@ EM_JS(char*, posedrop_webgl_renderer, (), {
 #include "engine/core/log.h"
 #include "engine/host/frame_time_overlay.h"
 #include "engine/input/input.h"
-#include "engine/platform/sdl_libraries.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -74,10 +73,12 @@ bool AskedFor(std::string_view driver) {
     return wanted && driver == wanted;
 }
 
+#ifdef __GLIBC__
 // Blocks from this size up come straight from the system. Not lower: the driver re-makes buffers of
 // 128 to 256 KB every frame (the instances and vertices it is given), and taking those from the
 // system and giving them back each time made a frame a third slower (the fresh pages fault in).
 constexpr int kLargeBlockBytes = 512 << 10;
+#endif
 
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
@@ -92,10 +93,6 @@ bool IsSoftwareRenderer(std::string_view renderer) {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
-        error = std::move(why);
-        return nullptr;
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

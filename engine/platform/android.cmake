@@ -5,4 +5,4 @@ posedrop_library(engine_android
             controller_rumble.cpp device_info.cpp
     DEPS engine_core fmt::fmt)
 # SDL stays an implementation detail: no bridge header includes it.
-target_link_libraries(engine_android PRIVATE engine_sdl)
+target_link_libraries(engine_android PRIVATE SDL2::SDL2)

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl_libraries.h"
 
 namespace engine {
 
@@ -28,10 +27,8 @@ bool ControllerRumble::OpenController() {
     }
     if (!initTried_) {
         initTried_ = true;
-        const std::string why = sdl::Load(sdl::Library::Sdl);
-        initDone_ = why.empty() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!initDone_)
-            Log::Info("[Android] no game controller rumble: {}", why.empty() ? SDL_GetError() : why);
+        initDone_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!initDone_) Log::Info("[Android] no game controller rumble: {}", SDL_GetError());
     }
     if (!initDone_) return false;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {

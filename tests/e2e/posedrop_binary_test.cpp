@@ -502,43 +502,22 @@ TEST_F(Simulation, EverySessionAfterTheFirstIsOfferedItsTimeAway) {
     EXPECT_EQ(stored.out, Fields(rows.back()).at(3) + "\n");
 }
 
-// PLplot is loaded for the chart alone: when the file found for it (here first on LD_LIBRARY_PATH)
-// is no library, or not PLplot, the levels are played and their rows written all the same, and the
-// run says why there is no chart and exits 1.
+// Without PLplot's PNG device (here a drivers' folder that is empty) the levels are played and their
+// rows written all the same, and the run says why there is no chart and exits 1.
 TEST_F(Simulation, WithoutPlplotTheRowsAreWrittenAndTheChartIsNot) {
-    enum class Broken { NotALibrary, NotPlplot, NoDrivers };
-    struct Case {
-        const char* name;
-        Broken broken;
-        std::string says;
-    };
-    const Case cases[] = {
-        {"a file that is no library", Broken::NotALibrary,
-         "simulate: no chart: cannot load libplplot.so.17: "},
-        {"a library without PLplot's functions", Broken::NotPlplot,
-         "simulate: no chart: libplplot.so.17 has no function c_pl"},
-        // PLplot itself would end the process on finding no driver at all.
-        {"PLplot without its drivers", Broken::NoDrivers,
-         "simulate: no chart: PLplot has no pngcairo device (install plplot-driver-cairo)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path lib = Scratch("lib"), out = Scratch("out");
-        fs::remove_all(lib);
-        fs::remove_all(out);
-        fs::create_directories(lib);
-        std::vector<std::string> environment{"LD_LIBRARY_PATH=" + lib.string()};
-        if (c.broken == Broken::NotALibrary) WriteFile(lib / "libplplot.so.17", "not a library\n");
-        if (c.broken == Broken::NotPlplot) fs::copy_file(NOT_PLPLOT_LIBRARY, lib / "libplplot.so.17");
-        if (c.broken == Broken::NoDrivers) environment = {"PLPLOT_DRV_DIR=" + lib.string()};  // empty
-        const Outcome run = Simulate(out, {"--levels", "2", "--seed", "5"}, environment);
-        EXPECT_EQ(run.code, 1);
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_EQ(RowsWithoutMemory(ReadFile(out / "levels.csv")).size(), 3u);
-        EXPECT_FALSE(fs::exists(out / "economy.png")) << "no empty picture is left either";
-        EXPECT_NE(run.out.find("levels.csv (2 levels)\n"), std::string::npos)
-            << "no chart is claimed: " << run.out;
-    }
+    const fs::path drivers = Scratch("drivers"), out = Scratch("out");
+    fs::create_directories(drivers);
+    // PLplot itself would end the process on finding no driver at all.
+    const Outcome run =
+        Simulate(out, {"--levels", "2", "--seed", "5"}, {"PLPLOT_DRV_DIR=" + drivers.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("simulate: no chart: PLplot has no pngcairo device (install plplot-driver-cairo)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(RowsWithoutMemory(ReadFile(out / "levels.csv")).size(), 3u);
+    EXPECT_FALSE(fs::exists(out / "economy.png")) << "no empty picture is left either";
+    EXPECT_NE(run.out.find("levels.csv (2 levels)\n"), std::string::npos)
+        << "no chart is claimed: " << run.out;
 }
 
 TEST_F(Simulation, RefusesWhatItCannotUseAndStartsNothing) {

@@ -1,7 +1,6 @@
-// The game in a window when SDL2, SDL2_mixer or SDL2_ttf cannot be loaded (an unreadable file found
-// first on LD_LIBRARY_PATH): without SDL2 itself no window opens, and the run says so; SDL_mixer and
-// SDL2_ttf it never needs (the sound plays through SDL's own device, the texts are drawn with
-// stb_truetype), so without them nothing about the sound or the texts goes wrong.
+// The game in a window when SDL2_mixer or SDL2_ttf cannot be loaded (an unreadable file found first
+// on LD_LIBRARY_PATH): it never needs them (the sound plays through SDL's own device, the texts are
+// drawn with stb_truetype), so without them nothing about the sound or the texts goes wrong.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,11 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Window, WithoutALibrary,
                          ::testing::Values(MissingLibrary{"Mixer", "libSDL2_mixer-2.0.so.0", 0,
                                                           "AudioManager:PlayBgmMusicLoop", "audio: ", true},
                                            MissingLibrary{"Ttf", "libSDL2_ttf-2.0.so.0", 0,
-                                                          "AudioManager:PlayBgmMusicLoop", "font", true},
-                                           MissingLibrary{
-                                               "Sdl", "libSDL2-2.0.so.0", 1,
-                                               "error: cannot open a window: cannot load libSDL2-2.0.so.0: ",
-                                               "", false}),
+                                                          "AudioManager:PlayBgmMusicLoop", "font", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -112,6 +112,9 @@ TEST_F(DeferredFixture, ALoopWaitingForTheDeviceIsSynthesisedOffTheCallersThread
     // A guard against a hang, not a measure of speed: the samples are made at once, elsewhere.
     ASSERT_EQ(maker.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_NE(maker.get(), std::this_thread::get_id());
+    // The maker has begun elsewhere; its samples are stored once it returns. Make() waits for that
+    // (a clip is made once), so the device below finds them made.
+    song->Make();
     Open();
     ASSERT_EQ(device->plays().size(), 1u);
     EXPECT_EQ(device->plays()[0].clip, "Song");
@@ -213,6 +216,137 @@ TEST_F(DeferredFixture, ABackendGoneBeforeTheDeviceOpenedLetsItGoLater) {
     backend->Play(music, 1.0f, true);
     backend.reset();  // nothing waits for the opening thread
     release.set_value();
+}
+
+// The opening's steps: `start` and `fallback` on the caller's thread (SDL's start-up is made for
+// one thread), `open` on the worker, once time has moved past the first Advance.
+struct StepsCase {
+    const char* name;
+    bool started;        // what `start` gives
+    bool opens;          // whether `open` gives a device
+    bool fallsBack;      // whether `fallback` gives one
+    const char* device;  // the one taken: "open", "fallback" or ""
+};
+
+class OpeningSteps : public ::testing::TestWithParam<StepsCase> {};
+
+TEST_P(OpeningSteps, StartOnceTimeMovesEachOnItsThread) {
+    const StepsCase& c = GetParam();
+    struct Ran {
+        int calls = 0;
+        std::thread::id on;
+    };
+    auto start = std::make_shared<Ran>(), open = std::make_shared<Ran>(), fallback = std::make_shared<Ran>();
+    auto opened = std::make_shared<SilentAudioBackend*>(nullptr);
+    auto device = [opened]() -> std::unique_ptr<AudioBackend> {
+        auto made = std::make_unique<SilentAudioBackend>();
+        *opened = made.get();
+        return made;
+    };
+    DeferredAudioBackend backend(DeferredAudioBackend::Opening{
+        .start =
+            [start, c] {
+                ++start->calls;
+                start->on = std::this_thread::get_id();
+                return c.started;
+            },
+        .open = [open, c, device]() -> std::unique_ptr<AudioBackend> {
+            ++open->calls;
+            open->on = std::this_thread::get_id();
+            return c.opens ? device() : nullptr;
+        },
+        .fallback = [fallback, c, device]() -> std::unique_ptr<AudioBackend> {
+            ++fallback->calls;
+            fallback->on = std::this_thread::get_id();
+            return c.fallsBack ? device() : nullptr;
+        },
+    });
+    const VoiceId song = backend.Play(Tone("Music", 2.0), 0.5f, /*loop=*/true);
+    backend.Advance(0.0);
+    backend.Advance(0.0);  // the scene's load: nothing of the driver starts yet
+    EXPECT_EQ(start->calls, 0);
+    Log::Capture capture;
+    backend.Advance(0.016);
+    EXPECT_EQ(start->calls, 1);
+    EXPECT_EQ(start->on, std::this_thread::get_id());
+    backend.WaitUntilOpened();
+    backend.Advance(0.032);
+
+    EXPECT_EQ(open->calls, c.started ? 1 : 0);
+    if (open->calls > 0) {
+        EXPECT_NE(open->on, std::this_thread::get_id()) << "the device opens on the worker";
+    }
+    const bool fellBack = !c.started || !c.opens;
+    EXPECT_EQ(fallback->calls, fellBack ? 1 : 0);
+    if (fellBack) {
+        EXPECT_EQ(fallback->on, std::this_thread::get_id());
+    }
+    EXPECT_EQ(backend.deviceOpen(), *c.device != '\0');
+    EXPECT_EQ(capture.Count("warning: audio: no sound output; sounds are recorded, not played"),
+              backend.deviceOpen() ? 0 : 1);
+    if (backend.deviceOpen()) {
+        ASSERT_NE(*opened, nullptr);
+        ASSERT_EQ((*opened)->plays().size(), 1u) << "the music moved onto the device taken";
+        EXPECT_EQ((*opened)->plays()[0].clip, "Music");
+    }
+    EXPECT_TRUE(backend.IsActive(song));
+    EXPECT_EQ(start->calls, 1) << "it starts once";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeferredAudioBackend, OpeningSteps,
+                         ::testing::Values(StepsCase{"OpenedOnTheWorker", true, true, true, "open"},
+                                           StepsCase{"StartRefused", false, true, true, "fallback"},
+                                           StepsCase{"OpenGivesNone", true, false, true, "fallback"},
+                                           StepsCase{"NoWayAtAll", true, false, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A device that tells on which thread it was closed.
+class ClosingDevice final : public AudioBackend {
+public:
+    explicit ClosingDevice(std::shared_ptr<std::promise<std::thread::id>> closedOn)
+        : closedOn_(std::move(closedOn)) {}
+    ~ClosingDevice() override { closedOn_->set_value(std::this_thread::get_id()); }
+    ClosingDevice(const ClosingDevice&) = delete;
+    ClosingDevice& operator=(const ClosingDevice&) = delete;
+
+    [[nodiscard]] std::string_view name() const override { return "closing"; }
+    void Advance(double now) override { inner_.Advance(now); }
+    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
+        return inner_.Play(clip, volume, loop);
+    }
+    void Stop(VoiceId voice) override { inner_.Stop(voice); }
+    void SetPaused(VoiceId voice, bool paused) override { inner_.SetPaused(voice, paused); }
+    void SetVolume(VoiceId voice, float volume) override { inner_.SetVolume(voice, volume); }
+    [[nodiscard]] bool IsActive(VoiceId voice) const override { return inner_.IsActive(voice); }
+    void SetMuted(bool muted) override { inner_.SetMuted(muted); }
+    [[nodiscard]] bool muted() const override { return inner_.muted(); }
+
+private:
+    std::shared_ptr<std::promise<std::thread::id>> closedOn_;
+    SilentAudioBackend inner_;
+};
+
+TEST(DeferredAudioBackend, GoneWhileTheDeviceOpensItWaitsAndClosesItOnItsOwnThread) {
+    auto go = std::make_shared<std::promise<void>>();
+    auto closedOn = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> closed = closedOn->get_future();
+    auto backend = std::make_unique<DeferredAudioBackend>(
+        [allowed = go->get_future().share(), closedOn]() -> std::unique_ptr<AudioBackend> {
+            allowed.wait();
+            return std::make_unique<ClosingDevice>(closedOn);
+        });
+    backend->Play(Tone("Music", 2.0), 1.0f, true);
+    backend->Advance(0.0);
+    backend->Advance(0.016);  // the device is opening now
+    std::thread releaser([go] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        go->set_value();
+    });
+    backend.reset();
+    releaser.join();
+    ASSERT_EQ(closed.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the device was closed before the backend was gone";
+    EXPECT_EQ(closed.get(), std::this_thread::get_id());
 }
 
 }  // namespace
