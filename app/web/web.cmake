@@ -28,3 +28,15 @@ set_property(TARGET posedrop APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
 add_custom_command(TARGET posedrop POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${dist}/index.html
     VERBATIM)
+
+# The bare SDL + WebGL2 page the game's page is measured against (bench/web_figures.mjs), built the
+# same way, in bare/ beside dist/.
+add_executable(bare_page ${PROJECT_SOURCE_DIR}/bench/bare_page.cpp)
+target_link_libraries(bare_page PRIVATE posedrop_options SDL2::SDL2)
+set_target_properties(bare_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bare SUFFIX ".js")
+target_link_options(bare_page PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0)
+add_custom_command(TARGET bare_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/bare_page.html ${CMAKE_BINARY_DIR}/bare/index.html
+    VERBATIM)
