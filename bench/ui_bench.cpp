@@ -86,15 +86,15 @@ void BM_RenderLabels(benchmark::State& state) {
         {"$ 1,234", 0, engine::HorizontalAlign::Right},
         {"Offline earnings while you were away", 400, engine::HorizontalAlign::Center},
     };
-    if (engine::Fonts::DefaultFontPath().empty()) {
+    if (engine::Fonts::FontFile().empty()) {
         state.SkipWithError("no TrueType font on this machine");
         return;
     }
     for (const Label& l : labels)  // the font opened before timing
-        benchmark::DoNotOptimize(engine::Fonts::Render({}, 36, l.text, l.wrapWidth, l.align));
+        benchmark::DoNotOptimize(engine::Fonts::Render(36, l.text, l.wrapWidth, l.align));
     for (auto _ : state)
         for (const Label& l : labels)
-            benchmark::DoNotOptimize(engine::Fonts::Render({}, 36, l.text, l.wrapWidth, l.align));
+            benchmark::DoNotOptimize(engine::Fonts::Render(36, l.text, l.wrapWidth, l.align));
     state.counters["per_label"] =
         benchmark::Counter(3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -17,11 +17,3 @@ if(POSEDROP_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(posedrop_options INTERFACE -fsanitize=address,undefined)
 endif()
-
-# posedrop_library(name SOURCES ... DEPS ...): a static library of one module.
-function(posedrop_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC posedrop_options ${ARG_DEPS})
-endfunction()

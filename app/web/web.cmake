@@ -21,9 +21,8 @@ target_link_options(posedrop PRIVATE
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_functions.json
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','callMain']"
     "SHELL:--pre-js ${page}/pre.js"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources"
-    # The font the game looks for first on a desktop, where it finds it.
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+    # The resources folder whole (the level orders, the font), where the page's POSEDROP_RESOURCES says.
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources")
 set_property(TARGET posedrop APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
 add_custom_command(TARGET posedrop POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${dist}/index.html

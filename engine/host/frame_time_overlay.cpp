@@ -81,7 +81,7 @@ void FrameTimeOverlay::Draw(QuadSink& sink, int width, int height) {
         const double frame = simulation + drawing;
         const std::string text = fmt::format("frame {:.2f} ms (sim {:.2f} + draw {:.2f}) {:.0f} fps", frame,
                                              simulation, drawing, frame > 0.0 ? 1000.0 / frame : 0.0);
-        label_ = Fonts::Render({}, pixelSize, text, 0, HorizontalAlign::Left);
+        label_ = Fonts::Render(pixelSize, text, 0, HorizontalAlign::Left);
         labelPixelSize_ = pixelSize;
         framesSinceLabel_ = 0;
     }

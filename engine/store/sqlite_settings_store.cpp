@@ -458,7 +458,10 @@ void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
 }
 
 void SqliteSettingsStore::BeginBatch() {
-    ++batchDepth_;
+    // The write lock from the start: what the batch reads is then current (no other process can write
+    // in between), so a read-modify-write in a batch never saves a stale value. When the lock cannot
+    // be had now, the save at the end tries again.
+    if (++batchDepth_ == 1 && !readOnly_) Run(db_.get(), "BEGIN IMMEDIATE");
 }
 
 void SqliteSettingsStore::EndBatch() {
@@ -469,9 +472,13 @@ void SqliteSettingsStore::EndBatch() {
 void SqliteSettingsStore::SaveBatch() {
     std::map<std::string, SettingValue, std::less<>> writes = std::move(pending_);
     pending_.clear();
-    if (writes.empty()) return;
+    const bool open = sqlite3_get_autocommit(db_.get()) == 0;
+    if (writes.empty()) {
+        if (open && Run(db_.get(), "COMMIT") != SQLITE_DONE) Run(db_.get(), "ROLLBACK");
+        return;
+    }
     std::string failure;
-    int code = Run(db_.get(), "BEGIN IMMEDIATE");
+    int code = open ? SQLITE_DONE : Run(db_.get(), "BEGIN IMMEDIATE");
     if (code != SQLITE_DONE) failure = ErrorText(db_.get(), code);
     for (auto it = writes.begin(); failure.empty() && it != writes.end(); ++it) {
         failure = Save(it->first, it->second);

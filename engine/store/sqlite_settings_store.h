@@ -2,8 +2,9 @@
 // The settings store in a SQLite file (the game keeps it at <data dir>/progress.db).
 //
 // Durability: the file is in write-ahead-log mode with synchronous=NORMAL and every write is its own
-// transaction (the writes of a Batch are one transaction, made when the batch ends), so a value is in
-// the file once its Set call (or its batch) returns: a process that crashes or is
+// transaction (the writes of a Batch are one transaction, made when the batch ends; it takes the write
+// lock when the batch begins, so what the batch reads no other process can change before it is saved),
+// so a value is in the file once its Set call (or its batch) returns: a process that crashes or is
 // killed (even with SIGKILL) right afterwards loses nothing. Only a power loss or an operating-system
 // crash can roll back the last few writes (they reach the disk at the next checkpoint); the file stays
 // consistent either way.

@@ -41,14 +41,13 @@ int Text::WrapWidth() const {
 std::shared_ptr<const Texture> Text::texture() {
     const int pixelSize = PixelSize(), wrapWidth = WrapWidth();
     // Compared field by field: no copy of the text while nothing changes.
-    const bool current = hasRendered_ && rendered_.text == text && rendered_.fontPath == fontPath &&
-                         rendered_.pixelSize == pixelSize && rendered_.wrapWidth == wrapWidth &&
-                         rendered_.alignment == alignment;
+    const bool current = hasRendered_ && rendered_.text == text && rendered_.pixelSize == pixelSize &&
+                         rendered_.wrapWidth == wrapWidth && rendered_.alignment == alignment;
     if (!current) {
         static constexpr HorizontalAlign kAlign[3] = {HorizontalAlign::Left, HorizontalAlign::Center,
                                                       HorizontalAlign::Right};
-        rendered_ = Key{text, fontPath, pixelSize, wrapWidth, alignment};
-        texture_ = Fonts::Render(fontPath, pixelSize, text, wrapWidth, kAlign[Column(alignment)]);
+        rendered_ = Key{text, pixelSize, wrapWidth, alignment};
+        texture_ = Fonts::Render(pixelSize, text, wrapWidth, kAlign[Column(alignment)]);
         hasRendered_ = true;
     }
     return texture_;

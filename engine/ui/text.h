@@ -1,6 +1,6 @@
 #pragma once
-// Text: a label in a TrueType font (see font.h), drawn in its rectangle by its alignment. The glyphs
-// are rendered into a texture when first drawn and again only when the text, the font, the size or the
+// Text: a label in the game's font (see font.h), drawn in its rectangle by its alignment. The glyphs
+// are rendered into a texture when first drawn and again only when the text, the size or the
 // wrapping width changes; the colour is applied when drawing, so a colour tween costs no rendering.
 // fontSize is in canvas units; the glyphs are rendered at the screen pixel size the canvas gives them.
 // Texts take no pointer unless raycastTarget is set (a label on a button leaves the press to the
@@ -36,8 +36,6 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     /// Wrap lines at spaces to the rectangle's width; otherwise lines overflow the rectangle.
     bool wordWrap = false;
-    /// The font file; empty for the default font (Fonts::DefaultFontPath).
-    std::string fontPath;
 
     /// The rendered glyphs for the current settings (rendered now if needed); nullptr when there is
     /// nothing to draw or no font.
@@ -50,7 +48,6 @@ public:
 private:
     struct Key {
         std::string text;
-        std::string fontPath;
         int pixelSize = 0;
         int wrapWidth = 0;
         TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -201,10 +201,10 @@ bool AutoPlayer::FindObjects() {
     }
     if (wallet_->offlineClaimBtn) offlineClaim_ = &wallet_->offlineClaimBtn->gameObject();
     upgrades_ = {
-        {PurchasePolicy::Price, "price", PrefKeys::PriceLv.name, wallet_->priceBtn, &DataManager::priceMoney},
-        {PurchasePolicy::Value, "value", PrefKeys::ValueLv.name, wallet_->valueBtn, &DataManager::valueMoney},
-        {PurchasePolicy::Offline, "offline", PrefKeys::OfflineLv.name, wallet_->offlineBtn,
-         &DataManager::offlineMoney},
+        {PurchasePolicy::Price, "price", PrefKeys::PriceLv.name, wallet_->price.button, &DataManager::price},
+        {PurchasePolicy::Value, "value", PrefKeys::ValueLv.name, wallet_->value.button, &DataManager::value},
+        {PurchasePolicy::Offline, "offline", PrefKeys::OfflineLv.name, wallet_->offline.button,
+         &DataManager::offline},
     };
     bought_.assign(upgrades_.size(), 0);
     return true;
@@ -370,7 +370,7 @@ bool AutoPlayer::Shop(double now) {
         if (!upgrade.button) continue;
         const std::optional<Vector2> point = Pressable(&upgrade.button->gameObject());
         if (!point) continue;
-        if (!pick || (*wallet_).*upgrade.cost < (*wallet_).*pick->cost) {
+        if (!pick || ((*wallet_).*upgrade.upgrade).cost < ((*wallet_).*pick->upgrade).cost) {
             pick = &upgrade;
             at = point;
         }

@@ -1,36 +1,20 @@
 #pragma once
-// AutoPlayer: a player that plays the game by itself, through the pointer only. Each frame, in the
-// input phase, it looks at the scene as a player looks at the screen — which buttons show and can be
-// pressed (the UI's own hit test at the button's centre, or beside it when something small covers the
-// centre), where the limb handles and the target markers
-// are seen through the main camera, where the car and the props are — and moves one finger
-// (game::Finger) at a person's pace: a pause to notice what changed, a drag over about 0.4 s, a tap.
-// It never sets a component's state. While the finger is down a round mark (`AutoplayTouch`, on a
-// canvas of its own over every other, taking no press) shows where it is.
+// AutoPlayer: a player that plays the game by itself, through the pointer only. Each frame, in the input
+// phase, it looks at the scene as a player looks at the screen (what the UI's own hit test says can be
+// pressed, where the handles, the markers, the car and the props are seen through the main camera) and
+// moves one finger (game::Finger) at a person's pace. It never sets a component's state: what it cannot
+// do with a finger, a player could not do either, so a level it finishes is a level a player can finish.
+// While the finger is down a round mark (`AutoplayTouch`, on a canvas of its own over every other,
+// taking no press) shows where it is.
 //
-// A level, as it plays it:
-//   1. The start view: it closes a full-screen ad, claims the offline earnings when their panel shows,
-//      buys upgrades by its policy while they are affordable, then presses the start button.
-//   2. Posing: once the camera stands still at the posing view, it drags each limb handle (in an order
-//      of its own choosing) onto the marker of the level's pose set, corrects the drag while it holds
-//      the handle when the body marker is off the target, and presses the done button when it shows.
-//   3. The ride: it picks where to drop (the spot where the most props lie close around the point
-//      between the feet of the level's pose, and among the spots nearly as good, one of its own
-//      choosing), steers the car there by dragging on the joystick's touch area (a gentler push when it
-//      is near), lets go, and presses the drop button.
-//   4. It waits for the unload and the box. The level ends when the start button can be pressed again
-//      and the purchases are done: it then fills a LevelRecord, hands it to its listeners and writes
-//      one line to the log ("autoplay: level 3 caught 7 props, earned 35, total 120, bought price ->
-//      PriceLv 2, 27.35 s"). After `levels` levels it ends the run (FrameLoop::Quit). Purchases made
-//      before the first level (with money from an earlier run or the offline earnings) get a line of
-//      their own ("autoplay: before level 1 bought ..., total 170"), and so does the offline claim.
-//
-// Its choices come from a generator of its own seeded with the run's seed, so a headless run (fixed
-// frame time) plays the same levels every time; it draws nothing from the scene's random numbers.
-// A press that did not take (the start or done button still there two seconds later, the drop button
-// still showing) is made again. A level that has not ended after kStuckSeconds (a level that cannot be
-// played, say one with no pose to take) is reported as an error line and the player ends the run
-// (gaveUp(): the app exits with its own code).
+// A level ends when the start button can be pressed again and its purchases are made; then it hands a
+// LevelRecord to its listeners and writes one "autoplay: level N ..." line, and after `levels` levels it
+// ends the run (FrameLoop::Quit). Its choices come from a generator of its own seeded with the run's
+// seed and nothing from the scene's random numbers, so a run with autoplay draws the same game numbers
+// as one without, and a headless run plays the same levels every time. A press that did not take is made
+// again; a level that has not ended after kStuckSeconds is an error line and the end of the run
+// (gaveUp(): the app exits with its own code), so that a level that cannot be played fails the
+// simulation instead of hanging it.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,6 +42,7 @@ namespace game {
 
 class Box;
 class DataManager;
+struct Upgrade;
 class DoneBtn;
 class DragToMove;
 class Drop;
@@ -114,7 +99,7 @@ private:
         std::string_view name;
         std::string_view levelKey;
         engine::Ref<engine::Button> button;
-        int32_t DataManager::*cost;
+        game::Upgrade DataManager::*upgrade;  // the wallet's record of it
     };
 
     void Frame();

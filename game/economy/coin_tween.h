@@ -1,18 +1,10 @@
 #pragma once
-// CoinTween: one coin of the coin flight, on a UI object with an image. Move starts a flight: the coin
-// shows (active, opaque white, unit scale) at the start point and each frame follows the quadratic
-// Bezier curve from the start point past the control point to where the target is now, so a target
-// that moves bends the rest of the flight toward it. Its progress grows by the scaled frame time
-// times its speed (`accelerate`, or 1 + 0.1 x `index` when that is -1): a time scale of 0 holds it
-// still, and a frame longer than what is left ends the flight in that frame.
-//
-// On arrival it runs `onComplete` (once), then grows to scale 2 and fades to alpha 0 in 0.3 s; the
-// end of the fade deactivates the object, which frees the coin for the next flight. The curve point
-// is drawn before the progress is advanced, so the last point drawn is just short of the target.
-//
-// A coin is free exactly when its object is not active in the scene. An idle coin (never moved, or
-// arrived) does nothing each frame. Positions are world positions of the canvas (screen pixels for
-// the game's canvas, which is drawn over the screen).
+// CoinTween: one coin of the coin flight, on a UI object with an image. A flight follows the quadratic
+// Bezier curve from its start past the control point to where the target is now, so a target that moves
+// bends the rest of the flight toward it; it runs on scaled time (a time scale of 0 holds it still).
+// On arrival `onComplete` runs once, then the coin grows and fades, and deactivating at the end of the
+// fade is what frees it for the panel's next flight. An idle coin costs nothing a frame. Positions are
+// world positions of the canvas (screen pixels for the game's canvas, drawn over the screen).
 #include <cstdint>
 #include <functional>
 

@@ -1,21 +1,13 @@
 #pragma once
-// CoinTweenPanel: the UI panel that flies coins to where money is shown. It keeps a pool of coins
-// (CoinTween), starts a burst of 20 (ShowCoins) or a single coin (ShowSingleCoin), and picks each
-// coin's control point around its child "Mid". The flight is purely visual: the amount changes
-// nothing, the money is booked by the caller.
+// CoinTweenPanel: flies coins to where money is shown, a burst (ShowCoins) or one coin (ShowSingleCoin),
+// each through a control point drawn around its child "Mid" by the flight's type. The flight is purely
+// visual: the caller books the money.
 //
-// The pool is every coin found on and under the panel when it is created (inactive ones included, in
-// hierarchy order), then every coin spawned since, in that order; it never shrinks. A coin is free
-// when its object is inactive. A flight takes the free coins in pool order and copies the coin
-// template under the child "Coins" for each one missing, so a burst started while another is still in
-// the air grows the pool (20, then 40); once the pool holds enough free coins a flight creates
-// nothing.
-//
-// Control points, by type (k = 1 for a canvas drawn through a camera, 100 otherwise; integer draws
-// uniform over their set, the real one over its interval), dx drawn before dy:
-//   1: dx real in [-1.5, 1.5], dy -2 or -1;   2: dx -2..3, dy -3..-1;   3: dx -5..6, dy -3..2;
-//   4: dx -5..6, dy -3..-1;   5: dx -5..7, dy -8..-1;   0 and any other: "Mid" itself.
-// The game's canvases are all drawn over the screen, so their positions are screen pixels.
+// The pool of coins only grows: it is every coin on and under the panel at creation, then every copy of
+// the coin template made since (under "Coins"), and a flight makes copies only for the free coins it
+// lacks: bursts that overlap grow it (20, then 40), and once it is large enough a flight makes nothing.
+// A coin is free when its object is inactive. The control points are drawn from the scene's random
+// numbers in a fixed order (dx before dy), so a seeded run flies the same coins.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "game/economy/data_manager.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/core/clone_map.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/core/scene.h"
@@ -23,6 +23,7 @@
 namespace game {
 namespace {
 
+constexpr int32_t kFirstLevel = 1;
 constexpr int32_t kMaxLevel = 20;
 constexpr int32_t kCostStep = 280;
 constexpr float kRatioStep = 0.1f;
@@ -35,48 +36,24 @@ constexpr int kOfflineCoinsType = 2;
 constexpr float kOfflinePanelCloseDelay = 1.2f;
 constexpr float kOfflinePanelShrinkTime = 0.3f;
 
-// The next level; a stored level already at the top of the range stays there.
-int32_t NextLevel(int32_t level) {
-    return level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
-}
-
 // A whole number times `factor`, held within the 32-bit range.
 int32_t Times(int32_t value, int32_t factor) {
     return AddMoney(0, static_cast<int64_t>(value) * factor);
 }
 
 // A stored float effect; one that is not a finite number (the game never writes one) counts as the
-// key's default, with a warning.
-float ReadEffect(const engine::SettingsStore& store, const FloatKey& key) {
+// key's default, with a warning when `warn`.
+float ReadEffect(const engine::SettingsStore& store, const FloatKey& key, bool warn) {
     const float value = Read(store, key);
     if (std::isfinite(value)) return value;
-    engine::Log::Warning("DataManager: stored \"{}\" is not a finite number; using {}", key.name,
-                         key.defaultValue);
+    if (warn)
+        engine::Log::Warning("DataManager: stored \"{}\" is not a finite number; using {}", key.name,
+                             key.defaultValue);
     return key.defaultValue;
-}
-
-// The shortest decimal text that reads back as `value`: "5", "5.5", "14.5".
-std::string ShortestText(float value) {
-    return engine::ShortestText(value);
 }
 
 std::string LevelLabel(int32_t level) {
     return "Lv." + std::to_string(level);
-}
-
-std::string PercentLabel(float ratio) {
-    return std::to_string(MoneyFromFloat(ratio * 100.0f)) + "%";
-}
-
-// The offline rate as the wallet shows it when the game starts: the payout of one minute.
-std::string OfflineRateAtStart(int32_t level) {
-    return std::to_string(Times(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 2.0f), 6)) +
-           "/min";
-}
-
-// The offline rate as the wallet shows it right after a purchase.
-std::string OfflineRateAfterPurchase(int32_t level) {
-    return std::to_string(MoneyFromFloat((static_cast<float>(level) * 0.1f + 1.0f) * 12.0f)) + "/min";
 }
 
 void SetLabel(const engine::Ref<engine::Text>& label, std::string text) {
@@ -89,35 +66,89 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool interactabl
 
 }  // namespace
 
+// What sets the three upgrades apart.
+struct UpgradeRule {
+    /// How the log names it: "price" level, "price" cost.
+    const char* name;
+    IntKey levelKey;
+    IntKey costKey;
+    /// The stored effect and what a purchase adds to it; none for the offline upgrade, whose effect is
+    /// its level.
+    const FloatKey* effectKey;
+    float effectStep;
+    /// The effect label before the first frame and right after a purchase.
+    std::string (*startLabel)(const Upgrade&);
+    std::string (*purchaseLabel)(const Upgrade&);
+};
+
+namespace {
+
+// The effect labels: the ratio as a whole percentage, the value of a prop as its shortest decimal text
+// ("5", "5.5", "14.5"), the offline rate as money a minute (at the start the payout of one minute, right
+// after a purchase another rounding of it).
+std::string PriceLabel(const Upgrade& upgrade) {
+    return std::to_string(MoneyFromFloat(upgrade.effect * 100.0f)) + "%";
+}
+std::string ValueLabel(const Upgrade& upgrade) {
+    return engine::ShortestText(upgrade.effect);
+}
+std::string OfflineLabelAtStart(const Upgrade& upgrade) {
+    const float rate = static_cast<float>(upgrade.level) * 0.1f + 1.0f;
+    return std::to_string(Times(MoneyFromFloat(rate * 2.0f), 6)) + "/min";
+}
+std::string OfflineLabelAfterPurchase(const Upgrade& upgrade) {
+    const float rate = static_cast<float>(upgrade.level) * 0.1f + 1.0f;
+    return std::to_string(MoneyFromFloat(rate * 12.0f)) + "/min";
+}
+
+const UpgradeRule kPriceRule{.name = "price",
+                             .levelKey = PrefKeys::PriceLv,
+                             .costKey = PrefKeys::PriceMoney,
+                             .effectKey = &PrefKeys::PropPriceRatio,
+                             .effectStep = kRatioStep,
+                             .startLabel = PriceLabel,
+                             .purchaseLabel = PriceLabel};
+const UpgradeRule kValueRule{.name = "value",
+                             .levelKey = PrefKeys::ValueLv,
+                             .costKey = PrefKeys::ValueMoney,
+                             .effectKey = &PrefKeys::OnePropValue,
+                             .effectStep = kValueStep,
+                             .startLabel = ValueLabel,
+                             .purchaseLabel = ValueLabel};
+const UpgradeRule kOfflineRule{.name = "offline",
+                               .levelKey = PrefKeys::OfflineLv,
+                               .costKey = PrefKeys::OfflineMoney,
+                               .effectKey = nullptr,
+                               .effectStep = 0.0f,
+                               .startLabel = OfflineLabelAtStart,
+                               .purchaseLabel = OfflineLabelAfterPurchase};
+
+}  // namespace
+
 DataManager::DataManager() {
-    DeclareReference(&DataManager::priceBtn);
-    DeclareReference(&DataManager::priceLvText);
-    DeclareReference(&DataManager::priceMoneyText);
-    DeclareReference(&DataManager::priceDisplayText);
     DeclareReference(&DataManager::axis);
     DeclareReference(&DataManager::playerMesh);
     DeclareReference(&DataManager::womanMesh);
     DeclareReference(&DataManager::fx);
     DeclareReference(&DataManager::priceFx);
-    DeclareReference(&DataManager::valueFx);
-    DeclareReference(&DataManager::offlineFx);
     DeclareReference(&DataManager::fxPos);
-    DeclareReference(&DataManager::valueBtn);
-    DeclareReference(&DataManager::valueLvText);
-    DeclareReference(&DataManager::valueMoneyText);
-    DeclareReference(&DataManager::onePropValueText);
-    DeclareReference(&DataManager::valueImg);
-    DeclareReference(&DataManager::offlineBtn);
-    DeclareReference(&DataManager::offlineLvText);
-    DeclareReference(&DataManager::offlineMoneyText);
-    DeclareReference(&DataManager::offlineDisplayText);
-    DeclareReference(&DataManager::offlineImg);
     DeclareReference(&DataManager::offlineClaimBtn);
     DeclareReference(&DataManager::totalMoneyText);
     DeclareReference(&DataManager::coinTweenPanel);
     DeclareReference(&DataManager::offlineReward);
     DeclareReference(&DataManager::cashPos);
     DeclareMethod("CloseOfflineImg", &DataManager::CloseOfflineImg);
+}
+
+void DataManager::RemapReferences(const engine::CloneMap& map) {
+    for (Upgrade* upgrade : {&price, &value, &offline}) {
+        upgrade->button.Remap(map);
+        upgrade->levelText.Remap(map);
+        upgrade->costText.Remap(map);
+        upgrade->effectText.Remap(map);
+        upgrade->img.Remap(map);
+        upgrade->fx.Remap(map);
+    }
 }
 
 void DataManager::Awake() {
@@ -129,9 +160,9 @@ void DataManager::Awake() {
 
 void DataManager::PayPendingCatch() {
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    const engine::SettingsStore::Batch payment(store);
     const int32_t pending = Read(store, PrefKeys::PendingMoney);
     if (pending == 0) return;
-    const engine::SettingsStore::Batch payment(store);
     if (pending > 0) {
         const int32_t total = AddMoney(Read(store, PrefKeys::TotalMoney), pending);
         Write(store, PrefKeys::TotalMoney, total);
@@ -145,27 +176,39 @@ void DataManager::PayPendingCatch() {
     Write(store, PrefKeys::PendingMoney, int32_t{0});
 }
 
+void DataManager::ReadUpgrade(const engine::SettingsStore& store, Upgrade& upgrade, const UpgradeRule& rule,
+                              bool warn) {
+    const int32_t storedLevel = Read(store, rule.levelKey);
+    upgrade.level = std::clamp(storedLevel, kFirstLevel, kMaxLevel);
+    if (warn && upgrade.level != storedLevel)
+        engine::Log::Warning("DataManager: the stored {} level {} (\"{}\") is outside {} to {}; playing {}",
+                             rule.name, storedLevel, rule.levelKey.name, kFirstLevel, kMaxLevel,
+                             upgrade.level);
+    // No cost below the first one, none above what the level has cost the game's way.
+    const int32_t first = rule.costKey.defaultValue;
+    const int32_t most = AddMoney(first, static_cast<int64_t>(kCostStep) * (upgrade.level - kFirstLevel));
+    const int32_t storedCost = Read(store, rule.costKey);
+    upgrade.cost = std::clamp(storedCost, first, most);
+    if (warn && upgrade.cost != storedCost)
+        engine::Log::Warning(
+            "DataManager: the stored {} cost {} (\"{}\") is outside {} to {} for level {}; playing {}",
+            rule.name, storedCost, rule.costKey.name, first, most, upgrade.level, upgrade.cost);
+    if (rule.effectKey) upgrade.effect = ReadEffect(store, *rule.effectKey, warn);
+}
+
+void DataManager::ShowUpgrade(const Upgrade& upgrade, const UpgradeRule& rule) {
+    SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
+    SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+    SetLabel(upgrade.effectText, rule.startLabel(upgrade));
+}
+
 void DataManager::Start() {
     const engine::SettingsStore& store = engine::Settings::Of(scene());
-    priceLv = Read(store, PrefKeys::PriceLv);
-    priceMoney = Read(store, PrefKeys::PriceMoney);
-    propPriceRatio = ReadEffect(store, PrefKeys::PropPriceRatio);
-    SetLabel(priceLvText, LevelLabel(priceLv));
-    SetLabel(priceMoneyText, std::to_string(priceMoney));
-    SetLabel(priceDisplayText, PercentLabel(propPriceRatio));
-
-    valueLv = Read(store, PrefKeys::ValueLv);
-    valueMoney = Read(store, PrefKeys::ValueMoney);
-    SetLabel(valueLvText, LevelLabel(valueLv));
-    SetLabel(valueMoneyText, std::to_string(valueMoney));
-    onePropValue = ReadEffect(store, PrefKeys::OnePropValue);
-    SetLabel(onePropValueText, ShortestText(onePropValue));
-
-    offlineLv = Read(store, PrefKeys::OfflineLv);
-    offlineMoney = Read(store, PrefKeys::OfflineMoney);
-    SetLabel(offlineLvText, LevelLabel(offlineLv));
-    SetLabel(offlineMoneyText, std::to_string(offlineMoney));
-    SetLabel(offlineDisplayText, OfflineRateAtStart(offlineLv));
+    for (auto [upgrade, rule] : {std::pair{&price, &kPriceRule}, std::pair{&value, &kValueRule},
+                                 std::pair{&offline, &kOfflineRule}}) {
+        ReadUpgrade(store, *upgrade, *rule, /*warn=*/true);
+        ShowUpgrade(*upgrade, *rule);
+    }
 
     axis = scene().Find(scene_names::kAxis);
     if (!axis)
@@ -181,56 +224,66 @@ void DataManager::Start() {
     }
     CompareMoney();
 
-    struct Upgrade {
-        int32_t level;
-        const engine::Ref<engine::Text>& levelText;
-        const engine::Ref<engine::Text>& moneyText;
-        const engine::Ref<engine::Button>& button;
-    };
-    for (const Upgrade& upgrade : {Upgrade{priceLv, priceLvText, priceMoneyText, priceBtn},
-                                   Upgrade{valueLv, valueLvText, valueMoneyText, valueBtn},
-                                   Upgrade{offlineLv, offlineLvText, offlineMoneyText, offlineBtn}}) {
-        if (upgrade.level != kMaxLevel) continue;
-        SetLabel(upgrade.levelText, std::to_string(kMaxLevel));
-        SetLabel(upgrade.moneyText, "Max");
-        SetInteractable(upgrade.button, false);
+    for (Upgrade* upgrade : {&price, &value, &offline}) {
+        if (upgrade->level != kMaxLevel) continue;
+        SetLabel(upgrade->levelText, std::to_string(kMaxLevel));
+        SetLabel(upgrade->costText, "Max");
+        SetInteractable(upgrade->button, false);
     }
 
     ChangePlayerMesh();
-    EventCenter::Broadcast(MyEventType::RandomProp, priceLv);
+    EventCenter::Broadcast(MyEventType::RandomProp, price.level);
 }
 
 void DataManager::CompareMoney() {
     totalMoney = Read(engine::Settings::Of(scene()), PrefKeys::TotalMoney);
-    const bool priceAffordable = totalMoney >= priceMoney && priceLv < kMaxLevel;
-    SetInteractable(priceBtn, priceAffordable);
-    engine::Log::Info((priceAffordable ? "钱够" : "钱不够") + std::to_string(totalMoney));
-    SetInteractable(valueBtn, totalMoney >= valueMoney && valueLv < kMaxLevel);
+    auto forSale = [this](const Upgrade& upgrade) {
+        return totalMoney >= upgrade.cost && upgrade.level < kMaxLevel;
+    };
+    SetInteractable(price.button, forSale(price));
+    engine::Log::Info((forSale(price) ? "钱够" : "钱不够") + std::to_string(totalMoney));
+    SetInteractable(value.button, forSale(value));
     // Level 19 with the money for it is enabled like the other two: the 20th level can be bought.
-    SetInteractable(offlineBtn, totalMoney >= offlineMoney && offlineLv < kMaxLevel);
-    if (priceLv == kMaxLevel) SetLabel(priceMoneyText, "Max");
-    if (valueLv == kMaxLevel) SetLabel(valueMoneyText, "Max");
-    if (offlineLv == kMaxLevel) SetLabel(offlineMoneyText, "Max");
+    SetInteractable(offline.button, forSale(offline));
+    for (Upgrade* upgrade : {&price, &value, &offline})
+        if (upgrade->level == kMaxLevel) SetLabel(upgrade->costText, "Max");
+}
+
+bool DataManager::Buy(Upgrade& upgrade, const UpgradeRule& rule) {
+    if (totalMoney < upgrade.cost || upgrade.level >= kMaxLevel) return false;
+    engine::SettingsStore& store = engine::Settings::Of(scene());
+    // Read again under the batch: a settlement this wallet has not seen yet, or another game on the
+    // same folder, may have changed them. All of it reaches the store together when this returns.
+    const engine::SettingsStore::Batch purchase(store);
+    totalMoney = Read(store, PrefKeys::TotalMoney);
+    ReadUpgrade(store, upgrade, rule, /*warn=*/false);
+    if (totalMoney < upgrade.cost || upgrade.level >= kMaxLevel) {
+        ShowUpgrade(upgrade, rule);
+        CompareMoney();
+        return false;
+    }
+    AnimateMoney(AddMoney(0, -static_cast<int64_t>(upgrade.cost)));
+    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(upgrade.cost));
+    Write(store, PrefKeys::TotalMoney, totalMoney);
+    upgrade.cost = AddMoney(upgrade.cost, kCostStep);
+    SetLabel(upgrade.costText, std::to_string(upgrade.cost));
+    Write(store, rule.costKey, upgrade.cost);
+    ++upgrade.level;
+    SetLabel(upgrade.levelText, LevelLabel(upgrade.level));
+    Write(store, rule.levelKey, upgrade.level);
+    CompareMoney();
+    if (rule.effectKey) {
+        upgrade.effect += rule.effectStep;
+        Write(store, *rule.effectKey, upgrade.effect);
+    }
+    SetLabel(upgrade.effectText, rule.purchaseLabel(upgrade));
+    if (upgrade.img) Shake(upgrade.img->transform());
+    if (upgrade.fx) upgrade.fx->Play();
+    return true;
 }
 
 void DataManager::Price() {
-    if (totalMoney < priceMoney) return;
-    engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
-    const engine::SettingsStore::Batch purchase(store);
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(priceMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(priceMoney));
-    Write(store, PrefKeys::TotalMoney, totalMoney);
-    priceMoney = AddMoney(priceMoney, kCostStep);
-    SetLabel(priceMoneyText, std::to_string(priceMoney));
-    Write(store, PrefKeys::PriceMoney, priceMoney);
-    priceLv = NextLevel(priceLv);
-    SetLabel(priceLvText, LevelLabel(priceLv));
-    Write(store, PrefKeys::PriceLv, priceLv);
-    CompareMoney();
-    propPriceRatio += kRatioStep;
-    SetLabel(priceDisplayText, PercentLabel(propPriceRatio));
-    Write(store, PrefKeys::PropPriceRatio, propPriceRatio);
+    if (!Buy(price, kPriceRule)) return;
     if (axis) {
         auto& tweens = engine::TweenService::Of(scene());
         tweens.Scale(axis->transform(), kAxisPulse, 0.2f).OnComplete([&tweens, pulsed = axis] {
@@ -238,62 +291,35 @@ void DataManager::Price() {
         });
     }
     ChangePlayerMesh();
-    EventCenter::Broadcast(MyEventType::RandomProp, priceLv);
+    EventCenter::Broadcast(MyEventType::RandomProp, price.level);
     VibratorManager::Trigger(1);
 }
 
 void DataManager::Value() {
-    if (totalMoney < valueMoney) return;
-    engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
-    const engine::SettingsStore::Batch purchase(store);
-    engine::TweenService::Of(scene()).KillTarget(gameObject());
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(valueMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(valueMoney));
-    Write(store, PrefKeys::TotalMoney, totalMoney);
-    valueMoney = AddMoney(valueMoney, kCostStep);
-    SetLabel(valueMoneyText, std::to_string(valueMoney));
-    Write(store, PrefKeys::ValueMoney, valueMoney);
-    valueLv = NextLevel(valueLv);
-    SetLabel(valueLvText, LevelLabel(valueLv));
-    Write(store, PrefKeys::ValueLv, valueLv);
-    CompareMoney();
-    onePropValue = ReadEffect(store, PrefKeys::OnePropValue) + kValueStep;
-    SetLabel(onePropValueText, ShortestText(onePropValue));
-    if (valueImg) Shake(valueImg->transform());
-    Write(store, PrefKeys::OnePropValue, onePropValue);
-    if (valueFx) valueFx->Play();
+    // What tweens the wallet's own object stops before a purchase (its pops tween the images).
+    if (totalMoney >= value.cost) engine::TweenService::Of(scene()).KillTarget(gameObject());
+    if (!Buy(value, kValueRule)) return;
     VibratorManager::Trigger(1);
 }
 
 void DataManager::Offline() {
-    if (totalMoney < offlineMoney) return;
-    engine::SettingsStore& store = engine::Settings::Of(scene());
-    // The money, the cost, the level and the effect reach the store together when this returns.
-    const engine::SettingsStore::Batch purchase(store);
-    AnimateMoney(AddMoney(0, -static_cast<int64_t>(offlineMoney)));
-    totalMoney = AddMoney(totalMoney, -static_cast<int64_t>(offlineMoney));
-    Write(store, PrefKeys::TotalMoney, totalMoney);
-    offlineLv = NextLevel(offlineLv);
-    SetLabel(offlineLvText, LevelLabel(offlineLv));
-    offlineMoney = AddMoney(offlineMoney, kCostStep);
-    SetLabel(offlineMoneyText, std::to_string(offlineMoney));
-    Write(store, PrefKeys::OfflineMoney, offlineMoney);
-    CompareMoney();
-    if (offlineImg) Shake(offlineImg->transform());
-    Write(store, PrefKeys::OfflineLv, offlineLv);
-    SetLabel(offlineDisplayText, OfflineRateAfterPurchase(offlineLv));
-    if (offlineImg) engine::TweenService::Of(scene()).Scale(offlineImg->transform(), 1.2f, 0.2f);
-    if (offlineFx) offlineFx->Play();
+    if (!Buy(offline, kOfflineRule)) return;
+    // A growth of its own beside the pop's first step (the same end, the same time).
+    if (offline.img) engine::TweenService::Of(scene()).Scale(offline.img->transform(), 1.2f, 0.2f);
     VibratorManager::Trigger(1);
 }
 
 void DataManager::ClaimOfflineMoney() {
     if (!offlineReward) return;
     const int32_t money = offlineReward->offlineRewardMoney;
-    AnimateMoney(money);
-    totalMoney = AddMoney(totalMoney, money);
-    Write(engine::Settings::Of(scene()), PrefKeys::TotalMoney, totalMoney);
+    {
+        engine::SettingsStore& store = engine::Settings::Of(scene());
+        const engine::SettingsStore::Batch claim(store);
+        totalMoney = Read(store, PrefKeys::TotalMoney);
+        AnimateMoney(money);
+        totalMoney = AddMoney(totalMoney, money);
+        Write(store, PrefKeys::TotalMoney, totalMoney);
+    }
     CompareMoney();
     if (coinTweenPanel && offlineClaimBtn && cashPos)
         coinTweenPanel->ShowCoins(offlineClaimBtn->transform().position(), &cashPos->transform(), money,
@@ -311,12 +337,13 @@ void DataManager::CloseOfflineImg() {
 }
 
 void DataManager::ChangePlayerMesh() {
-    const int32_t tier = priceLv / kLevelsPerLook;
+    const int32_t tier = price.level / kLevelsPerLook;
     engine::Log::Info("i为：" + std::to_string(tier));
     auto spawn = [this](const engine::Ref<engine::GameObject>& effect) -> engine::GameObject* {
         if (!effect || !fxPos) return nullptr;
         return &scene().Instantiate(*effect, &fxPos->transform());
     };
+    const int32_t priceLv = price.level;
     if (tier > 0) {
         const auto looks = static_cast<int32_t>(womanMesh.size());
         int32_t look = tier - 1;

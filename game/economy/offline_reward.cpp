@@ -85,14 +85,8 @@ void OfflineReward::Start() {
     engine::Log::Info("theLastRunTime" + theLastRunTime.ToString());
     if (minutes > kMaxMinutes) minutes = kMaxMinutes;
 
-    const int32_t level = dataManager ? dataManager->offlineLv : 0;
+    const int32_t level = dataManager ? dataManager->offline.level : 0;
     offlineRewardMoney = Payout(level, minutes);
-    if (offlineRewardMoney < 0) {
-        // Only a stored offline level below -10 gives a negative rate; a claim must never take money.
-        engine::Log::Warning("OfflineReward: stored \"OfflineLv\" {} gives a payout of {}; paying 0", level,
-                             offlineRewardMoney);
-        offlineRewardMoney = 0;
-    }
 
     const int32_t hours = minutes / kMinutesPerHour;
     const int32_t rest = minutes - hours * kMinutesPerHour;

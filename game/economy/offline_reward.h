@@ -1,21 +1,18 @@
 #pragma once
-// OfflineReward: the offline earnings panel ("OfflineIMG"). Before its first frame it reads back the
-// local time the last run saved ("TheLastRunTime", written by OfflineTimer), counts the whole minutes
-// since then plus one, at most 240, turns them into money at the wallet's offline level, and shows the
-// time ("3 H 1 Min") and the money (on the claim button). The money is paid by the wallet's
-// ClaimOfflineMoney, bound to the claim button; this component's own ClaimOfflineMoney only closes the
-// panel (the close button).
+// OfflineReward: the offline earnings panel ("OfflineIMG"). Before its first frame it works out what
+// the time since the last run ("TheLastRunTime", saved by OfflineTimer) pays at the wallet's offline
+// level, capped at kMaxMinutes, and shows it; the wallet's ClaimOfflineMoney pays it, this component's
+// own only closes the panel.
 //
-//     money = truncate(((offlineLv * 0.1 + 1) * minutes) * 2) * 6      (32-bit float, then whole)
-//     level 1: 1 min 12, 181 min 2388, 240 min 3168;  level 20: 240 min 8640
+// The arithmetic is 32-bit float in a fixed order, truncated, then whole (Payout in the source): the
+// stored economy and the documented tables depend on it bit for bit, so it must not be simplified.
+// A saved text that does not read counts as year 1, and so pays the cap rather than nothing; a saved
+// time ahead of the clock counts by its distance.
 //
-// The panel is active at load and shrunk to scale 0; from the second start of the game on ("IsFirstTimeRun"
-// is 1) it pops open (1.2 in 0.3 s, then 1 in 0.2 s), once per process. The very first start pops
-// nothing and pays nothing. A saved text that does not read as "M/d/yyyy H:m:s" counts as year 1, so
-// it pays the 240 minutes; a saved time ahead of the clock counts by its distance.
-//
-// The wallet must start before this component (its offlineLv is loaded in its own start step); the
-// scene builds the wallet first.
+// The panel pops once per process (isNoDestroyHandler), not once per panel. The wallet must start
+// before this component (its offline level is loaded in its own start step); the scene builds it
+// first. The wallet holds that level within 1 to 20 whatever the store says, so no payout is beyond
+// level 20's.
 #include <cstdint>
 
 #include "engine/core/ref.h"
@@ -35,7 +32,7 @@ public:
 
     /// The payout of this start; 0 until computed, and when there was no earlier run.
     int32_t offlineRewardMoney = 0;
-    /// The wallet; its offlineLv sets the rate.
+    /// The wallet; its offline level sets the rate.
     engine::Ref<DataManager> dataManager;
     /// The offline time, and the payout on the claim button.
     engine::Ref<engine::Text> timerText;

@@ -1,15 +1,10 @@
 #pragma once
 // DoneBtn: the done button, which ends the posing stage. Hidden from creation until a limb handle asks
-// for it (ShowDoneButton); it pops in (scale 1.2 in 0.2 s, then 1 in 0.1 s) each time it is shown.
-// The scene binds the button's click to Done.
+// for it (ShowDoneButton); the scene binds its click to Done.
 //
-// Done, at the press t = 0: the handles, markers, picture and guide hand go off (seven broadcasts, in
-// order), the IK weight starts falling to 0, the button shrinks away in 0.3 s, a light buzz. Then, on
-// named delayed calls that run although the button's object is inactive by then:
-//   t = 1 s  ChangeIkWeight: the IK weight rises to 1 in 1 s, then falls to 0 in 1 s;
-//   t = 2 s  ChangeAnim: the droop animation starts;
-//   t = 4 s  StartSliding: the camera to the riding view, the joystick, the count-down and the car's
-//            steering.
+// Done hides the posing aids at once and then moves on to the ride on named delayed calls
+// (ChangeIkWeight, ChangeAnim, StartSliding): they run although the button's own object is inactive by
+// then (named calls keep running while their object is inactive; see the lifecycle).
 #include "engine/anim/animator.h"
 #include "engine/anim/full_body_biped_ik.h"
 #include "engine/core/game_object.h"

@@ -1,18 +1,12 @@
 #pragma once
-// DragToMove: a limb handle. A small object in front of the character with a pick collider; the IK
-// effector of its limb (`jointNode`) follows it, so dragging the handle drags the hand or foot.
+// DragToMove: a limb handle, a small object in front of the character with a pick collider; the IK
+// effector of its limb (`jointNode`) follows it, so dragging the handle drags the hand or foot. A drag
+// keeps the handle at the distance from the camera it had when pressed; a release puts it on its handle
+// sphere, which moves with the limb, so the handle stays with the limb it drives.
 //
-// - Press: the handle's distance from the camera is kept for the drag, the guide hand is hidden and,
-//   3 s later, ShowDoneButton is broadcast (every press schedules one more; DragToMove(false) cancels
-//   them all).
-// - Drag (each frame while held, one finger only): the handle stays under the pointer at that distance.
-// - Release: the handle jumps to its handle sphere (an object that moves with the limb) and the limb's
-//   effector targets the handle from then on. A `jointNode` outside 0-3 moves the handle only.
-// - Events: DragToMove(bool) and OpenCircleCollider2D(bool) switch the pick collider; DragToMove also
-//   cancels the pending ShowDoneButton calls. MoveDragColliderPosition(level) puts the handle at its
-//   creation x, y and the world z of the level's pose set; ResetDragPosition puts it back where it was
-//   created.
-// DragToMove never changes an IK weight.
+// Every press schedules one more ShowDoneButton (3 s later); DragToMove(false) cancels them all, so
+// that a button asked for late cannot come back after the posing is over. DragToMove never changes an
+// IK weight: the level start, the done button and the drop own it.
 #include <array>
 #include <cstdint>
 

@@ -1,14 +1,11 @@
 #pragma once
 // GuideHand: the pointing hand that invites the first drag. It sits on the hand image's parent; the
-// first child is the moving hand image. ShowGuideHand(true) places it once beside the right-hand body
-// marker ("RHSphere") on the screen, pops it in and sweeps the hand image to (120, 0) and back twice
-// (4 s); ShowGuideHand(false) shrinks it and deactivates it.
+// first child is the moving hand image. ShowGuideHand(true) places it beside the right-hand body marker
+// ("RHSphere") as the screen shows it, so it must run after the camera has reached the posing view
+// (CameraControl broadcasts it then); ShowGuideHand(false) hides it.
 //
-// The scene gives `offset` for a 1080 x 2400 screen; creation scales it to the screen: x by
-// height / 2400 and y by width / 1080. Disabling completes the tweens of its own object (a hide leaves
-// it at scale 0 at once); the sweep is a tween of the hand image and runs to its end regardless.
-// Log lines of a show: "7777777777", then "kkkkk:" and the hand image's anchored position as
-// "(x.xx, y.yy)".
+// The scene gives `offset` for a 1080 x 2400 screen; creation scales it to the screen. A hide completes
+// the tweens of its own object, so it leaves the hand at scale 0 at once even in the middle of a pop.
 #include <string>
 
 #include "engine/core/game_object.h"

@@ -1,12 +1,10 @@
 #pragma once
-// ReachCheer: what a target marker ("LH", "RH", "LF" or "RF") shows when the body marker of its own limb
-// ("LHSphere", …) reaches it, beside the colour its TargetPoint gives that marker. On the entry the
-// `badge` parts pop (to 1.45) and stay a little bigger (`reachedScale`) while the marker is inside,
-// the `glow` grows in behind them, the `sparkles` burst once and the `cheer` is told; on the exit all
-// of it goes back to rest (scale 1, glow at 0) and the cheer is told again. Each contact change
-// does it once, however long the marker stays. Disabling it, or deactivating its pose set (which
-// sends no exit), puts the parts back at rest at once, stops their tweens and tells the cheer the
-// limb is no longer in place. Other colliders, and markers with another name, change nothing.
+// ReachCheer: what a target marker ("LH", "RH", "LF" or "RF") shows while the body marker of its own
+// limb ("LHSphere", ...) is inside it, beside the colour its TargetPoint gives that marker: a badge that
+// pops and stays a little bigger, a glow, a burst of sparkles, and word to the pose's cheer (PoseCheer).
+// It acts once a contact change, however long the marker stays. A pose set that is deactivated sends no
+// exit, so disabling puts everything back at rest at once and tells the cheer the limb has left;
+// otherwise the cheer would count a limb in place that is no longer shown. Other colliders change nothing.
 #include <string>
 #include <vector>
 

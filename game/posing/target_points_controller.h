@@ -2,10 +2,9 @@
 // TargetPointsController: the parent of the four pose-set groups of target markers, child i being pose
 // set i (levels 1, 5, 9, ... use group 0). ShowTargetPoints(level) activates the group of the level,
 // HideTargetPoints deactivates them all. Before its first frame it tells the limb handles the stored
-// level (MoveDragColliderPosition), once per run.
-//
-// Index rule: r = level mod 4, truncating; r = 1, 2, 3, 0 give groups 0, 1, 2, 3 and a negative r none.
-// Children beyond the fourth are not groups (a warning says so).
+// level (MoveDragColliderPosition), once per run, so that the handles stand at the depth of that
+// level's pose before it is started. Children beyond the fourth are not groups (a warning says so), and
+// a level whose group is missing shows none.
 #include <array>
 
 #include "engine/core/game_object.h"

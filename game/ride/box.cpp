@@ -91,6 +91,9 @@ int32_t Box::PayFor(int32_t props) const {
 
 void Box::SettleMoney() {
     engine::SettingsStore& store = engine::Settings::Of(scene());
+    // What it reads and what it writes are one step of the store: a purchase (or another game on the
+    // same folder) cannot come in between and be overwritten.
+    const engine::SettingsStore::Batch settlement(store);
     const float pay = SettlementFor(propNum);
     money = MoneyFromFloat(pay);
     if (std::isnan(pay) || pay >= 2147483648.0f || pay < -2147483648.0f)
@@ -109,7 +112,6 @@ void Box::SettleMoney() {
             newTotal, kCountUpSeconds)
         .SetTarget(gameObject());
     // The payment and what it pays off of the catch's pending amount are saved together.
-    const engine::SettingsStore::Batch settlement(store);
     Write(store, PrefKeys::TotalMoney, newTotal);
     if (const int32_t pending = Read(store, PrefKeys::PendingMoney); pending != 0)
         Write(store, PrefKeys::PendingMoney, std::max(0, AddMoney(pending, -int64_t{money})));

@@ -1,34 +1,18 @@
 #pragma once
-// Box: the box the props end in, where they turn into money. It sits on the box's trigger volume (the
-// object tagged "Box"); its parent is the box container, which holds the props dropped in and whose
-// first child is the part of the box that always stays.
+// Box: where the caught props turn into money. It sits on the box's trigger volume (tagged "Box"); its
+// parent, the box container, holds the props, and the container's first child is the part of the box
+// that the emptying keeps.
 //
-// The box is inactive between levels; the unload activates it. Each time it is enabled it schedules
-// "LetPropGo" (1 s: the character's "isDroop") and "ClearTheBox" (3 s: the end of the level). While it
-// is active, every collider tagged "Prop" that enters the volume is counted once (it is tagged
-// "OldProp" from then on), flies one coin from its screen point to `moneyEndPos`, and every fifth
-// prop counted settles the money:
+// The box is active from the unload until its level ends, 3 s later. A prop is counted once (it is
+// retagged "OldProp"), and every fifth count settles into "TotalMoney". The counters are never reset:
+// each settlement pays for every prop counted in the run, not for the last five, which is how the game
+// has always paid and what its prices are balanced for. The stored total is read again at each
+// settlement, so that money spent between levels stays spent; money never wraps (money.h).
 //
-//     money = OnePropValue x (PropPriceRatio x propNum)     (32-bit floats, truncated toward zero)
-//     "TotalMoney" = stored "TotalMoney" + money            (written at once; the label counts up in 1 s)
-//
-// propNum and the every-fifth counter `a` grow for the whole run and are never reset, so each
-// settlement pays for every prop counted since the box was created. The stored total is re-read at
-// each settlement, so money spent on upgrades between levels stays spent. Money never wraps: the
-// product is clamped to the 32-bit range before it is truncated, and the total stops at
-// 2 147 483 647 (a warning line says so).
-//
-// The level moves on ("NowLevel", written by CountDown) before the box has paid for its catch; so that
-// a run killed in between loses nothing, CountDown saves what the catch will pay (`PayFor`) as
-// "PendingMoney" in the same batch as the level, each settlement pays its part off in the batch that
-// writes "TotalMoney", and NextLevel clears what is left (a prop that missed the box pays nothing).
-//
-// ClearTheBox broadcasts ResetDragPosition, sends the container out (local z to 4 in 1 s) when more
-// than MaxPropNum props have been counted, asks for an interstitial, then NextLevel broadcasts
-// ShowStartPanel, ShowUpgradePanel(true), MoveCamera(0) and CompareMoney, writes "比较金额" and
-// deactivates the box. The emptying step at the end of the container's move puts it at world x -2,
-// slides it back to where it stood in 1 s, destroys every child of the container but the first and
-// writes "太多".
+// The level moves on at the unload, before the catch is paid. So that a run killed in between loses
+// nothing, CountDown saves what the catch will pay (PayFor) as "PendingMoney" with the level; each
+// settlement pays its part off in the batch that writes "TotalMoney" (apart, a kill between the two
+// writes would pay the catch twice), and the level's end clears what a prop that missed the box left.
 #include <cstdint>
 
 #include "engine/anim/animator.h"

@@ -1,26 +1,15 @@
 #pragma once
 // CountDown: the ride's 20 seconds and, after the drop, the unload. It sits on the count-down object
-// (a ring image whose fill sweeps once a second, the seconds left on the label of its first child);
-// its parent, the count-down panel, is what pops in (to 1.5) and shrinks away. The object is inactive
-// until the done button's StartSliding activates it; it is created then, and its two registrations
-// (StopCountTimer, MoveCar) stay for the whole run, also while it is inactive.
+// (the ring, its first child the seconds' label); its parent, the count-down panel, is what pops in and
+// shrinks away. The object is inactive until the done button activates it; its registrations
+// (StopCountTimer, MoveCar) are made at that first activation and stay for the run, also while it is
+// inactive, because the unload comes after the count-down has gone.
 //
-// Each enable starts a count at 20: a tick at once and every second after (CountDownTimer), each one
-// sweeping the ring, showing the number with a small pop and counting down. The tick that shows 0 is
-// the time-out: with the car right of x 1.5 at once, otherwise after the car has travelled to x 1.5 in
-// 1 s, it schedules TimeIsUp 1 s later, broadcasts AutoDrop (the drop starts) and HideJoystick, shrinks
-// the drop button away and deactivates the count-down. StopCountTimer (the drop started) ends the
-// count: TimeIsUp 3 s later, and the panel shrinks away in 0.3 s before the object goes inactive.
+// At the time-out the car is first brought to kDropX at least, then the drop starts. The unload saves
+// "NowLevel" and what the box will pay for the catch ("PendingMoney") in one batch: see Box for why.
 //
-// MoveCar (the elevator is back at the top) is the unload: the steering goes off and the car travels
-// to x -0.2 (linear) in as many seconds as the character's world x (at once for 0 or less). On arrival
-// the droop lets go and the IK weight falls (SetIKWeight 0), ChangeAnim follows 1 s later; the box
-// opens at once with the caught props dropped into it 0.2 s later, or 2 s later when nothing was
-// caught; "NowLevel" goes up by 1, saved in one batch with what the box will pay for the catch
-// ("PendingMoney", see Box); and the main camera moves to the result pose `resultCam` in 0.6 s.
-//
-// The main camera is taken again at the unload: the riding camera takes the screen over only after the
-// count-down's first frame, and the result view is to be seen through the camera that draws the ride.
+// The main camera is looked up again at the unload: the riding camera takes the screen over only after
+// the count-down's first frame, and the result view must be seen through the camera that drew the ride.
 #include <cstdint>
 
 #include "engine/anim/animator.h"

@@ -1,26 +1,17 @@
 #pragma once
-// Drop: the drop sequence, on the drop button. The button is hidden from creation until ShowDropBtn
-// (the elevator has entered the camera trigger); each time it shows it pops (scale 1.1 in 0.3 s, then
-// 0.9 in 0.1 s, where it rests). The scene binds its click to StartDrop; AutoDrop (the count-down at
-// zero) runs StartDrop too.
+// Drop: the drop sequence, on the drop button; the scene binds its click to StartDrop, and the count-
+// down's AutoDrop runs it too. The elevator goes down onto the props, the catch objects come on and
+// gather what they touch, and 4 s after the start Rise (a named delayed call, so it runs although the
+// button is hidden by then) takes them off and brings the elevator up; MoveCar at the top hands over to
+// the unload.
 //
-// StartDrop at t = 0, with d = dropTime: the count-down stops and the joystick goes (StopCountTimer,
-// HideJoystick), the character holds still, the elevator lowers to local z -1.1 in d (linear), the
-// steering goes off, the button shrinks away in 0.3 s, a light buzz. Then:
-//   t = d       the elevator is down: the droop, and the IK weight rises to 1 in 1 s (in-out cubic);
-//   t = d + 1   the catch step: the six catch objects come on; "双手距离太大" / "双脚距离太大" when the
-//               hands / feet are 0.45 or more apart;
-//   t = 4       Rise (a named delayed call, run although the button is hidden): the catch objects go
-//               off and the elevator rises to local z 0 in d (in-out sine);
-//   t = 4 + d   the pony tail swings again and MoveCar hands over to the unload.
-// With d of 3 s or more the catch step comes only after Rise, and the catch objects stay on until the
-// next drop's Rise: the scene keeps d shorter.
+// A drop is under way from StartDrop until MoveCar, and a StartDrop in that time is ignored: a press in
+// the count-down's last second is followed by its AutoDrop, and the elevator must go down and up once.
+// The scene keeps dropTime under 3 s; with more, the catch would come only after Rise, and its objects
+// would stay on until the next drop.
 //
-// A drop is under way from StartDrop until MoveCar; a StartDrop in that time (a press in the count-
-// down's last second followed by its AutoDrop) is ignored, so the elevator goes down and up once.
-//
-// The references to the character, the elevator, the car and "Bone.013" are filled when the button is
-// created, so that an AutoDrop that comes before the button was ever shown still finds them.
+// The references are filled when the button is created, not when it first shows, so that an AutoDrop
+// that comes before the button was ever shown still finds them.
 #include <functional>
 
 #include "engine/anim/animator.h"

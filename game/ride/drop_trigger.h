@@ -1,15 +1,9 @@
 #pragma once
-// DropTrigger: a trigger volume that unloads the elevator's catch into the box when the elevator
-// enters it with props aboard (the prop holder has a child; otherwise nothing happens and nothing is
-// logged). Then, from the entry t = 0:
-//   the steering goes off, the car travels to x -0.2 in 0.5 s (linear), the elevator rises to local z 0
-//   in 1 s (linear), the drop button is hidden; "进入" is logged;
-//   t = 0.5 s  ChangeIk: the droop lets go, SetIKWeight 0;
-//   t = 0.7 s  DropTheProp: "执行1111", every prop under the prop holder goes under "Box" and falls;
-//   t = 3 s    MoveCar: the droop, and the car travels back to x 1.5 in 1.5 s; there the steering and
-//              the drop button come back.
-// The game's own road unloads through the count-down instead; this volume serves a scene that wants
-// the car to unload on its way and ride on.
+// DropTrigger: a trigger volume that unloads the elevator's catch into the box when the elevator enters
+// it with props aboard (nothing happens, and nothing is logged, when the prop holder is empty), then
+// sends the car back to ride on. The game's own road unloads through the count-down instead; this volume
+// serves a scene that wants the car to unload on its way. Its steps are named delayed calls, so they
+// run to the end although the elevator leaves the volume at once.
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"

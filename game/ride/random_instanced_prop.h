@@ -1,12 +1,9 @@
 #pragma once
-// RandomInstancedProp, on the spawner: fills the field with props. Each RandomProp (the price level,
-// sent by the wallet at start-up and after each price upgrade) makes 12 props per level, all of one
-// kind chosen by the level (1-4 kind 0, 5-9 kind 1, 10-14 kind 2, 15 and up kind 3), each at a random
-// spot at local x 1 to 6.4, y 1 to 1.6, z -0.7 to 0.7 of the spawner. Props are never taken away here:
-// every broadcast adds to those already in the scene.
-//
-// A stored level beyond the game's 20 (a corrupt store) makes the props of level 20 with the last kind
-// and writes one warning line; a level of 0 or less makes none.
+// RandomInstancedProp, on the spawner: fills the field with props on RandomProp (the price level, sent
+// by the wallet at start-up and after each price upgrade): twelve a level, of the kind of the level.
+// Props are never taken away here: every broadcast adds to those already in the scene. A stored level
+// beyond the game's 20 (a corrupt store) makes the props of level 20, with one warning line, instead of
+// millions of them; a level of 0 or less makes none.
 #include <vector>
 
 #include "engine/core/game_object.h"

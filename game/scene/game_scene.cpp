@@ -34,7 +34,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildOfflineEarnings(scene, parts);
     BuildPosingAids(scene, parts);
     BuildProps(scene, parts);
-    BuildDrop(scene, parts);
+    BuildDrop(parts);
     BuildCoins(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);

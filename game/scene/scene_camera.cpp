@@ -96,7 +96,7 @@ void BuildCameras(engine::Scene& scene, SceneParts& parts) {
     control.dragPos = &view("PosingView", cam::kPosingView);
     control.playingPos = &view("RidingView", cam::kRidingView);
     control.playingCam = &riding;
-    view("ResultView", cam::kResultView);
+    parts.resultView = &view("ResultView", cam::kResultView);
 }
 
 void ConnectCameras(SceneParts& parts) {

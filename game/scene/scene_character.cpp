@@ -253,10 +253,12 @@ void BuildCharacter(engine::Scene& scene, SceneParts& parts) {
     auto& betweenFeet = feet.AddComponent<HandSpherePos>();
     betweenFeet.lPos = parts.limbEnds[2];
     betweenFeet.rPos = parts.limbEnds[3];
-    addCatch("SphereLeg1", &parts.limbMiddles[2]->transform(), sv::posing::kLegCatchOffset,
-             sv::posing::kLegCatchRadius);
-    addCatch("SphereLeg2", &parts.limbMiddles[3]->transform(), sv::posing::kLegCatchOffset,
-             sv::posing::kLegCatchRadius);
+    parts.sphereHands = &hands;
+    parts.sphereFeet = &feet;
+    parts.sphereLeg1 = &addCatch("SphereLeg1", &parts.limbMiddles[2]->transform(),
+                                 sv::posing::kLegCatchOffset, sv::posing::kLegCatchRadius);
+    parts.sphereLeg2 = &addCatch("SphereLeg2", &parts.limbMiddles[3]->transform(),
+                                 sv::posing::kLegCatchOffset, sv::posing::kLegCatchRadius);
 
     // The looks of the four price tiers (entry k - 1 for tier k): sporty, a dress, a jacket, a gown,
     // kept aside for the wallet to dress the body in; the holder is inactive, so they never show

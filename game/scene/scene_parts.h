@@ -25,6 +25,9 @@ struct SceneParts {
     engine::GameObject* elevator = nullptr;
     engine::GameObject* hanger = nullptr;  // under the elevator, in the world's axes
     engine::GameObject* propParent = nullptr;
+    /// The spawner, and the four prop kinds it copies (index 0 to 3).
+    engine::GameObject* propSpawner = nullptr;
+    std::array<engine::GameObject*, 4> propKinds{};
 
     // The character (scene_character.cpp).
     engine::GameObject* player = nullptr;
@@ -37,11 +40,19 @@ struct SceneParts {
     /// The body renderer that takes the looks, and the four looks (entry k - 1 for price tier k).
     engine::SkinnedMeshRenderer* body = nullptr;
     std::array<engine::SkinnedMeshRenderer*, 4> looks{};
+    /// The drop's catch spheres: between the hands, between the feet, and on each shin.
+    engine::GameObject* sphereHands = nullptr;
+    engine::GameObject* sphereFeet = nullptr;
+    engine::GameObject* sphereLeg1 = nullptr;
+    engine::GameObject* sphereLeg2 = nullptr;
 
     // The posing aids (scene_posing_aids.cpp).
     engine::GameObject* targetPoints = nullptr;
     /// targets[set][limb]: the target markers of each pose set.
     std::array<std::array<engine::GameObject*, 4>, 4> targets{};
+    /// The limb shapes spanned between the hands and between the feet.
+    engine::GameObject* dynamicMeshUp = nullptr;
+    engine::GameObject* dynamicMeshDown = nullptr;
 
     // The services (game_scene.cpp).
     engine::GameObject* services = nullptr;
@@ -50,6 +61,7 @@ struct SceneParts {
     engine::RectTransform* canvas = nullptr;
     engine::RectTransform* upgradePanel = nullptr;
     engine::GameObject* countDown = nullptr;
+    engine::GameObject* dropButton = nullptr;
     engine::OnScreenJoystick* onScreenJoystick = nullptr;
 
     // The wallet (scene_wallet.cpp): the money label and its coin, where the coins fly to, and the
@@ -61,6 +73,8 @@ struct SceneParts {
     // The cameras (scene_camera.cpp).
     engine::GameObject* cameraRig = nullptr;
     engine::GameObject* joystickModel = nullptr;
+    /// Where the camera looks from while the car unloads.
+    engine::Transform* resultView = nullptr;
 };
 
 // The areas, in the order BuildGameScene calls them (which is the scene's hierarchy order).
@@ -69,7 +83,7 @@ void BuildRoom(engine::Scene& scene, SceneParts& parts);
 void BuildCharacter(engine::Scene& scene, SceneParts& parts);
 void BuildPosingAids(engine::Scene& scene, SceneParts& parts);
 /// The drop on the drop button and the count-down (scene_drop.cpp), once the rest is built.
-void BuildDrop(engine::Scene& scene, SceneParts& parts);
+void BuildDrop(SceneParts& parts);
 void BuildServices(engine::Scene& scene, SceneParts& parts);
 /// The ad placements under the services object (scene_ads.cpp).
 void BuildAdPlacements(engine::Scene& scene, engine::GameObject& services);

@@ -142,16 +142,17 @@ void BuildLimbShapes(engine::Scene& scene, SceneParts& parts) {
     // The shapes rebuild themselves at the world origin, so they hang from an unmoved root.
     GameObject& holder = AddObject(scene, "CatchShapes", nullptr);
     auto addShape = [&](const char* name, GameObject* first, const std::array<GameObject*, 4>& corners,
-                        GameObject* last) {
+                        GameObject* last) -> GameObject* {
         GameObject& shape = AddObject(scene, name, &holder.transform());
         shape.AddComponent<engine::MeshRenderer>(nullptr, scene_kit::Unlit(palette::kLimbShape));
         auto& mesh = shape.AddComponent<DynamicMesh>();
         mesh.point = {first, corners[0], corners[1], corners[2], corners[3], last};
         mesh.propParent = parts.propParent;
         shape.SetActive(false);
+        return &shape;
     };
-    addShape("DynamicMeshUp", parts.limbEnds[0], upperRing, parts.limbEnds[1]);
-    addShape("DynamicMeshDown", parts.limbEnds[2], lowerRing, parts.limbEnds[3]);
+    parts.dynamicMeshUp = addShape("DynamicMeshUp", parts.limbEnds[0], upperRing, parts.limbEnds[1]);
+    parts.dynamicMeshDown = addShape("DynamicMeshDown", parts.limbEnds[2], lowerRing, parts.limbEnds[3]);
 }
 
 void BuildReferencePicture(engine::Scene& scene, SceneParts& parts) {

@@ -207,7 +207,7 @@ void BuildCar(engine::Scene& scene, SceneParts& parts) {
     stretch.radius = e::kCableRadius;
 }
 
-void BuildField(engine::Scene& scene) {
+void BuildField(engine::Scene& scene, SceneParts& parts) {
     namespace f = sv::field;
     GameObject& field = AddObject(scene, "PropField", nullptr);
     engine::Transform* t = &field.transform();
@@ -227,7 +227,7 @@ void BuildField(engine::Scene& scene) {
         AddShape(scene, "FieldBorder", t, scene_kit::MergeBoxes(border), Lit(palette::kFieldBorder));
     for (const scene_kit::BoxPart& part : border) AddSolidBox(walls, part.center, part.size);
     // The spawner; the props it makes become its children.
-    AddObject(scene, "PropSpawner", t, f::kSpawnerPosition);
+    parts.propSpawner = &AddObject(scene, "PropSpawner", t, f::kSpawnerPosition);
 }
 
 GameObject& AddPropTemplate(engine::Scene& scene, const char* name, engine::Transform* parent,
@@ -239,7 +239,7 @@ GameObject& AddPropTemplate(engine::Scene& scene, const char* name, engine::Tran
     return prop;
 }
 
-void BuildPropTemplates(engine::Scene& scene) {
+void BuildPropTemplates(engine::Scene& scene, SceneParts& parts) {
     namespace f = sv::field;
     // The four prop kinds the spawner copies. Their holder is inactive, so the templates themselves
     // never show or fall; each copy is active.
@@ -263,6 +263,7 @@ void BuildPropTemplates(engine::Scene& scene) {
         scene, "PropGem", t, engine::MakeSphere(f::kGemRadius, d::kFacetedGem.segments, d::kFacetedGem.rings),
         palette::kProps[3]);
     gem.AddComponent<engine::SphereCollider>().SetRadius(f::kGemColliderRadius);
+    parts.propKinds = {&ball, &cube, &can, &gem};
 }
 
 void BuildBox(engine::Scene& scene) {
@@ -341,8 +342,8 @@ void BuildRoom(engine::Scene& scene, SceneParts& parts) {
     BuildWalls(scene);
     BuildRail(scene);
     BuildCar(scene, parts);
-    BuildField(scene);
-    BuildPropTemplates(scene);
+    BuildField(scene, parts);
+    BuildPropTemplates(scene, parts);
     BuildBox(scene);
     BuildCameraTrigger(scene);
 }

@@ -136,9 +136,9 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
 
     // The drop button: active at load so that its Drop (scene_drop.cpp) hides it when created; it
     // shows when the elevator reaches the field.
-    AddButton(scene, "DropBtn", canvas, ui::kDropButton,
-              engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)), palette::kDropButton,
-              std::string(ui::kDropWord), ui::kDropTextSize);
+    parts.dropButton = &AddButton(scene, "DropBtn", canvas, ui::kDropButton,
+                                  engine::MakeCircleTexture(static_cast<int>(ui::kDropButton.size.x)),
+                                  palette::kDropButton, std::string(ui::kDropWord), ui::kDropTextSize);
 
     // The done button: active at load so that DoneBtn hides it when created; its click ends the posing.
     GameObject& done = AddButton(scene, "DoneBtn", canvas, ui::kDoneButton, ButtonTexture(),

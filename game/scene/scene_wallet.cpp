@@ -4,6 +4,7 @@
 // purchase at the character, and DataManager under the services, wired to all of it. The character's "Axis"
 // and its looks are built with the character (scene_character.cpp).
 #include <string>
+#include <utility>
 
 #include "engine/particles/particle_effect.h"
 #include "engine/ui/button.h"
@@ -155,27 +156,22 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     // The wallet itself, among the services: it starts before the panels that read it.
     GameObject& object = scene_kit::AddObject(scene, "DataManager", &parts.services->transform());
     auto& w = object.AddComponent<DataManager>();
-    w.priceBtn = price.button;
-    w.priceLvText = price.level;
-    w.priceMoneyText = price.cost;
-    w.priceDisplayText = price.effect;
+    for (auto [upgrade, built] :
+         {std::pair{&w.price, &price}, std::pair{&w.value, &value}, std::pair{&w.offline, &offline}}) {
+        upgrade->button = built->button;
+        upgrade->levelText = built->level;
+        upgrade->costText = built->cost;
+        upgrade->effectText = built->effect;
+    }
+    w.value.img = &valueImg;
+    w.value.fx = &valueFx;
+    w.offline.img = &offlineImg;
+    w.offline.fx = &offlineFx;
     w.playerMesh = parts.body;
     for (engine::SkinnedMeshRenderer* look : parts.looks) w.womanMesh.emplace_back(look);
     w.fx = &fx;
     w.priceFx = &priceFx;
-    w.valueFx = &valueFx;
-    w.offlineFx = &offlineFx;
     w.fxPos = &fxPos;
-    w.valueBtn = value.button;
-    w.valueLvText = value.level;
-    w.valueMoneyText = value.cost;
-    w.onePropValueText = value.effect;
-    w.valueImg = &valueImg;
-    w.offlineBtn = offline.button;
-    w.offlineLvText = offline.level;
-    w.offlineMoneyText = offline.cost;
-    w.offlineDisplayText = offline.effect;
-    w.offlineImg = &offlineImg;
     w.totalMoneyText = &money;
     w.cashPos = &walletCoin.gameObject();
     parts.dataManager = &w;  // the coin flight panel is built later (scene_coins.cpp) and set there

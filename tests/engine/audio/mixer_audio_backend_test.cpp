@@ -184,6 +184,40 @@ TEST_F(MixerOnDisk, SixteenBitClipInTheDeviceLayoutIsWrittenAtItsLevel) {
     EXPECT_LE(loudest, 0.32f);
 }
 
+// A steady level held for `seconds`: wherever two such voices overlap, they add up.
+std::shared_ptr<const AudioClip> Level(float level, float seconds) {
+    return AudioClip::FromFloat("Level", 2, 44100,
+                                std::vector<float>(2 * static_cast<size_t>(44100 * seconds), level));
+}
+
+TEST_F(MixerOnDisk, VoicesPlayingTogetherAddUpAndTheSumIsClampedToFullScale) {
+    // Each in range on its own (so neither is clamped when converted); together 1.2.
+    const VoiceId first = mixer.Play(Level(0.6f, 0.2f), 1.0f, false);
+    const VoiceId second = mixer.Play(Level(0.6f, 0.2f), 1.0f, false);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    WaitUntilOver(first);
+    WaitUntilOver(second);
+    const float loudest = LoudestWritten();
+    EXPECT_GT(loudest, 0.95f) << "both voices are in the mix";
+    EXPECT_LE(loudest, 1.0f);
+}
+
+TEST_F(MixerOnDisk, WhenEveryOneShotChannelIsBusyTheOldestOneShotGivesWay) {
+    const auto longClip = Level(0.0f, 5.0f);
+    const VoiceId music = mixer.Play(longClip, 1.0f, true);
+    std::vector<VoiceId> shots;
+    for (int i = 0; i < 14; ++i)
+        shots.push_back(mixer.Play(longClip, 1.0f, false));  // every one-shot channel
+    for (const VoiceId shot : shots) ASSERT_TRUE(mixer.IsActive(shot));
+    const VoiceId latest = mixer.Play(longClip, 1.0f, false);
+    ASSERT_NE(latest, 0u);
+    EXPECT_TRUE(mixer.IsActive(latest));
+    EXPECT_FALSE(mixer.IsActive(shots.front())) << "the oldest one-shot gave way";
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_TRUE(mixer.IsActive(shots[i])) << "one-shot " << i;
+    EXPECT_TRUE(mixer.IsActive(music)) << "a loop keeps its own channel";
+}
+
 TEST(MixerAudioBackend, ClosedBackendPlaysNothing) {
     MixerAudioBackend mixer;
     EXPECT_FALSE(mixer.isOpen());

@@ -389,6 +389,7 @@ TEST(GlesVersion, ReadsTheVersionOfAnOpenGlEsStringOnly) {
         {"4.6 (Compatibility Profile) Mesa", 0},  // a desktop context
         {"OpenGL ES 3", 0},
         {"OpenGL ES .2", 0},
+        {"OpenGL ES 3.10", 0},  // no minor version past 9: not read as 3.1, nor as 40
         {"OpenGL ES 99999999999999999999.0", 0},
         {"", 0},
     };
@@ -403,6 +404,19 @@ TEST(Renderer, RefusesTheGpuWhenNoContextHasGivenItsFunctions) {
     Log::Capture log;
     EXPECT_FALSE(Renderer::Of(scene).AttachGpu({}));
     EXPECT_FALSE(Renderer::Of(scene).gpuAttached());
+    EXPECT_TRUE(log.Contains("the renderer has no OpenGL ES functions"));
+}
+
+// A look-up that finds no context (here: no video at all) names what it missed and leaves the table
+// unloaded, so that the renderer still refuses the GPU rather than call a null pointer.
+TEST(Renderer, AFailedLookUpOfTheGlFunctionsKeepsTheGpuRefused) {
+    const std::string missing = LoadGlFunctions();
+    EXPECT_NE(missing.find("glActiveTexture"), std::string::npos) << missing;
+    EXPECT_NE(missing.find(", glViewport"), std::string::npos) << missing;
+    EXPECT_FALSE(GlFunctionsLoaded());
+    Scene scene(1);
+    Log::Capture log;
+    EXPECT_FALSE(Renderer::Of(scene).AttachGpu({}));
     EXPECT_TRUE(log.Contains("the renderer has no OpenGL ES functions"));
 }
 

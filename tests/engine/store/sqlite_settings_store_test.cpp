@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/store/sqlite_settings_store.h"
@@ -473,6 +475,30 @@ TEST_F(SqliteStore, ABatchReachesTheFileWholeWhenItEnds) {
 
 // A batch that cannot be saved saves none of its writes (not the money without the level): all of
 // them are kept for this run, with one error line, and the next batch saves them.
+// Two games on one folder: each change of money reads the stored total and writes it back changed,
+// in a batch. A batch holds the other writers off from its first read to its save, so the other game's
+// change waits for it and then reads the total it saved, instead of writing back one read before it.
+TEST_F(SqliteStore, ABatchHoldsOtherWritersOffFromItsFirstReadToItsSave) {
+    auto game = Open();
+    auto other = Open();
+    ASSERT_TRUE(game && other);
+    game->SetInt("TotalMoney", 1000);
+    std::thread settlement;
+    {
+        const SettingsStore::Batch purchase(*game);
+        const int32_t money = game->GetInt("TotalMoney");
+        settlement = std::thread([&other] {
+            const SettingsStore::Batch pay(*other);
+            other->SetInt("TotalMoney", other->GetInt("TotalMoney") + 25);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the settlement reads meanwhile
+        game->SetInt("TotalMoney", money - 100);
+    }
+    settlement.join();
+    EXPECT_EQ(Open()->GetInt("TotalMoney"), 925) << "the purchase and the settlement both count";
+    EXPECT_FALSE(game->HasUnsavedValues() || other->HasUnsavedValues());
+}
+
 TEST_F(SqliteStore, ABatchThatCannotBeSavedKeepsAllOfItForThisRun) {
     auto store = Open(SqliteStoreOptions{.busyTimeout = std::chrono::milliseconds(0)});
     ASSERT_TRUE(store);

@@ -1,6 +1,6 @@
-// Fonts drawn with stb_truetype: the sizes the UI lays out with, lines, wrapping, alignment and
-// kerning, use from two threads, and font files that are damaged in every way we could think of,
-// none of which may crash the game or read past the file.
+// The game's font drawn with stb_truetype: the sizes the UI lays out with, lines, wrapping, alignment
+// and kerning, use from two threads; a font file that is not the shipped one, refused with a reason;
+// and a font file changed on disk during the run, which the game no longer reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
@@ -22,11 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 std::shared_ptr<Texture> Draw(std::string_view text, int size = 36, int wrap = 0,
-                              HorizontalAlign align = HorizontalAlign::Left, const fs::path& font = kDejaVu) {
-    return Fonts::Render(font, size, text, wrap, align);
+                              HorizontalAlign align = HorizontalAlign::Left) {
+    return Fonts::Render(size, text, wrap, align);
 }
 
 /// The leftmost and rightmost columns with any coverage in rows [top, bottom).
@@ -45,9 +45,8 @@ std::pair<int, int> InkColumns(const Texture& t, int top, int bottom) {
 
 class FontTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    }
+    void SetUp() override { ASSERT_TRUE(fs::is_regular_file(Fonts::FontFile())) << Fonts::FontFile(); }
+    void TearDown() override { Fonts::SetFontFile({}); }
 };
 
 TEST_F(FontTest, SizesMatchWhatTheUiIsLaidOutFor) {
@@ -145,8 +144,7 @@ TEST_F(FontTest, RendersFromAnotherThreadAsOnTheMainOne) {
     const auto here = Draw("Level 12 $ 1,234", 30);
     std::shared_ptr<Texture> there[2];
     std::thread first([&] { there[0] = Draw("Level 12 $ 1,234", 30); });
-    std::thread second(
-        [&] { there[1] = Fonts::Render({}, 30, "Level 12 $ 1,234", 0, HorizontalAlign::Left); });
+    std::thread second([&] { there[1] = Fonts::Render(30, "Level 12 $ 1,234", 0, HorizontalAlign::Left); });
     first.join();
     second.join();
     ASSERT_TRUE(here && there[0] && there[1]);
@@ -154,56 +152,23 @@ TEST_F(FontTest, RendersFromAnotherThreadAsOnTheMainOne) {
     EXPECT_EQ(there[1]->width(), here->width());
 }
 
-// ---- damaged font files ----
+// ---- font files that are not the shipped font ----
 
 std::string Bytes(const fs::path& path) {
     return storetest::ReadBytes(path);
 }
-uint32_t Read32(const std::string& f, size_t at) {
-    return (uint32_t{static_cast<uint8_t>(f[at])} << 24) | (uint32_t{static_cast<uint8_t>(f[at + 1])} << 16) |
-           (uint32_t{static_cast<uint8_t>(f[at + 2])} << 8) | static_cast<uint8_t>(f[at + 3]);
-}
-uint16_t Read16(const std::string& f, size_t at) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(f[at]) << 8) | static_cast<uint8_t>(f[at + 1]));
-}
-void Write16(std::string& f, size_t at, uint16_t v) {
-    f[at] = static_cast<char>(v >> 8);
-    f[at + 1] = static_cast<char>(v & 0xFF);
-}
-void Write32(std::string& f, size_t at, uint32_t v) {
-    Write16(f, at, static_cast<uint16_t>(v >> 16));
-    Write16(f, at + 2, static_cast<uint16_t>(v & 0xFFFF));
-}
-/// Where the table directory's entry for `tag` is.
-size_t Entry(const std::string& f, const char* tag) {
-    for (size_t i = 0; i < Read16(f, 4); ++i)
-        if (f.compare(12 + 16 * i, 4, tag) == 0) return 12 + 16 * i;
-    ADD_FAILURE() << "no table " << tag;
-    return 12;
-}
-size_t Table(const std::string& f, const char* tag) {
-    return Read32(f, Entry(f, tag) + 8);
-}
-/// Where the outline of glyph `glyph` starts (DejaVu's glyph index uses 32-bit offsets).
-size_t Outline(const std::string& f, size_t glyph) {
-    return Table(f, "glyf") + Read32(f, Table(f, "loca") + 4 * glyph);
-}
-constexpr size_t kGlyphA = 36;  // DejaVu Sans's glyph of 'A'
 
 struct Damage {
     const char* name;
-    std::function<void(std::string& font)> change;  // of DejaVu Sans's bytes
+    std::function<void(std::string& font)> change;  // of the shipped font's bytes
     const char* reason;                             // in the error line
 };
 void PrintTo(const Damage& d, std::ostream* out) {
     *out << d.name;
 }
 
-class DamagedFont : public ::testing::TestWithParam<Damage> {
+class DamagedFont : public FontTest, public ::testing::WithParamInterface<Damage> {
 protected:
-    void SetUp() override {
-        if (!fs::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    }
     storetest::TempDir dir;
 };
 
@@ -215,21 +180,26 @@ TEST_P(DamagedFont, SaysWhyOnceAndDrawsNothing) {
     } else if (std::string(d.name) == "Fifo") {
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     } else if (std::string(d.name) != "Missing") {
-        std::string font = Bytes(kDejaVu);
+        std::string font = Bytes(Fonts::FontFile());
         d.change(font);
         std::ofstream(path, std::ios::binary) << font;
     }
+    Fonts::SetFontFile(path);
     Log::Capture log;
-    EXPECT_EQ(Draw("Level 12", 36, 0, HorizontalAlign::Left, path), nullptr);
-    EXPECT_EQ(Draw("Level 13", 20, 100, HorizontalAlign::Center, path), nullptr);
+    EXPECT_EQ(Draw("Level 12", 36, 0, HorizontalAlign::Left), nullptr);
+    EXPECT_EQ(Draw("Level 13", 20, 100, HorizontalAlign::Center), nullptr);
     const std::string said = "error: cannot open the font '" + path.string() + "': " + d.reason;
     const auto lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& l) { return l.rfind(said, 0) == 0; }),
               1)
         << (lines.empty() ? std::string("(nothing said)") : lines.front());
-    EXPECT_TRUE(log.Contains("; texts in it draw nothing"));
+    EXPECT_TRUE(log.Contains("; texts draw nothing"));
+    Fonts::SetFontFile({});
+    EXPECT_NE(Draw("Level 12"), nullptr) << "the shipped font draws again";
 }
+
+constexpr const char* kNotTheBytes = "its bytes are not those of the font the game ships";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFont,
@@ -237,125 +207,62 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Missing", [](std::string&) {}, "No such file or directory"},
         Damage{"Directory", nullptr, "it is a directory"},
         Damage{"Fifo", nullptr, "it is not a regular file"},
-        Damage{"Empty", [](std::string& f) { f.clear(); }, "the file is empty"},
-        Damage{"TooShort", [](std::string& f) { f.resize(9); }, "the file is too short to be a font"},
+        Damage{"Empty", [](std::string& f) { f.clear(); },
+               "it is 0 bytes, not the 759720 of the font the game ships"},
+        Damage{"CutInHalf", [](std::string& f) { f.resize(f.size() / 2); },
+               "it is 379860 bytes, not the 759720"},
+        Damage{"OneByteMore", [](std::string& f) { f.push_back('\0'); },
+               "it is 759721 bytes, not the 759720"},
         Damage{"Garbage",
                [](std::string& f) {
                    uint32_t x = 12345;
                    for (char& c : f) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
                },
-               "it is not a TrueType font"},
-        Damage{"CffOutlines", [](std::string& f) { f.replace(0, 4, "OTTO"); }, "its outlines are CFF"},
-        Damage{"DirectoryCutShort", [](std::string& f) { f.resize(100); },
-               "its table directory runs past the end of the file"},
-        Damage{"CutInHalf", [](std::string& f) { f.resize(f.size() / 2); },
-               "its 'glyf' table runs past the end of the file"},
-        Damage{"TableFarOutside", [](std::string& f) { Write32(f, Entry(f, "cmap") + 8, 0xFFFFFF00u); },
-               "its 'cmap' table runs past the end of the file"},
-        Damage{"NoCharacterMap", [](std::string& f) { f.replace(Entry(f, "cmap"), 4, "xmap"); },
-               "it has no 'cmap' table"},
-        Damage{"CharacterMapOutside",
-               [](std::string& f) {
-                   const size_t cmap = Table(f, "cmap");
-                   for (size_t i = 0; i < Read16(f, cmap + 2); ++i)
-                       Write32(f, cmap + 4 + 8 * i + 4, 0x7FFFFFF0u);
-               },
-               "its character map points past the end of its table"},
-        Damage{"CharacterMapCutShort",
-               [](std::string& f) {
-                   const size_t cmap = Table(f, "cmap");
-                   for (size_t i = 0; i < Read16(f, cmap + 2); ++i) {
-                       const size_t map = cmap + Read32(f, cmap + 4 + 8 * i + 4);
-                       if (Read16(f, map) == 12) Write32(f, map + 12, 0x10000000u);  // groups
-                   }
-               },
-               "its character map is cut short"},
-        Damage{"CharacterMapSearchDamaged",
-               [](std::string& f) {
-                   const size_t cmap = Table(f, "cmap");
-                   for (size_t i = 0; i < Read16(f, cmap + 2); ++i) {
-                       const size_t record = cmap + 4 + 8 * i, map = cmap + Read32(f, record + 4);
-                       if (Read16(f, map) == 12) Write16(f, record, 1);        // a Macintosh map: not taken
-                       if (Read16(f, map) == 4) Write16(f, map + 12, 0x7FFF);  // rangeShift: reads far past
-                   }
-               },
-               "its character map is damaged"},
-        Damage{"CharacterMapOfAnUnknownKind",
-               [](std::string& f) {
-                   const size_t cmap = Table(f, "cmap");
-                   for (size_t i = 0; i < Read16(f, cmap + 2); ++i)
-                       Write16(f, cmap + Read32(f, cmap + 4 + 8 * i + 4), 2);
-               },
-               "its character map is of a kind that is not supported"},
-        Damage{"NoWidths", [](std::string& f) { Write16(f, Table(f, "hhea") + 34, 0); },
-               "its glyph widths (hmtx) are cut short"},
-        Damage{"TooManyGlyphs", [](std::string& f) { Write16(f, Table(f, "maxp") + 4, 0xFFFF); },
-               "its glyph widths (hmtx) are cut short"},
-        Damage{"UnknownGlyphIndex", [](std::string& f) { Write16(f, Table(f, "head") + 50, 7); },
-               "its glyph index format is unknown"},
-        Damage{"NoUnitsPerEm", [](std::string& f) { Write16(f, Table(f, "head") + 18, 0); },
-               "its units per em are out of range"},
-        Damage{"KerningOutside", [](std::string& f) { Write16(f, Table(f, "GPOS") + 8, 0xFFF0); },
-               "its kerning (GPOS) is damaged"}),
+               kNotTheBytes},
+        // One byte of the glyph table's offset, in the table directory: stb_truetype would read an
+        // outline from the wrong place.
+        Damage{"OneByteChanged", [](std::string& f) { f[12 + 16 * 5 + 9] ^= 0x40; }, kNotTheBytes},
+        Damage{"TwoBytesSwapped", [](std::string& f) { std::swap(f[f.size() / 3], f[f.size() / 3 + 1]); },
+               kNotTheBytes}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FontTest, ADamagedOutlineLeavesItsCharacterOut) {
-    struct Case {
-        const char* name;
-        std::function<void(std::string& font)> change;
-    };
-    const Case cases[] = {
-        {"instructions past the outline",
-         [](std::string& f) {
-             const size_t g = Outline(f, kGlyphA);
-             Write16(f, g + 10 + 2 * static_cast<size_t>(Read16(f, g)), 0xFFFF);
-         }},
-        {"a composite that holds itself",
-         [](std::string& f) {
-             const size_t g = Outline(f, kGlyphA);
-             Write16(f, g, 0xFFFF);        // composite
-             Write16(f, g + 10, 0x0002);   // one part, placed by x and y bytes
-             Write16(f, g + 12, kGlyphA);  // ... which is the glyph itself
-         }},
-        {"an index entry past the table",
-         [](std::string& f) { Write32(f, Table(f, "loca") + 4 * kGlyphA, 0x7FFFFFF0u); }},
-    };
-    const auto intact = Draw("B");
-    ASSERT_NE(intact, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        storetest::TempDir dir;
-        const fs::path path = dir.path() / "font.ttf";
-        std::string font = Bytes(kDejaVu);
-        c.change(font);
-        std::ofstream(path, std::ios::binary) << font;
-        Log::Capture log;
-        const auto t = Draw("AB", 36, 0, HorizontalAlign::Left, path);
-        ASSERT_NE(t, nullptr) << "the other characters are drawn";
-        EXPECT_EQ(t->width(), intact->width());
-        EXPECT_EQ(Draw("A", 36, 0, HorizontalAlign::Left, path), nullptr);
-        EXPECT_TRUE(log.Contains("warning: the font '" + path.string() + "' has a damaged outline (U+0041)"));
-        const auto lines = log.lines();
-        EXPECT_EQ(lines.size(), 1u) << "said once";
-    }
-}
-
-TEST_F(FontTest, AnOutlineBeyondItsBoxIsCutToTheBox) {
-    // The box of 'A' says it lies wholly below the baseline; its outline rises far above. Drawn, the
-    // rasterizer meets edges above its first row at the baseline: cut off, not an assertion.
+// The font is read whole the first time a text is drawn: cut short, overwritten or removed while the
+// game runs, the file no longer reaches it (a mapped file cut short ended the process with SIGBUS at the
+// next glyph read from the lost pages). Every text, also one with glyphs not drawn before, is drawn as
+// from the intact font.
+TEST_F(FontTest, AFontChangedOnDiskDuringTheRunKeepsDrawing) {
     storetest::TempDir dir;
-    const fs::path path = dir.path() / "font.ttf";
-    std::string font = Bytes(kDejaVu);
-    const size_t g = Outline(font, kGlyphA);
-    Write16(font, g + 4, static_cast<uint16_t>(-400));  // yMin
-    Write16(font, g + 8, 0);                            // yMax
-    std::ofstream(path, std::ios::binary) << font;
-    for (const int size : {12, 36, 100, 400}) {  // 400: larger than the glyph images kept
-        SCOPED_TRACE(size);
-        const auto t = Draw("ABA\nA", size, 0, HorizontalAlign::Left, path);
+    const fs::path path = dir.path() / "DejaVuSans.ttf";
+    const std::string intact = Bytes(Fonts::FontFile());
+    std::ofstream(path, std::ios::binary) << intact;
+    const char* const texts[] = {"Offline earnings", "$ 1,234 WAVY", "Max 99 %"};
+    std::vector<std::vector<uint8_t>> expected;
+    for (const char* text : texts) expected.push_back(Draw(text, 48)->pixels());
+
+    Fonts::SetFontFile(path);
+    ASSERT_NE(Draw("Level 12"), nullptr);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"cut short", [&] { fs::resize_file(path, 4096); }},
+        {"overwritten in place",
+         [&] {
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file << std::string(intact.size(), '\x5A');
+         }},
+        {"removed", [&] { fs::remove(path); }},
+    };
+    Log::Capture log;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].name);
+        changes[i].apply();
+        const auto t = Draw(texts[i], 48);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->height(), 2 * Draw("B", size)->height());
+        EXPECT_EQ(t->pixels(), expected[i]);
     }
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/font.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -24,7 +26,7 @@ bool AnyCoverage(const Texture& t) {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Fonts::DefaultFontPath().empty()) GTEST_SKIP() << "no TrueType font on this machine";
+        ASSERT_FALSE(Fonts::FontFile().empty()) << "the font ships in the resource folder";
     }
     Text& Label(const std::string& text, TextAnchor alignment = TextAnchor::MiddleCenter) {
         Placement p;
@@ -57,9 +59,9 @@ TEST_F(TextTest, RendersTheGlyphsIntoATextureDrawnInItsRect) {
 
 TEST_F(TextTest, SizesTakenInTurnEachRenderAsTheirOwn) {
     // One font file serves every size: going back to a size gives the very same glyphs.
-    const auto small = Fonts::Render({}, 20, "Level 12", 0, HorizontalAlign::Center);
-    const auto large = Fonts::Render({}, 40, "Level 12", 0, HorizontalAlign::Center);
-    const auto again = Fonts::Render({}, 20, "Level 12", 0, HorizontalAlign::Center);
+    const auto small = Fonts::Render(20, "Level 12", 0, HorizontalAlign::Center);
+    const auto large = Fonts::Render(40, "Level 12", 0, HorizontalAlign::Center);
+    const auto again = Fonts::Render(20, "Level 12", 0, HorizontalAlign::Center);
     ASSERT_TRUE(small && large && again);
     EXPECT_NEAR(static_cast<float>(large->height()) / static_cast<float>(small->height()), 2.0f, 0.2f);
     EXPECT_NEAR(static_cast<float>(large->width()) / static_cast<float>(small->width()), 2.0f, 0.2f);
@@ -138,12 +140,12 @@ TEST_F(TextTest, TheCanvasScaleRendersAtScreenPixels) {
 }
 
 TEST(TextFont, AMissingFontGivesOneErrorLineAndDrawsNothing) {
+    Fonts::SetFontFile("/nonexistent/posedrop-ui-test/Missing.ttf");
     UiFixture ui;
     Placement p;
     p.sizeDelta = Vector2(300.0f, 100.0f);
     Text& label = ui.Add("Money", p).gameObject().AddComponent<Text>();
     label.text = "1000";
-    label.fontPath = "/nonexistent/posedrop-ui-test/Missing.ttf";
     Log::Capture log;
     EXPECT_TRUE(ui.Draw().empty());
     ui.Frame();
@@ -155,27 +157,16 @@ TEST(TextFont, AMissingFontGivesOneErrorLineAndDrawsNothing) {
         return line.find("error: cannot open the font '/nonexistent/posedrop-ui-test/Missing.ttf'") == 0;
     });
     EXPECT_EQ(errors, 1) << "once, not each frame or change";
+    Fonts::SetFontFile({});  // back to the shipped font
+    label.text = "1400";
+    EXPECT_EQ(ui.Draw().size(), 1u);
 }
 
-TEST(TextFont, AMissingDefaultFontLeavesTextsEmpty) {
-    Fonts::SetDefaultFontPath("/nonexistent/posedrop-ui-test/Default.ttf");
-    UiFixture ui;
-    Text& label = ui.Add("Level", Placement{}).gameObject().AddComponent<Text>();
-    label.text = "Level 1";
-    Log::Capture log;
-    EXPECT_TRUE(ui.Draw().empty());
-    EXPECT_TRUE(log.Contains("cannot open the font '/nonexistent/posedrop-ui-test/Default.ttf'"));
-    Fonts::SetDefaultFontPath({});  // back to the search
-    if (!Fonts::DefaultFontPath().empty()) {
-        label.text = "Level 2";
-        EXPECT_EQ(ui.Draw().size(), 1u);
-    }
-}
-
-TEST(TextFont, TheDefaultIsDejaVuSansWhenInstalled) {
-    const std::filesystem::path usual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(usual)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    EXPECT_EQ(Fonts::DefaultFontPath(), usual);
+TEST(TextFont, TheFontIsTheOneShippedInTheResourceFolder) {
+    const std::optional<std::filesystem::path> resources = FindResourceFolder();
+    ASSERT_TRUE(resources.has_value());
+    EXPECT_EQ(Fonts::FontFile(), *resources / "fonts/DejaVuSans.ttf");
+    EXPECT_NE(Fonts::Render(24, "Level 1", 0, HorizontalAlign::Left), nullptr);
 }
 
 }  // namespace

@@ -208,8 +208,9 @@ TEST_F(LevelSequence, NothingToShowIsSaidAndTheOldLayoutIsGone) {
     manager.ShowLevel(-1);
     EXPECT_TRUE(log.Contains("the level order is empty"));
     // A name from the order is data, never a path.
-    for (const std::string& name : {std::string("../Xml/LevelOrder1"), std::string("/etc/passwd"),
-                                    std::string("A\\..\\B"), std::string("A\0B", 3)}) {
+    for (const std::string& name :
+         {std::string("../Xml/LevelOrder1"), std::string("/etc/passwd"), std::string("A\\..\\B"),
+          std::string("A\0B", 3), std::string("A/../../Xml/LevelOrder1")}) {
         order->levelOrder = {name};
         LevelManager::SetLevelNumber(1);
         log.Clear();

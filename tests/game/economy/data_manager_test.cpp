@@ -29,11 +29,11 @@ float TurnZ(const engine::Transform& transform) {
 
 TEST_F(WalletTest, AnEmptyStoreShowsLevelOneOfEverythingAndNoMoney) {
     DataManager& w = *Start().wallet;
-    const std::vector<std::string> labels{w.priceLvText->text,        w.priceMoneyText->text,
-                                          w.priceDisplayText->text,   w.valueLvText->text,
-                                          w.valueMoneyText->text,     w.onePropValueText->text,
-                                          w.offlineLvText->text,      w.offlineMoneyText->text,
-                                          w.offlineDisplayText->text, w.totalMoneyText->text};
+    const std::vector<std::string> labels{w.price.levelText->text,    w.price.costText->text,
+                                          w.price.effectText->text,   w.value.levelText->text,
+                                          w.value.costText->text,     w.value.effectText->text,
+                                          w.offline.levelText->text,  w.offline.costText->text,
+                                          w.offline.effectText->text, w.totalMoneyText->text};
     EXPECT_EQ(labels, (std::vector<std::string>{"Lv.1", "100", "100%", "Lv.1", "150", "5", "Lv.1", "200",
                                                 "12/min", "0"}));
     EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
@@ -79,9 +79,9 @@ TEST_F(WalletTest, BuyingThePriceUpgradeWithExactlyItsCost) {
     EXPECT_EQ(Stored("PriceMoney"), 380);
     EXPECT_EQ(Stored("PriceLv"), 2);
     EXPECT_EQ(disk.GetFloat("PropPriceRatio", -1.0f), 1.0f + 0.1f);
-    EXPECT_EQ(w.priceLvText->text, "Lv.2");
-    EXPECT_EQ(w.priceMoneyText->text, "380");
-    EXPECT_EQ(w.priceDisplayText->text, "110%");
+    EXPECT_EQ(w.price.levelText->text, "Lv.2");
+    EXPECT_EQ(w.price.costText->text, "380");
+    EXPECT_EQ(w.price.effectText->text, "110%");
     EXPECT_EQ(randomProps, std::vector<int>{2});
     EXPECT_EQ(run->Buttons(), (Buttons{false, false, false}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"钱不够0", "i为：0", "priceLv:2",
@@ -108,7 +108,7 @@ TEST_F(WalletTest, AShortWalletBuysNothing) {
     run->Run(1.0f);
     EXPECT_TRUE(writes.empty());
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(w.priceLvText->text, "Lv.1");
+    EXPECT_EQ(w.price.levelText->text, "Lv.1");
     EXPECT_EQ(w.totalMoneyText->text, "99");
     EXPECT_EQ(randomProps, std::vector<int>{1});
 }
@@ -136,6 +136,49 @@ TEST_F(WalletTest, EachPurchaseIsSavedAsOneBatch) {
     EXPECT_EQ(saves, (Saves{{"TotalMoney", "PriceMoney", "PriceLv", "PropPriceRatio"},
                             {"TotalMoney", "ValueMoney", "ValueLv", "OnePropValue"},
                             {"TotalMoney", "OfflineMoney", "OfflineLv"}}));
+}
+
+// The store may have moved on since the wallet last read it: a settlement it has not seen yet, or
+// another game on the same folder that spent money or bought a level. A purchase starts from what is
+// stored, so it neither gives back money spent nor loses money earned or a level bought.
+TEST_F(WalletTest, APurchaseStartsFromWhatTheStoreHoldsNow) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int32_t>> meanwhile;
+        int32_t money;  // stored afterwards
+        int32_t level;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {"the box settled 500 more", {{"TotalMoney", 1500}}, 1400, 2, 380},
+        {"another game spent 800", {{"TotalMoney", 200}}, 100, 2, 380},
+        {"another game bought the level",
+         {{"TotalMoney", 900}, {"PriceLv", 2}, {"PriceMoney", 380}},
+         520,
+         3,
+         660},
+        {"another game spent nearly all", {{"TotalMoney", 50}}, 50, 1, 100},
+        {"another game bought what is left",
+         {{"TotalMoney", 300}, {"PriceLv", 2}, {"PriceMoney", 380}},
+         300,
+         2,
+         380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk = engine::MemorySettingsStore();
+        disk.SetInt("TotalMoney", 1000);
+        DataManager& w = *Start().wallet;
+        for (const auto& [key, stored] : c.meanwhile) disk.SetInt(key, stored);
+        w.Price();
+        EXPECT_EQ(Stored("TotalMoney"), c.money);
+        EXPECT_EQ(Stored("PriceLv", 1), c.level);
+        EXPECT_EQ(Stored("PriceMoney", 100), c.cost);
+        EXPECT_EQ(w.price.levelText->text, "Lv." + std::to_string(c.level));
+        EXPECT_EQ(w.price.costText->text, std::to_string(c.cost));
+        EXPECT_EQ(w.totalMoney, c.money);
+        EXPECT_EQ(w.price.button->interactable, c.money >= c.cost);
+    }
 }
 
 TEST_F(WalletTest, TwoPurchasesWithinASecondBothRollTheLabel) {
@@ -177,7 +220,7 @@ TEST_F(WalletTest, AtLevelNineteenEveryUpgradeIsForSale) {
     Start();
     EXPECT_EQ(run->Buttons(), (Buttons{true, true, true}));
     Buy(&DataManager::Offline);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv.20");
+    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv.20");
     EXPECT_EQ(run->Buttons(), (Buttons{true, true, false}));
 }
 
@@ -196,23 +239,23 @@ TEST_F(WalletTest, PriceLabelsAcrossTheLevelsAccumulateTheFloatRatio) {
     for (int level = 2; level <= 20; ++level) {
         Buy(&DataManager::Price);
         if (!worked.contains(level)) continue;
-        EXPECT_EQ(w.priceMoneyText->text, worked.at(level).cost) << level;
-        EXPECT_EQ(w.priceDisplayText->text, worked.at(level).percent) << level;
+        EXPECT_EQ(w.price.costText->text, worked.at(level).cost) << level;
+        EXPECT_EQ(w.price.effectText->text, worked.at(level).percent) << level;
     }
-    EXPECT_EQ(w.priceLvText->text, "Lv.20");
-    EXPECT_FALSE(w.priceBtn->interactable);
+    EXPECT_EQ(w.price.levelText->text, "Lv.20");
+    EXPECT_FALSE(w.price.button->interactable);
     EXPECT_EQ(randomProps.back(), 20);
 }
 
 TEST_F(WalletTest, ValueLabelsRunInHalvesFromFiveToFourteenAndAHalf) {
     disk.SetInt("TotalMoney", 1000000);
     DataManager& w = *Start().wallet;
-    std::vector<std::string> shown{w.onePropValueText->text};
-    std::vector<std::string> costs{w.valueMoneyText->text};
+    std::vector<std::string> shown{w.value.effectText->text};
+    std::vector<std::string> costs{w.value.costText->text};
     for (int level = 2; level <= 20; ++level) {
         Buy(&DataManager::Value);
-        shown.push_back(w.onePropValueText->text);
-        costs.push_back(w.valueMoneyText->text);
+        shown.push_back(w.value.effectText->text);
+        costs.push_back(w.value.costText->text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5",   "5.5",  "6",   "6.5",  "7",    "7.5", "8",
                                                "8.5", "9",    "9.5", "10",   "10.5", "11",  "11.5",
@@ -227,7 +270,7 @@ TEST_F(WalletTest, ValueReadsTheStoredValueAgainBeforeAddingItsHalf) {
     DataManager& w = *Start().wallet;
     disk.SetFloat("OnePropValue", 8.0f);  // written meanwhile by someone else
     Buy(&DataManager::Value);
-    EXPECT_EQ(w.onePropValueText->text, "8.5");
+    EXPECT_EQ(w.value.effectText->text, "8.5");
     EXPECT_EQ(disk.GetFloat("OnePropValue", 0.0f), 8.5f);
 }
 
@@ -251,10 +294,10 @@ TEST_P(OfflineRates, AfterBuyingAndAtTheNextStart) {
     disk.SetInt("TotalMoney", 100000);
     Start();
     Buy(&DataManager::Offline);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(c.level));
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.afterBuying);
+    EXPECT_EQ(run->wallet->offline.levelText->text, "Lv." + std::to_string(c.level));
+    EXPECT_EQ(run->wallet->offline.effectText->text, c.afterBuying);
     Start();
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, c.atStart);
+    EXPECT_EQ(run->wallet->offline.effectText->text, c.atStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,9 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Upgrade {
     const char* name;
     void (DataManager::*buy)();
-    engine::Ref<engine::Text> DataManager::*levelText;
-    engine::Ref<engine::Text> DataManager::*moneyText;
-    engine::Ref<engine::Button> DataManager::*button;
+    game::Upgrade DataManager::*upgrade;
     const char* levelKey;
     const char* moneyKey;
 };
@@ -290,15 +331,15 @@ TEST_P(LevelTwenty, ShowsMaxWhenBoughtAndAfterTheNextStart) {
     disk.SetInt("TotalMoney", 100000);
     DataManager* w = Start().wallet;
     Buy(u.buy);
-    EXPECT_EQ((w->*u.levelText)->text, "Lv.20");
-    EXPECT_EQ((w->*u.moneyText)->text, "Max");
-    EXPECT_FALSE((w->*u.button)->interactable);
+    EXPECT_EQ((w->*u.upgrade).levelText->text, "Lv.20");
+    EXPECT_EQ((w->*u.upgrade).costText->text, "Max");
+    EXPECT_FALSE((w->*u.upgrade).button->interactable);
     EXPECT_EQ(Stored(u.levelKey), 20);
 
     w = Start().wallet;
-    EXPECT_EQ((w->*u.levelText)->text, "20");
-    EXPECT_EQ((w->*u.moneyText)->text, "Max");
-    EXPECT_FALSE((w->*u.button)->interactable);
+    EXPECT_EQ((w->*u.upgrade).levelText->text, "20");
+    EXPECT_EQ((w->*u.upgrade).costText->text, "Max");
+    EXPECT_FALSE((w->*u.upgrade).button->interactable);
     // The other two are still for sale.
     const Buttons enabled = run->Buttons();
     EXPECT_EQ(std::count(enabled.begin(), enabled.end(), true), 2);
@@ -306,12 +347,9 @@ TEST_P(LevelTwenty, ShowsMaxWhenBoughtAndAfterTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wallet, LevelTwenty,
-    ::testing::Values(Upgrade{"price", &DataManager::Price, &DataManager::priceLvText,
-                              &DataManager::priceMoneyText, &DataManager::priceBtn, "PriceLv", "PriceMoney"},
-                      Upgrade{"value", &DataManager::Value, &DataManager::valueLvText,
-                              &DataManager::valueMoneyText, &DataManager::valueBtn, "ValueLv", "ValueMoney"},
-                      Upgrade{"offline", &DataManager::Offline, &DataManager::offlineLvText,
-                              &DataManager::offlineMoneyText, &DataManager::offlineBtn, "OfflineLv",
+    ::testing::Values(Upgrade{"price", &DataManager::Price, &DataManager::price, "PriceLv", "PriceMoney"},
+                      Upgrade{"value", &DataManager::Value, &DataManager::value, "ValueLv", "ValueMoney"},
+                      Upgrade{"offline", &DataManager::Offline, &DataManager::offline, "OfflineLv",
                               "OfflineMoney"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -423,30 +461,98 @@ TEST_F(WalletTest, APriceLevelPastTheLooksWearsTheLastWithOneWarning) {
         for (const std::string& line : log.lines()) warnings += line.starts_with("warning: ") ? 1 : 0;
         EXPECT_EQ(warnings, 1) << level;
         EXPECT_TRUE(log.Contains("price level " + std::to_string(level))) << level;
-        EXPECT_FALSE(r.wallet->priceBtn->interactable);
+        EXPECT_FALSE(r.wallet->price.button->interactable);
     }
 }
 
 TEST_F(WalletTest, MoneyNeverWrapsPastTheLimit) {
-    // A cost the game never writes makes a purchase pay: the wallet stops at the limit.
+    // A catch the last run left unpaid, on a wallet near the limit: the wallet stops at the limit.
     disk.SetInt("TotalMoney", kIntMax - 10);
-    disk.SetInt("PriceMoney", -100);
+    disk.SetInt("PendingMoney", 100);
     DataManager& w = *Start().wallet;
-    Buy(&DataManager::Price);
     EXPECT_EQ(Stored("TotalMoney"), kIntMax);
     EXPECT_EQ(w.totalMoneyText->text, std::to_string(kIntMax));
-    EXPECT_EQ(Stored("PriceMoney"), 180);
+    EXPECT_EQ(Stored("PendingMoney"), 0);
+}
 
-    // A cost at the limit stays there instead of wrapping to a negative one.
-    disk.SetInt("TotalMoney", kIntMax);
-    disk.SetInt("ValueMoney", kIntMax - 100);
-    disk.SetInt("OfflineLv", kIntMax);
-    Start();
-    Buy(&DataManager::Value);
-    EXPECT_EQ(Stored("ValueMoney"), kIntMax);
-    EXPECT_EQ(Stored("TotalMoney"), 100);
-    EXPECT_EQ(run->wallet->offlineLvText->text, "Lv." + std::to_string(kIntMax));
-    EXPECT_EQ(run->wallet->offlineDisplayText->text, std::to_string(kIntMax) + "/min");
+// A store the game never wrote (edited by hand, or damaged): each level and cost outside what the game
+// gives is played clamped, with one warning line, and the money buys no more than the game's own
+// values would have sold. Before, a negative cost paid, "PriceLv" INT_MIN sold 844 levels, and
+// "OfflineLv" past 20 paid past level 20's rate.
+TEST_F(WalletTest, StoredLevelsAndCostsOutsideTheGamesRangeArePlayedClamped) {
+    struct Case {
+        const char* name;
+        const char* key;
+        int32_t stored;
+        const char* otherKey;  // a value in range beside it, or null
+        int32_t other;
+        int32_t money;
+        game::Upgrade DataManager::*upgrade;
+        void (DataManager::*buy)();
+        int32_t level;  // as played
+        int32_t cost;
+        const char* warning;
+        int purchases;  // what the money buys, one click after another
+        int32_t moneyLeft;
+    };
+    constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kNineteenPriceLevels = 19 * 100 + 280 * (18 * 19 / 2);
+    const Case cases[] = {
+        {"price level INT_MIN", "PriceLv", kIntMin, nullptr, 0, kIntMax, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price level -2147483648 (\"PriceLv\") is outside 1 to 20; playing 1", 19,
+         kIntMax - kNineteenPriceLevels},
+        {"value level -3", "ValueLv", -3, nullptr, 0, 1000, &DataManager::value, &DataManager::Value, 1, 150,
+         "the stored value level -3 (\"ValueLv\") is outside 1 to 20; playing 1", 2, 1000 - 150 - 430},
+        {"offline level 21", "OfflineLv", 21, nullptr, 0, kIntMax, &DataManager::offline,
+         &DataManager::Offline, 20, 200,
+         "the stored offline level 21 (\"OfflineLv\") is outside 1 to 20; playing 20", 0, kIntMax},
+        {"offline level INT_MAX", "OfflineLv", kIntMax, nullptr, 0, kIntMax, &DataManager::offline,
+         &DataManager::Offline, 20, 200,
+         "the stored offline level 2147483647 (\"OfflineLv\") is outside 1 to 20; playing 20", 0, kIntMax},
+        {"a negative price cost with no money", "PriceMoney", -5, nullptr, 0, 0, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price cost -5 (\"PriceMoney\") is outside 100 to 100 for level 1; playing 100", 0, 0},
+        {"a price cost at the limit", "PriceMoney", kIntMax, nullptr, 0, kIntMax, &DataManager::price,
+         &DataManager::Price, 1, 100,
+         "the stored price cost 2147483647 (\"PriceMoney\") is outside 100 to 100 for level 1; playing 100",
+         19, kIntMax - kNineteenPriceLevels},
+        {"a cost above its level's", "ValueMoney", 99999, "ValueLv", 5, 2000, &DataManager::value,
+         &DataManager::Value, 5, 1270,
+         "the stored value cost 99999 (\"ValueMoney\") is outside 150 to 1270 for level 5; playing 1270", 1,
+         2000 - 1270},
+        {"a cost below the first", "OfflineMoney", 50, "OfflineLv", 3, 1000, &DataManager::offline,
+         &DataManager::Offline, 3, 200,
+         "the stored offline cost 50 (\"OfflineMoney\") is outside 200 to 760 for level 3; playing 200", 2,
+         1000 - 200 - 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk = engine::MemorySettingsStore();
+        disk.SetInt(c.key, c.stored);
+        if (c.otherKey) disk.SetInt(c.otherKey, c.other);
+        disk.SetInt("TotalMoney", c.money);
+        DataManager& w = *Start().wallet;
+        const game::Upgrade& upgrade = w.*c.upgrade;
+        EXPECT_EQ(upgrade.level, c.level);
+        EXPECT_EQ(upgrade.cost, c.cost);
+        EXPECT_EQ(upgrade.levelText->text, c.level == 20 ? "20" : "Lv." + std::to_string(c.level));
+        EXPECT_EQ(upgrade.costText->text, c.level == 20 ? "Max" : std::to_string(c.cost));
+        int warnings = 0;
+        for (const std::string& line : log.lines()) warnings += line.starts_with("warning: ") ? 1 : 0;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains(std::string("warning: DataManager: ") + c.warning));
+
+        int purchases = 0;
+        for (int click = 0; click < 30; ++click) {
+            const int32_t before = upgrade.level;
+            (w.*c.buy)();
+            purchases += upgrade.level != before ? 1 : 0;
+        }
+        EXPECT_EQ(purchases, c.purchases);
+        EXPECT_EQ(Stored("TotalMoney"), c.moneyLeft);
+        EXPECT_LE(upgrade.level, 20);
+    }
 }
 
 TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
@@ -456,8 +562,8 @@ TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
     disk.SetFloat("OnePropValue", std::numeric_limits<float>::infinity());
     disk.SetInt("TotalMoney", 1000);
     DataManager& w = *Start().wallet;
-    EXPECT_EQ(w.priceDisplayText->text, "100%");
-    EXPECT_EQ(w.onePropValueText->text, "5");
+    EXPECT_EQ(w.price.effectText->text, "100%");
+    EXPECT_EQ(w.value.effectText->text, "5");
     EXPECT_TRUE(log.Contains("\"PropPriceRatio\" is not a finite number"));
     EXPECT_TRUE(log.Contains("\"OnePropValue\" is not a finite number"));
     EXPECT_EQ(run->Look(), 0);
@@ -468,7 +574,7 @@ TEST_F(WalletTest, AbsurdStoredLevelsAndEffectsKeepTheGameRunning) {
 
     // A ratio too large for a whole number reads at the limit.
     disk.SetFloat("PropPriceRatio", 1e30f);
-    EXPECT_EQ(Start().wallet->priceDisplayText->text, std::to_string(kIntMax) + "%");
+    EXPECT_EQ(Start().wallet->price.effectText->text, std::to_string(kIntMax) + "%");
 }
 
 // --- lifetime -----------------------------------------------------------------------------------------

@@ -208,6 +208,13 @@ TEST_F(OfflineTest, TheMinutesAwayPlusOneAtMost240PaidAtTheOfflineLevel) {
          "theLastRunTime01/15/2026 08:00:00", "待机总时间差(分钟)：31（0小时31分钟），待机奖励：408"},
         {"closed for 3 hours", "01/15/2026 05:30:00", 1, "3 H 1 Min", 2388,
          "theLastRunTime01/15/2026 05:30:00", "待机总时间差(分钟)：181（3小时1分钟），待机奖励：2388"},
+        // The cap's edge: 238, 239 and 240 whole minutes away.
+        {"239 minutes: under the cap", "01/15/2026 04:32:00", 1, "3 H 59 Min", 3150,
+         "theLastRunTime01/15/2026 04:32:00", "待机总时间差(分钟)：239（3小时59分钟），待机奖励：3150"},
+        {"240 minutes: at the cap", "01/15/2026 04:31:00", 1, "4 H 0 Min", 3168,
+         "theLastRunTime01/15/2026 04:31:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
+        {"241 minutes: one over the cap", "01/15/2026 04:30:00", 1, "4 H 0 Min", 3168,
+         "theLastRunTime01/15/2026 04:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
         {"closed for 5 hours: the cap", "01/15/2026 03:30:00", 1, "4 H 0 Min", 3168,
          "theLastRunTime01/15/2026 03:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
         {"closed for a day", "1/14/2026 8:30:00", 1, "4 H 0 Min", 3168, "theLastRunTime01/14/2026 08:30:00",
@@ -235,9 +242,15 @@ TEST_F(OfflineTest, TheMinutesAwayPlusOneAtMost240PaidAtTheOfflineLevel) {
          "待机总时间差(分钟)：240（4小时0分钟），待机奖励：3168"},
         {"a broken text at level 20", "garbage", 20, "4 H 0 Min", 8640, "theLastRunTime01/01/0001 00:00:00",
          "待机总时间差(分钟)：240（4小时0分钟），待机奖励：8640"},
-        // A stored level the game never reaches: the money stops at the top of the range.
-        {"level two billion", "01/15/2026 05:30:00", 2'000'000'000, "3 H 1 Min", kIntMax,
-         "theLastRunTime01/15/2026 05:30:00", "待机总时间差(分钟)：181（3小时1分钟），待机奖励：2147483647"},
+        // A stored level the game never reaches pays what level 20 pays.
+        {"a day at level 21", "01/14/2026 08:30:00", 21, "4 H 0 Min", 8640,
+         "theLastRunTime01/14/2026 08:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：8640"},
+        {"a day at level 100", "01/14/2026 08:30:00", 100, "4 H 0 Min", 8640,
+         "theLastRunTime01/14/2026 08:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：8640"},
+        {"a day at the largest level", "01/14/2026 08:30:00", kIntMax, "4 H 0 Min", 8640,
+         "theLastRunTime01/14/2026 08:30:00", "待机总时间差(分钟)：240（4小时0分钟），待机奖励：8640"},
+        {"181 minutes at level two billion", "01/15/2026 05:30:00", 2'000'000'000, "3 H 1 Min", 6516,
+         "theLastRunTime01/15/2026 05:30:00", "待机总时间差(分钟)：181（3小时1分钟），待机奖励：6516"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,17 +320,12 @@ TEST_F(OfflineTest, AStartWithASavedTimeButNoFirstRunMarkPaysWithoutAPop) {
     EXPECT_EQ(Stored("IsFirstTimeRun"), 1);
 }
 
-TEST_F(OfflineTest, AStoredLevelThatWouldTakeMoneyPaysNothing) {
+TEST_F(OfflineTest, AStoredLevelBelowOnePaysWhatLevelOnePays) {
     StartAfter("01/15/2026 05:30:00", -50);
-    EXPECT_EQ(run->offlineReward->offlineRewardMoney, 0);
-    EXPECT_EQ(run->offlineReward->buttonText->text, "0");
-    const std::vector<std::string> lines = log.lines();
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& line) {
-                               return line.find("\"OfflineLv\" -50") != std::string::npos &&
-                                      line.find("paying 0") != std::string::npos;
-                           }),
-              lines.end());
+    EXPECT_EQ(run->offlineReward->offlineRewardMoney, 2388);
+    EXPECT_EQ(run->offlineReward->buttonText->text, "2388");
+    EXPECT_TRUE(log.Contains(
+        "warning: DataManager: the stored offline level -50 (\"OfflineLv\") is outside 1 to 20; playing 1"));
 }
 
 // --- the claim and the close --------------------------------------------------------------------------
@@ -366,6 +374,18 @@ TEST_F(OfflineTest, TheClaimPaysAtOnceRollsTheLabelFliesTwentyCoinsAndClosesTheP
     run->Run(0.2f);
     EXPECT_FALSE(run->offlinePanel->activeSelf()) << "closed 1.2 s after the claim, shrunk over 0.3 s";
     EXPECT_EQ(Stored("TotalMoney"), 3388);
+}
+
+// Another game on the same folder spent money since this one started: the claim adds to what is stored.
+TEST_F(OfflineTest, TheClaimAddsToTheStoredMoneyNotToTheWalletsCopy) {
+    disk.SetInt("TotalMoney", 1000);
+    StartAfter("01/15/2026 05:30:00");  // 2388
+    disk.SetInt("TotalMoney", 400);
+    run->claimBtn->onClick.Invoke(run->claimBtn);
+    EXPECT_EQ(Stored("TotalMoney"), 2788);
+    EXPECT_EQ(run->wallet->totalMoney, 2788);
+    run->Run(1.0f);
+    EXPECT_EQ(run->wallet->totalMoneyText->text, "2788");
 }
 
 TEST_F(OfflineTest, TheClaimStopsAtTheTopOfTheMoneyRange) {

@@ -156,27 +156,27 @@ struct WalletRun {
 
         wallet = &scene.CreateObject("DataManager").AddComponent<DataManager>();
         DataManager& w = *wallet;
-        w.priceBtn = &addButton("PriceBtn");
-        w.priceLvText = &addText("PriceLv");
-        w.priceMoneyText = &addText("PriceMoney");
-        w.priceDisplayText = &addText("PriceDisplay");
+        w.price.button = &addButton("PriceBtn");
+        w.price.levelText = &addText("PriceLv");
+        w.price.costText = &addText("PriceMoney");
+        w.price.effectText = &addText("PriceDisplay");
         w.playerMesh = body;
         for (engine::SkinnedMeshRenderer* look : looks) w.womanMesh.emplace_back(look);
         w.fx = fx;
         w.priceFx = priceFx;
-        w.valueFx = valueFx;
-        w.offlineFx = offlineFx;
+        w.value.fx = valueFx;
+        w.offline.fx = offlineFx;
         w.fxPos = fxPos;
-        w.valueBtn = &addButton("ValueBtn");
-        w.valueLvText = &addText("ValueLv");
-        w.valueMoneyText = &addText("ValueMoney");
-        w.onePropValueText = &addText("OnePropValue");
-        w.valueImg = valueImg;
-        w.offlineBtn = &addButton("OfflineBtn");
-        w.offlineLvText = &addText("OfflineLv");
-        w.offlineMoneyText = &addText("OfflineMoney");
-        w.offlineDisplayText = &addText("OfflineDisplay");
-        w.offlineImg = offlineImg;
+        w.value.button = &addButton("ValueBtn");
+        w.value.levelText = &addText("ValueLv");
+        w.value.costText = &addText("ValueMoney");
+        w.value.effectText = &addText("OnePropValue");
+        w.value.img = valueImg;
+        w.offline.button = &addButton("OfflineBtn");
+        w.offline.levelText = &addText("OfflineLv");
+        w.offline.costText = &addText("OfflineMoney");
+        w.offline.effectText = &addText("OfflineDisplay");
+        w.offline.img = offlineImg;
         w.totalMoneyText = &addText("TotalMoney");
         w.cashPos = &scene.CreateObject("CashPos", &panel.transform());
 
@@ -210,8 +210,8 @@ struct WalletRun {
 
     /// The three buttons' interactable flags, price, value, offline.
     [[nodiscard]] std::array<bool, 3> Buttons() const {
-        return {wallet->priceBtn->interactable, wallet->valueBtn->interactable,
-                wallet->offlineBtn->interactable};
+        return {wallet->price.button->interactable, wallet->value.button->interactable,
+                wallet->offline.button->interactable};
     }
     /// The names of the effects spawned so far, in order.
     [[nodiscard]] std::vector<std::string> Spawned() const {

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/core/pref_keys.h"
 #include "tests/game/economy/coins_fixture.h"
+#include "tests/game/economy/wallet_fixture.h"
 
 namespace game {
 namespace {
@@ -293,6 +294,22 @@ TEST_F(BoxTest, WhatACatchWillPayIsWhatItsSettlementsPayAndTheyPayItOff) {
         EXPECT_EQ(store.GetInt("PendingMoney", -1), 0);
         FinishLevel();
     }
+}
+
+// The money a settlement pays and what it pays off of the pending amount are one save: a kill between
+// the two would otherwise leave the catch's money both paid and pending, paid again at the next start.
+TEST_F(BoxTest, ASettlementSavesTheMoneyAndWhatItPaysOffTogether) {
+    engine::MemorySettingsStore disk;
+    std::vector<std::string> writes;
+    testing::Saves saves;
+    scene.AddService<engine::Settings>(std::make_unique<testing::JournalingStore>(disk, writes, &saves));
+    Load();
+    Open();
+    disk.SetInt("PendingMoney", box->PayFor(5));
+    Drop(5);
+    EXPECT_EQ(saves, (testing::Saves{{"TotalMoney", "PendingMoney"}}));
+    EXPECT_EQ(disk.GetInt("TotalMoney", -1), 25);
+    EXPECT_EQ(disk.GetInt("PendingMoney", -1), 0);
 }
 
 TEST_F(BoxTest, TheLevelsEndClearsWhatAPropThatMissedTheBoxWouldHavePaid) {

@@ -24,26 +24,26 @@ TEST_F(GameSceneWallet, TheSceneGivesTheWalletEverythingItUses) {
         << "the wallet starts before the panels that read it";
     auto* w = object.GetComponent<DataManager>();
     ASSERT_NE(w, nullptr);
-    for (const bool set : {bool(w->priceBtn),
-                           bool(w->priceLvText),
-                           bool(w->priceMoneyText),
-                           bool(w->priceDisplayText),
+    for (const bool set : {bool(w->price.button),
+                           bool(w->price.levelText),
+                           bool(w->price.costText),
+                           bool(w->price.effectText),
                            bool(w->playerMesh),
                            bool(w->fx),
                            bool(w->priceFx),
-                           bool(w->valueFx),
-                           bool(w->offlineFx),
+                           bool(w->value.fx),
+                           bool(w->offline.fx),
                            bool(w->fxPos),
-                           bool(w->valueBtn),
-                           bool(w->valueLvText),
-                           bool(w->valueMoneyText),
-                           bool(w->onePropValueText),
-                           bool(w->valueImg),
-                           bool(w->offlineBtn),
-                           bool(w->offlineLvText),
-                           bool(w->offlineMoneyText),
-                           bool(w->offlineDisplayText),
-                           bool(w->offlineImg),
+                           bool(w->value.button),
+                           bool(w->value.levelText),
+                           bool(w->value.costText),
+                           bool(w->value.effectText),
+                           bool(w->value.img),
+                           bool(w->offline.button),
+                           bool(w->offline.levelText),
+                           bool(w->offline.costText),
+                           bool(w->offline.effectText),
+                           bool(w->offline.img),
                            bool(w->totalMoneyText),
                            bool(w->cashPos)})
         EXPECT_TRUE(set);
@@ -51,9 +51,9 @@ TEST_F(GameSceneWallet, TheSceneGivesTheWalletEverythingItUses) {
     EXPECT_TRUE(w->fxPos->transform().IsChildOf(Named("Player").transform()));
     EXPECT_FALSE(w->fx->activeInHierarchy()) << "a template never plays itself";
     EXPECT_FALSE(w->priceFx->activeInHierarchy());
-    EXPECT_EQ(w->valueImg->transform().localScale(), engine::Vector3(0.0f));
-    EXPECT_EQ(w->offlineImg->transform().localScale(), engine::Vector3(0.0f));
-    EXPECT_TRUE(w->priceBtn->transform().IsChildOf(Named("UpgradePanel").transform()));
+    EXPECT_EQ(w->value.img->transform().localScale(), engine::Vector3(0.0f));
+    EXPECT_EQ(w->offline.img->transform().localScale(), engine::Vector3(0.0f));
+    EXPECT_TRUE(w->price.button->transform().IsChildOf(Named("UpgradePanel").transform()));
 
     // Four looks, each its own shape and cloth, none of them the body's own.
     ASSERT_EQ(w->womanMesh.size(), 4u);
@@ -87,16 +87,16 @@ TEST_F(GameSceneWallet, BuyingThePriceUpgradeWithThePointer) {
     scene.Load();
     Run(0.5f);  // the upgrade panel pops in
     auto& w = *Named("DataManager").GetComponent<DataManager>();
-    EXPECT_TRUE(w.priceBtn->interactable);
-    EXPECT_FALSE(w.valueBtn->interactable);
+    EXPECT_TRUE(w.price.button->interactable);
+    EXPECT_FALSE(w.value.button->interactable);
     EXPECT_EQ(w.totalMoneyText->text, "100");
 
     Click(Named("ValueBtn"));  // not for sale: nothing happens
     EXPECT_EQ(store.GetInt("ValueLv", 1), 1);
     Click(Named("PriceBtn"));
-    EXPECT_EQ(w.priceLvText->text, "Lv.2");
+    EXPECT_EQ(w.price.levelText->text, "Lv.2");
     EXPECT_EQ(store.GetInt("TotalMoney", -1), 0);
-    EXPECT_FALSE(w.priceBtn->interactable);
+    EXPECT_FALSE(w.price.button->interactable);
     Run(1.0f);
     EXPECT_EQ(w.totalMoneyText->text, "0");
     EXPECT_FLOAT_EQ(Named("Axis").transform().localScale().x, 0.1f) << "the pulse is over";
@@ -125,8 +125,8 @@ TEST_F(GameSceneWallet, AStoreTheGameNeverWroteKeepsTheLevelPlayable) {
     Run(0.5f);
     auto& w = *Named("DataManager").GetComponent<DataManager>();
     EXPECT_EQ(w.playerMesh->sharedMesh, w.womanMesh.back()->sharedMesh) << "the last look";
-    EXPECT_EQ(w.priceDisplayText->text, "100%");
-    EXPECT_FALSE(w.priceBtn->interactable) << "past level 20 nothing more is for sale";
+    EXPECT_EQ(w.price.effectText->text, "100%");
+    EXPECT_FALSE(w.price.button->interactable) << "past level 20 nothing more is for sale";
     w.Price();  // the click handler has no level check of its own
     Run(1.0f);
     EXPECT_EQ(store.GetInt("TotalMoney", 0), std::numeric_limits<int32_t>::max()) << "saturated, not wrapped";
