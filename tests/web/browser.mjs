@@ -21,7 +21,7 @@ export function scratchFolder(name) {
 }
 
 // The built page and the files a test puts beside it (input scripts), on a port of its own.
-export async function startServer(extraFiles = {}) {
+export async function startServer(extraFiles = {}, folder = dist) {
     const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
@@ -30,8 +30,8 @@ export async function startServer(extraFiles = {}) {
             response.end(extraFiles[name]);
             return;
         }
-        const file = path.join(dist, path.normalize(name));
-        if (!file.startsWith(dist) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        const file = path.join(folder, path.normalize(name));
+        if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404);
             response.end();
             return;
@@ -51,7 +51,7 @@ export async function startBrowser(profile) {
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
         // The game's sound starts at the first touch; a test that never touches still opens it.
         "--autoplay-policy=no-user-gesture-required", "about:blank",
-    ], { stdio: ["ignore", "ignore", "pipe"] });
+    ], { stdio: ["ignore", "ignore", "pipe"], detached: true });  // a process group: the browser whole
     const endpoint = await new Promise((resolve, reject) => {
         let text = "";
         const timer = setTimeout(() => reject(new Error(`chromium did not start: ${text}`)), 30_000);
@@ -72,13 +72,19 @@ export async function startBrowser(profile) {
         child,
         // The profile's own context: what it stores outlives the browser.
         context: browser.contexts()[0],
+        // SIGKILL to the browser and every process of it (renderers, GPU), as a phone's system kills it.
         kill() {
-            child.kill("SIGKILL");
-            return new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once("exit", resolve)));
+            const exited = new Promise((resolve) => (child.exitCode !== null || child.signalCode !== null ? resolve() : child.once("exit", resolve)));
+            try {
+                process.kill(-child.pid, "SIGKILL");
+            } catch {
+                // already gone
+            }
+            return exited;
         },
         async close() {
             await browser.close().catch(() => {});
-            if (child.exitCode === null) await this.kill();
+            await this.kill();
         },
     };
 }
@@ -118,10 +124,9 @@ export async function waitFor(condition, timeout, why) {
     }
 }
 
-// The files of the game's data folder in the page's file system (the store), as { name: Buffer }.
-export async function dataFolder(page) {
-    const files = await page.evaluate(() => {
-        const folder = "/store/posedrop";
+// The files in `folder` of the page's file system, as { name: Buffer }.
+export async function pageFiles(page, folder) {
+    const files = await page.evaluate((folder) => {
         const out = {};
         if (!Module.FS.analyzePath(folder).exists) return out;
         for (const name of Module.FS.readdir(folder)) {
@@ -132,8 +137,13 @@ export async function dataFolder(page) {
             out[name] = btoa(text);
         }
         return out;
-    });
+    }, folder);
     return Object.fromEntries(Object.entries(files).map(([name, data]) => [name, Buffer.from(data, "base64")]));
+}
+
+// The files of the game's data folder (the store), as { name: Buffer }.
+export function dataFolder(page) {
+    return pageFiles(page, "/store/posedrop");
 }
 
 // The store the page holds, read by the desktop program: { KEY: "VALUE" }.

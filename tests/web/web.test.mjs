@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-    colourCount, dataFolder, decodePng, desktopBinary, dist, openGame, psnr, runDesktop, scratchFolder,
+    colourCount, dataFolder, decodePng, desktopBinary, dist, openGame, pageFiles, psnr, runDesktop, scratchFolder,
     startBrowser, startServer, storeValues, waitFor,
 } from "./browser.mjs";
 
@@ -111,7 +111,7 @@ describe("the posing walkthrough", () => {
 
         const context = await freshContext();
         try {
-            const webCapture = "/tmp/posing.png";
+            const webCapture = "/captures/posing.png";
             const game = await openGame(context, server.url,
                 { input: "posing.script", seconds: "11", "log-android": "", ...fixedRun, capture: webCapture });
             await game.waitForLine(`capture written to ${webCapture}`, 120_000);
@@ -121,8 +121,8 @@ describe("the posing walkthrough", () => {
             assert.deepEqual(same(game.lines, webCapture), same(desktop, desktopCapture));
             assert.ok(game.lines.includes("[VibratorManager]:Trigger1"));
 
-            const picture = await game.page.evaluate((file) => btoa(String.fromCharCode(...Module.FS.readFile(file))), webCapture);
-            const ratio = psnr(decodePng(Buffer.from(picture, "base64")), decodePng(fs.readFileSync(desktopCapture)));
+            const picture = (await pageFiles(game.page, "/captures"))["posing.png"];
+            const ratio = psnr(decodePng(picture), decodePng(fs.readFileSync(desktopCapture)));
             assert.ok(ratio >= 40, `the browser's capture is ${ratio.toFixed(1)} dB from the desktop's`);
             assert.deepEqual(game.pageErrors, []);
         } finally {
@@ -231,8 +231,8 @@ describe("the store", () => {
             assert.equal(kept.NowLevel, "2");
             assert.equal(kept.TotalMoney, reloaded.TotalMoney);
 
-            // Three hours and a minute after the last time the game saved: the offline panel pays.
-            await restarted.reload({ ...fixedRun, clock: clockAfter(kept.TheLastRunTime, 181), seconds: "30" });
+            // Three hours after the last time the game saved (it counts the minute begun): the offline panel pays.
+            await restarted.reload({ ...fixedRun, clock: clockAfter(kept.TheLastRunTime, 180), seconds: "30" });
             await restarted.waitForLine("待机总时间差(分钟)：181（3小时1分钟），待机奖励：2388");
             assert.deepEqual(restarted.pageErrors, []);
         } finally {
@@ -267,9 +267,10 @@ describe("the store", () => {
             let level = 1, purchases = 0;
             const random = (() => { let s = 20270103; return () => (s = (s * 1103515245 + 12345) % 2147483648) / 2147483648; })();
             for (let kill = 0; kill < 20; ++kill) {
-                const game = await openGame(own.context, server.url, { ...autoplay, levels: "50", "autoplay-policy": "cheapest" });
+                // Game time runs some six times as fast as the clock: a level takes a few seconds.
+                const game = await openGame(own.context, server.url, { ...autoplay, dt: "0.1", levels: "50", "autoplay-policy": "cheapest" });
                 await game.waitForLine("初始化成功!");
-                await game.page.waitForTimeout(1000 + random() * 9000);
+                await game.page.waitForTimeout(500 + random() * 12_000);
                 await own.kill();
 
                 own = await startBrowser(profile);
