@@ -16,7 +16,7 @@ test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-d
 # npm and chromium.
 web_packages=(emscripten dpkg-dev tcl cmake ninja-build libglm-dev libfmt-dev libcli11-dev libstb-dev
     libsdl2-dev libbullet-dev libsqlite3-dev libpugixml-dev python3)
-web_test_packages=(nodejs npm chromium)
+web_test_packages=(nodejs chromium)
 
 case "${1:-}" in
     play) wanted=("${build_packages[@]}") ;;
@@ -24,6 +24,9 @@ case "${1:-}" in
     web) wanted=("${web_packages[@]}") ;;
     *) echo "usage: $0 play|test|web" >&2; exit 2 ;;
 esac
+
+# npm comes with some builds of node (NodeSource's) and as a package of its own with Debian's.
+if [ "${1:-}" = test ] && ! command -v npm >/dev/null; then wanted+=(npm); fi
 
 missing=()
 for package in "${wanted[@]}"; do
