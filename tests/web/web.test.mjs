@@ -251,7 +251,9 @@ describe("the store", () => {
 
         let own = await startBrowser(profile);
         try {
-            const first = await openGame(own.context, server.url, { ...fixedRun, seconds: "1" });
+            // A first visit's run ends (its store closed, `stats` says when); the rich store takes its place.
+            const first = await openGame(own.context, server.url, { ...fixedRun, seconds: "1", stats: "" });
+            await waitFor(() => first.lines.some((line) => line.startsWith("peak memory: ")), 60_000, "the first run did not end");
             await first.page.evaluate((files) => new Promise((resolve) => {
                 Module.FS.mkdirTree("/store/posedrop");
                 for (const [name, data] of Object.entries(files))
