@@ -23,12 +23,14 @@
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
 #include "engine/store/persisting_settings_store.h"
 #include "engine/store/settings_service.h"
+#include "engine/store/sqlite_settings_store.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/paint_ahead.h"
 #include "engine/ui/ui_system.h"
@@ -90,22 +92,45 @@ std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::files
     return std::move(parsed.actions);
 }
 
-/// The store in the data folder; an in-memory one (with an error line) when the folder cannot be made.
-std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& dataDir) {
+/// The data folder's store, with the folder held for this run. When another game holds the folder,
+/// this one plays from the progress saved there and keeps its changes in memory (one warning line):
+/// the other game's progress is safe, and a player who started a second game by mistake still
+/// sees theirs. An in-memory store (with an error line) when the folder cannot be made.
+struct DataFolderStore {
+    std::unique_ptr<engine::DataFolderLock> lock;  // kept for the whole run
+    std::unique_ptr<engine::SettingsStore> store;
+};
+
+DataFolderStore OpenStore(const std::filesystem::path& dataDir) {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) {
         Log::Error("cannot create the data folder {}: {}; progress will not be saved", dataDir.string(),
                    error.message());
-        return std::make_unique<engine::MemorySettingsStore>();
+        return {nullptr, std::make_unique<engine::MemorySettingsStore>()};
+    }
+    const std::filesystem::path storePath = dataDir / "progress.db";
+    engine::DataFolderClaim claim = engine::TakeDataFolder(dataDir);
+    if (!claim.lock) {
+        Log::Warning(
+            "the data folder {} is held by {}; this game plays from the progress saved there and "
+            "saves nothing",
+            dataDir.string(), claim.refusal);
+        std::error_code ignored;
+        if (!std::filesystem::exists(storePath, ignored))
+            return {nullptr, std::make_unique<engine::MemorySettingsStore>()};
+        const auto saved = engine::SqliteSettingsStore::Open(storePath, {.readOnly = true});
+        if (!saved) return {nullptr, std::make_unique<engine::MemorySettingsStore>()};
+        return {nullptr, saved->Snapshot()};
     }
 #ifdef __EMSCRIPTEN__
     // In the browser the file lives in memory until it is copied to the browser's storage: after
     // every write, and every batch whole.
-    return std::make_unique<engine::PersistingSettingsStore>(
-        engine::OpenSettingsStore(dataDir / "progress.db"), [] { posedrop_persist_store(); });
+    return {std::move(claim.lock),
+            std::make_unique<engine::PersistingSettingsStore>(engine::OpenSettingsStore(storePath),
+                                                              [] { posedrop_persist_store(); })};
 #else
-    return engine::OpenSettingsStore(dataDir / "progress.db");
+    return {std::move(claim.lock), engine::OpenSettingsStore(storePath)};
 #endif
 }
 
@@ -147,10 +172,11 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
         if (options.stats) frameStats.Print(std::cout);
     };
     {
+        DataFolderStore store = OpenStore(dataDir);
         engine::Scene scene(options.seed);
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
         scene.AddService<engine::Application>(dataDir);
-        scene.AddService<engine::Settings>(OpenStore(dataDir));
+        scene.AddService<engine::Settings>(std::move(store.store));
         scene.AddService<engine::Clock>(scene, options.clock);
         scene.AddService<engine::Input>(scene);
         scene.AddService<engine::UiSystem>(scene);  // after Input: the UI takes the pointer first

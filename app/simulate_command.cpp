@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/simulate_chart.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_paths.h"
+#include "engine/platform/data_folder_lock.h"
 
 namespace app {
 namespace {
@@ -49,29 +51,35 @@ bool IsStoreFile(const std::string& name) {
            name == "progress.db-journal" || name.starts_with("progress.db.corrupt-");
 }
 
-/// Makes `dataDir` an empty folder: it may be missing, or hold an earlier simulation's store, which
-/// is deleted. Anything else in it is left and refused. Returns the problem, or an empty string.
-std::string FreshDataFolder(const fs::path& dataDir) {
+/// Checks that `dataDir` may be made an empty folder: it may be missing, or hold an earlier
+/// simulation's store. Anything else in it is refused. Returns the problem, or an empty string, and
+/// the store files to delete.
+std::string CheckFreshDataFolder(const fs::path& dataDir, std::vector<fs::path>& storeFiles) {
     std::error_code error;
-    if (fs::exists(dataDir, error)) {
-        if (!fs::is_directory(dataDir, error)) return dataDir.string() + " is not a folder";
-        std::vector<fs::path> storeFiles;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, error)) {
-            const std::string name = entry.path().filename().string();
-            if (!IsStoreFile(name) || !entry.is_regular_file(error))
-                return fmt::format(
-                    "{} holds {}, which is not a store of an earlier simulation; give "
-                    "another --out, or --data-dir to play from a store as it is",
-                    dataDir.string(), name);
-            storeFiles.push_back(entry.path());
-        }
-        if (error) return fmt::format("cannot read the folder {}: {}", dataDir.string(), error.message());
-        for (const fs::path& file : storeFiles) {
-            if (!fs::remove(file, error) && error)
-                return fmt::format("cannot delete {}: {}", file.string(), error.message());
-        }
+    if (!fs::exists(dataDir, error)) return {};
+    if (!fs::is_directory(dataDir, error)) return dataDir.string() + " is not a folder";
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsStoreFile(name) || !entry.is_regular_file(error))
+            return fmt::format(
+                "{} holds {}, which is not a store of an earlier simulation; give "
+                "another --out, or --data-dir to play from a store as it is",
+                dataDir.string(), name);
+        storeFiles.push_back(entry.path());
     }
-    return engine::EnsureDirectory(dataDir);
+    if (error) return fmt::format("cannot read the folder {}: {}", dataDir.string(), error.message());
+    return {};
+}
+
+/// Holds `folder` for this simulation, so that no other game or simulation plays from it meanwhile.
+std::string Hold(const fs::path& folder, std::string_view option,
+                 std::vector<std::unique_ptr<engine::DataFolderLock>>& locks) {
+    engine::DataFolderClaim claim = engine::TakeDataFolder(folder);
+    if (!claim.lock)
+        return fmt::format("{} is in use by {}; wait for it to end, or give another {}", folder.string(),
+                           claim.refusal, option);
+    locks.push_back(std::move(claim.lock));
+    return {};
 }
 
 std::string Row(const game::LevelRecord& r, int64_t residentBytes) {
@@ -164,22 +172,37 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
         err << "simulate: " << problem << '\n';
         return kUnusable;
     };
+    // Everything is checked, and both folders held, before anything of an earlier run is touched.
     if (const std::string problem = engine::EnsureDirectory(simulate.out); !problem.empty())
         return unusable(problem);
+    std::vector<std::unique_ptr<engine::DataFolderLock>> locks;
+    if (const std::string problem = Hold(simulate.out, "--out", locks); !problem.empty())
+        return unusable(problem);
+    const fs::path dataDir = simulate.dataDir.value_or(simulate.out / "data");
+    std::vector<fs::path> earlierStore;
+    if (!simulate.dataDir) {
+        if (const std::string problem = CheckFreshDataFolder(dataDir, earlierStore); !problem.empty())
+            return unusable(problem);
+    }
+    if (const std::string problem = engine::EnsureDirectory(dataDir); !problem.empty())
+        return unusable(problem);
+    if (const std::string problem = Hold(dataDir, simulate.dataDir ? "--data-dir" : "--out", locks);
+        !problem.empty())
+        return unusable(problem);
+
     const fs::path csvPath = simulate.out / "levels.csv", chartPath = simulate.out / "economy.png",
                    logPath = simulate.out / "posedrop.log";
+    for (const fs::path& file : earlierStore) {
+        std::error_code error;
+        if (!fs::remove(file, error) && error)
+            return unusable(fmt::format("cannot delete {}: {}", file.string(), error.message()));
+    }
     std::ofstream csv(csvPath, std::ios::binary | std::ios::trunc);
     if (!csv) return unusable("cannot write " + csvPath.string());
     csv << kHeader << '\n' << std::flush;
-
-    const fs::path dataDir = simulate.dataDir.value_or(simulate.out / "data");
-    if (!simulate.dataDir) {
-        if (const std::string problem = FreshDataFolder(dataDir); !problem.empty()) return unusable(problem);
-    } else if (const std::string problem = engine::EnsureDirectory(dataDir); !problem.empty()) {
-        return unusable(problem);
-    }
     std::error_code ignored;
-    fs::remove(logPath, ignored);  // the log of this run alone
+    fs::remove(chartPath, ignored);  // no chart of an earlier run beside these rows
+    fs::remove(logPath, ignored);    // the log of this run alone
     const std::string sessions =
         simulate.sessionLevels > 0
             ? fmt::format(", sessions of {} level{} {} minutes apart from {}", simulate.sessionLevels,

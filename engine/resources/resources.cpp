@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -39,8 +40,10 @@ bool StaysInside(std::string_view path) {
 }  // namespace
 
 std::optional<fs::path> FindResourceFolder() {
-    if (const char* set = std::getenv("POSEDROP_RESOURCES"); set && *set && IsFolder(set))
-        return fs::path(set);
+    if (const char* set = std::getenv("POSEDROP_RESOURCES"); set && *set) {
+        if (IsFolder(set)) return fs::path(set);
+        Log::Warning("$POSEDROP_RESOURCES names {}, which is not a folder; using the shipped resources", set);
+    }
     if (const std::optional<fs::path> bin = ExecutableFolder()) {
         for (const fs::path& candidate :
              {*bin / "resources", *bin / ".." / "share" / "posedrop" / "resources"})

@@ -20,7 +20,8 @@
 
 namespace engine {
 
-/// The folder the game's resources ship in: $POSEDROP_RESOURCES when set, else the first that exists
+/// The folder the game's resources ship in: $POSEDROP_RESOURCES when set (a warning when it names no
+/// folder, and the search goes on), else the first that exists
 /// of <binary's folder>/resources (a build folder), <binary's folder>/../share/posedrop/resources (an
 /// installed game), and the source tree's resources folder this binary was built from.
 [[nodiscard]] std::optional<std::filesystem::path> FindResourceFolder();

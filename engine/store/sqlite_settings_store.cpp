@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/store/memory_settings_store.h"
@@ -32,6 +33,14 @@ std::string UriPath(const fs::path& path) {
 }
 
 constexpr std::string_view kTableName = "settings";
+
+// The write-ahead log is folded into the file after this many pages (SQLite's default is 1000, 4 MB:
+// the log of a store of two pages grew to 820 KB in 200 levels and filled a small disk). A write
+// changes one or two pages, so this folds every few writes; the checkpoint costs one more sync,
+// which the game's few writes a second do not feel.
+constexpr int kLogCheckpointPages = 16;
+// After a checkpoint the log is cut back to this size rather than kept at its largest.
+constexpr int kLogSizeLimitBytes = 64 * 1024;
 
 // Kept exactly as SQLite records it in its schema (it drops "IF NOT EXISTS"), so that a file is
 // recognised as ours by comparing the recorded text.
@@ -109,6 +118,33 @@ int Run(sqlite3* db, std::string_view sql, OnRow&& onRow) {
 
 int Run(sqlite3* db, std::string_view sql) {
     return Run(db, sql, [](sqlite3_stmt*) {});
+}
+
+// SQLite's "database is locked": another connection holds the lock this step needs.
+bool IsBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs a step of the store's setup, again while another connection holds the file's lock, for as
+// long as a write would wait. Changing the journal mode does not wait through the busy handler,
+// so two games started together found it locked.
+template <typename Step>
+int RunSetupStep(std::chrono::milliseconds patience, Step&& step) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const int code = step();
+        if (!IsBusy(code) || std::chrono::steady_clock::now() >= deadline) return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// quick_check's verdict lines that speak of one row's value (a check or a NOT NULL the table's
+// rules forbid, written by a hand that bypassed them) rather than of damage to the file: reading
+// skips such a row, with a warning, and keeps the rest.
+bool IsRowVerdict(std::string_view line) {
+    return line.starts_with("CHECK constraint failed in settings") ||
+           line.starts_with("NULL value in settings.");
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -214,11 +250,14 @@ struct SqliteSettingsStore::Attempt {
     std::unique_ptr<SqliteSettingsStore> store;
     bool notAStore = false;  // the file is there but is no valid store: move it aside
     std::string reason;
+    bool cannotWriteNow = false;  // a full disk, or trouble writing the log's files: read it, try later
 
     static Attempt Invalid(std::string reason) { return {nullptr, true, std::move(reason)}; }
     static Attempt Failed(std::string reason) { return {nullptr, false, std::move(reason)}; }
     static Attempt FromCode(sqlite3* db, int code, std::string_view doing) {
-        return {nullptr, IsNotADatabase(code), fmt::format("{}: {}", doing, ErrorText(db, code))};
+        const int primary = code & 0xff;
+        return {nullptr, IsNotADatabase(code), fmt::format("{}: {}", doing, ErrorText(db, code)),
+                primary == SQLITE_FULL || primary == SQLITE_IOERR};
     }
 };
 
@@ -234,6 +273,10 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
             return Attempt::Failed(
                 fmt::format("it cannot be read: {}", std::generic_category().message(errno)));
         if (access(path.c_str(), W_OK) != 0) readOnly = true;
+        // Writing also makes the log and its index beside the file: a folder the player may not write
+        // into (one owned by another user, say) is read-only for the store too, however the file is.
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        if (access(folder.c_str(), W_OK | X_OK) != 0) readOnly = true;
     } else if (readOnly) {
         return Attempt::Failed("there is no store");
     }
@@ -284,20 +327,32 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
         if (*tableSql != RecordedCreateTable()) {
             return Attempt::Invalid("its settings table has another shape");
         }
-        std::string verdict;
-        code = Run(db.get(), "PRAGMA quick_check(1)",
-                   [&](sqlite3_stmt* row) { verdict = std::string(ColumnText(row, 0)); });
+        std::string damage;
+        code = Run(db.get(), "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+            const std::string_view line = ColumnText(row, 0);
+            if (damage.empty() && line != "ok" && !IsRowVerdict(line)) damage = std::string(line);
+        });
         if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot check it");
-        if (verdict != "ok") return Attempt::Invalid(fmt::format("it is damaged: {}", verdict));
+        if (!damage.empty()) return Attempt::Invalid(fmt::format("it is damaged: {}", damage));
     }
 
     if (!readOnly) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (readOnly && objects == 0) return Attempt::Failed("it holds no settings table and cannot be written");
+    // A store whose creation was cut short (an empty file, or one with a header and no table yet)
+    // holds no settings: read-only, it is read as an empty store through a table of the connection's
+    // own (temporary, in memory), which the file never sees.
+    if (readOnly && objects == 0) {
+        std::string temporary(kCreateTable);
+        temporary.replace(0, std::string_view("CREATE TABLE").size(), "CREATE TEMP TABLE");
+        code = Run(db.get(), temporary);
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot read it as an empty store");
+    }
 
     std::string journalMode;
     if (!readOnly) {
-        code = Run(db.get(), "PRAGMA journal_mode=WAL",
-                   [&](sqlite3_stmt* row) { journalMode = std::string(ColumnText(row, 0)); });
+        code = RunSetupStep(options.busyTimeout, [&] {
+            return Run(db.get(), "PRAGMA journal_mode=WAL",
+                       [&](sqlite3_stmt* row) { journalMode = std::string(ColumnText(row, 0)); });
+        });
         if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its journal mode");
         if (journalMode != "wal") {
             Log::Warning("the settings store {} cannot use a write-ahead log (journal mode {})",
@@ -305,6 +360,12 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::TryOpen(const fs::path& path,
         }
         code = Run(db.get(), "PRAGMA synchronous=NORMAL");
         if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot set its synchronous mode");
+        // The log is folded back into the file every few writes and cut back to a small size, so that
+        // it stays near the size of the store instead of growing to megabytes (see kLogCheckpointPages).
+        code = Run(db.get(), fmt::format("PRAGMA wal_autocheckpoint={}", kLogCheckpointPages));
+        if (code == SQLITE_DONE)
+            code = Run(db.get(), fmt::format("PRAGMA journal_size_limit={}", kLogSizeLimitBytes));
+        if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot limit its log");
         if (objects == 0) {
             code = Run(db.get(), kCreateTable);
             if (code != SQLITE_DONE) return Attempt::FromCode(db.get(), code, "cannot create its table");
@@ -331,6 +392,21 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& p
                                                                const SqliteStoreOptions& options) {
     Attempt first = TryOpen(path, options);
     if (first.store) return std::move(first.store);
+    if (first.cannotWriteNow && !options.readOnly) {
+        // A full disk at the start (the log's index file cannot be made): the saved progress is still
+        // there to be played with, and is written, with this run's changes, once there is room.
+        SqliteStoreOptions reading = options;
+        reading.readOnly = true;
+        if (Attempt read = TryOpen(path, reading); read.store) {
+            Log::Warning(
+                "the settings store {} cannot be written now ({}); playing from its saved values and "
+                "saving the changes once it can be written",
+                path.string(), first.reason);
+            read.store->writeOptions_ = options;
+            read.store->warnedReadOnly_ = true;
+            return std::move(read.store);
+        }
+    }
     if (!first.notAStore || options.readOnly) {
         Log::Error("cannot open the settings store {}: {}", path.string(), first.reason);
         return nullptr;
@@ -362,7 +438,9 @@ SqliteSettingsStore::SqliteSettingsStore(fs::path path, Database db, Statement s
 
 // The statements go before the connection (member order), and closing the last connection folds the
 // write-ahead log back into the file.
-SqliteSettingsStore::~SqliteSettingsStore() = default;
+SqliteSettingsStore::~SqliteSettingsStore() {
+    SaveUnsaved();  // a last chance for what a full disk kept in memory
+}
 
 std::optional<SettingValue> SqliteSettingsStore::DecodeRow(sqlite3_stmt* row, int typeColumn,
                                                            std::string_view key) const {
@@ -412,10 +490,8 @@ void Remember(std::map<std::string, SettingValue, std::less<>>& values, std::str
 
 }  // namespace
 
-std::string SqliteSettingsStore::Save(std::string_view key, const SettingValue& value) {
-    if (const float* number = std::get_if<float>(&value); number != nullptr && std::isnan(*number)) {
-        return "a NaN cannot be stored";
-    }
+SqliteSettingsStore::Saved SqliteSettingsStore::Save(std::string_view key, const SettingValue& value) {
+    if (!CanBeStored(value)) return {SQLITE_MISMATCH, "a NaN cannot be stored"};
     sqlite3_stmt* upsert = upsert_.get();
     StatementUse use(upsert);
     int code = BindText(upsert, 1, key);
@@ -430,10 +506,86 @@ std::string SqliteSettingsStore::Save(std::string_view key, const SettingValue& 
         }
     }
     if (code == SQLITE_OK) code = sqlite3_step(upsert);
-    return code == SQLITE_DONE ? std::string() : ErrorText(db_.get(), code);
+    if (code == SQLITE_DONE) return {};
+    return {code, ErrorText(db_.get(), code)};
+}
+
+bool SqliteSettingsStore::CanBeStored(const SettingValue& value) {
+    const float* number = std::get_if<float>(&value);
+    return number == nullptr || !std::isnan(*number);
+}
+
+SqliteSettingsStore::Saved SqliteSettingsStore::SaveTogether(const Values& writes) {
+    // A batch's transaction is open since it began (BeginBatch); otherwise one begins here.
+    int code = sqlite3_get_autocommit(db_.get()) == 0 ? SQLITE_DONE : Run(db_.get(), "BEGIN IMMEDIATE");
+    if (code != SQLITE_DONE) return {code, ErrorText(db_.get(), code)};
+    Saved saved;
+    for (auto it = writes.begin(); saved.ok() && it != writes.end(); ++it) {
+        saved = Save(it->first, it->second);
+        if (!saved.ok()) saved.failure = it->first + ": " + saved.failure;
+    }
+    if (saved.ok()) {
+        code = Run(db_.get(), "COMMIT");
+        if (code != SQLITE_DONE) saved = {code, ErrorText(db_.get(), code)};
+    }
+    if (!saved.ok() && sqlite3_get_autocommit(db_.get()) == 0) Run(db_.get(), "ROLLBACK");
+    return saved;
+}
+
+SqliteSettingsStore::Saved SqliteSettingsStore::WithRoom(const std::function<Saved()>& save) {
+    Saved saved = save();
+    if ((saved.code & 0xff) != SQLITE_FULL) return saved;
+    // The disk is full. The log may hold most of what this store takes on it: fold it into the file
+    // and cut it to nothing, then try once more.
+    Run(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    return save();
+}
+
+void SqliteSettingsStore::SaveUnsaved() {
+    if (readOnly_ || unsaved_.empty()) return;
+    Values storable;
+    for (const std::string& key : waitingForRoom_) {
+        if (const auto it = unsaved_.find(key); it != unsaved_.end()) storable.emplace(key, it->second);
+    }
+    waitingForRoom_.clear();
+    if (storable.empty()) return;
+    // Quietly: each of these values had its error line when it could not be saved.
+    if (!WithRoom([&] { return SaveTogether(storable); }).ok()) {
+        for (const auto& entry : storable) waitingForRoom_.insert(entry.first);
+        return;
+    }
+    for (const auto& entry : storable) unsaved_.erase(entry.first);
+}
+
+void SqliteSettingsStore::KeepUnsaved(const Saved& saved, std::string key, SettingValue value) {
+    // Only a value refused for want of room is saved later without a write of its own: one refused
+    // for a lock another process held may be older than what that process wrote meanwhile.
+    if ((saved.code & 0xff) == SQLITE_FULL)
+        waitingForRoom_.insert(key);
+    else
+        waitingForRoom_.erase(key);
+    Remember(unsaved_, key, std::move(value));
+}
+
+bool SqliteSettingsStore::BecomeWritable() {
+    if (!writeOptions_) return false;
+    Attempt writable = TryOpen(path_, *writeOptions_);
+    if (!writable.store || writable.store->readOnly_) return false;
+    // The statements go before the connection they belong to.
+    select_ = std::move(writable.store->select_);
+    upsert_ = std::move(writable.store->upsert_);
+    list_ = std::move(writable.store->list_);
+    db_ = std::move(writable.store->db_);
+    readOnly_ = false;
+    writeOptions_.reset();
+    // This run's changes are the newest values (the folder is this game's alone): all of them go.
+    for (const auto& entry : unsaved_) waitingForRoom_.insert(entry.first);
+    Log::Info("the settings store {} can be written again; saving this run's changes", path_.string());
+    return true;
 }
 
 void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
+    if (readOnly_ && BecomeWritable()) SaveUnsaved();
     if (readOnly_) {
         if (!warnedReadOnly_) {
             Log::Warning("the settings store {} can only be read; changes are kept for this run only",
@@ -447,14 +599,16 @@ void SqliteSettingsStore::Write(std::string_view key, SettingValue value) {
         Remember(pending_, key, std::move(value));
         return;
     }
-    const std::string failure = Save(key, value);
-    if (failure.empty()) {
+    const Saved saved = WithRoom([&] { return Save(key, value); });
+    if (saved.ok()) {
         if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+        waitingForRoom_.erase(std::string(key));
+        SaveUnsaved();  // there is room again: what could not be saved for want of it goes too
         return;
     }
     Log::Error("cannot save {} in the settings store {}: {}; keeping it for this run only", key,
-               path_.string(), failure);
-    Remember(unsaved_, key, std::move(value));
+               path_.string(), saved.failure);
+    KeepUnsaved(saved, std::string(key), std::move(value));
 }
 
 void SqliteSettingsStore::BeginBatch() {
@@ -470,36 +624,28 @@ void SqliteSettingsStore::EndBatch() {
 }
 
 void SqliteSettingsStore::SaveBatch() {
-    std::map<std::string, SettingValue, std::less<>> writes = std::move(pending_);
+    Values writes = std::move(pending_);
     pending_.clear();
-    const bool open = sqlite3_get_autocommit(db_.get()) == 0;
     if (writes.empty()) {
-        if (open && Run(db_.get(), "COMMIT") != SQLITE_DONE) Run(db_.get(), "ROLLBACK");
+        // Nothing to save: the transaction the batch opened for its reads ends.
+        if (sqlite3_get_autocommit(db_.get()) == 0 && Run(db_.get(), "COMMIT") != SQLITE_DONE)
+            Run(db_.get(), "ROLLBACK");
         return;
     }
-    std::string failure;
-    int code = open ? SQLITE_DONE : Run(db_.get(), "BEGIN IMMEDIATE");
-    if (code != SQLITE_DONE) failure = ErrorText(db_.get(), code);
-    for (auto it = writes.begin(); failure.empty() && it != writes.end(); ++it) {
-        failure = Save(it->first, it->second);
-        if (!failure.empty()) failure = it->first + ": " + failure;
-    }
-    if (failure.empty()) {
-        code = Run(db_.get(), "COMMIT");
-        if (code != SQLITE_DONE) failure = ErrorText(db_.get(), code);
-    }
-    if (failure.empty()) {
+    const Saved saved = WithRoom([&] { return SaveTogether(writes); });
+    if (saved.ok()) {
         for (const auto& entry : writes) {
             if (const auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
+            waitingForRoom_.erase(entry.first);
         }
+        SaveUnsaved();
         return;
     }
-    if (sqlite3_get_autocommit(db_.get()) == 0) Run(db_.get(), "ROLLBACK");
     std::string keys;
     for (const auto& entry : writes) keys += (keys.empty() ? "" : ", ") + entry.first;
     Log::Error("cannot save {} together in the settings store {}: {}; keeping them for this run only", keys,
-               path_.string(), failure);
-    for (auto& [key, value] : writes) Remember(unsaved_, key, std::move(value));
+               path_.string(), saved.failure);
+    for (auto& [key, value] : writes) KeepUnsaved(saved, key, std::move(value));
 }
 
 int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -535,7 +681,12 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
 }
 
 std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
-    MemorySettingsStore merged;
+    return Snapshot()->Entries();
+}
+
+std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::Snapshot() const {
+    auto snapshot = std::make_unique<MemorySettingsStore>();
+    MemorySettingsStore& merged = *snapshot;
     sqlite3_stmt* list = list_.get();
     {
         StatementUse use(list);
@@ -552,7 +703,7 @@ std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
     }
     for (const auto& [key, value] : unsaved_) merged.Set(key, value);
     for (const auto& [key, value] : pending_) merged.Set(key, value);
-    return merged.Entries();
+    return snapshot;
 }
 
 }  // namespace engine

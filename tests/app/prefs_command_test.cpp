@@ -106,6 +106,20 @@ TEST_F(PrefsCommand, AbsentKeysAndStoresPrintNothing) {
     EXPECT_EQ(absent.err, "");
 }
 
+// A kill while the game creates its store can leave an empty progress.db: no store yet, not a broken one.
+TEST_F(PrefsCommand, AnEmptyStoreFileIsAnEmptyStore) {
+    fs::create_directories(dataDir);
+    storetest::WriteBytes(dataDir / "progress.db", "");
+    const Outcome dump = Run({"dump"});
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_EQ(dump.out, "");
+    const Outcome get = Run({"get", "NowLevel"});
+    EXPECT_EQ(get.code, 1) << get.err;
+    EXPECT_EQ(get.out, "");
+    EXPECT_EQ(get.err, "");
+    EXPECT_EQ(storetest::ReadBytes(dataDir / "progress.db"), "") << "reading wrote nothing";
+}
+
 TEST_F(PrefsCommand, MalformedCommandLinesExitTwoWithAMessageAndChangeNothing) {
     ASSERT_EQ(Run({"set", "Key", "int", "1"}).code, 0);
     struct Case {

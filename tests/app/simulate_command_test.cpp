@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder_lock.h"
 #include "tests/engine/store/store_test_support.h"
 
 namespace app {
@@ -186,6 +190,76 @@ TEST_F(Simulate, RefusesFoldersItCannotUseAndStartsNothing) {
     }
 }
 
+// A refused run leaves an earlier run's results as they were: it refuses before it writes anything.
+TEST_F(Simulate, ARefusedRerunLeavesTheEarlierResultsAlone) {
+    ASSERT_EQ(Run(Levels(3), 3).code, 0);
+    const std::string rows = storetest::ReadBytes(outDir / "levels.csv");
+    const std::string chart = storetest::ReadBytes(outDir / "economy.png");
+    std::ofstream(outDir / "data" / "progress.db") << "the earlier run's store";
+    std::ofstream(outDir / "data" / "stray.txt") << "x";
+    const Outcome refused = Run(Levels(5), 5);
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("stray.txt"), std::string::npos) << refused.err;
+    EXPECT_EQ(storetest::ReadBytes(outDir / "levels.csv"), rows);
+    EXPECT_EQ(storetest::ReadBytes(outDir / "economy.png"), chart);
+    EXPECT_TRUE(fs::exists(outDir / "data" / "progress.db") || !fs::exists(outDir / "data"))
+        << "nothing deleted";
+}
+
+// Another process playing from the output or the data folder (a second simulation, a game): refused,
+// exit 2, before anything of the earlier run is touched.
+TEST_F(Simulate, AFolderAnotherProcessPlaysFromIsRefused) {
+    struct Case {
+        const char* name;
+        std::string held;  // relative to the scratch folder
+        bool ownDataDir;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the output folder", "out", false, "give another --out"},
+        {"the fresh data folder", "out/data", false, "give another --out"},
+        {"a data folder to play from", "mine", true, "give another --data-dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(outDir);
+        fs::create_directories(outDir / "data");
+        fs::create_directories(dir.path() / "mine");
+        std::ofstream(outDir / "levels.csv") << "earlier rows";
+        std::ofstream(outDir / "data" / "progress.db") << "earlier store";
+        int ready[2], done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            const engine::DataFolderClaim claim = engine::TakeDataFolder(dir.path() / c.held);
+            const char byte = claim.lock ? 'y' : 'n';
+            char wait = 0;
+            _exit(write(ready[1], &byte, 1) == 1 && read(done[0], &wait, 1) >= 0 ? 0 : 1);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(byte, 'y');
+        SimulateOptions simulate = Levels(2);
+        if (c.ownDataDir) simulate.dataDir = dir.path() / "mine";
+        const Outcome run = Run(simulate, 2);
+        const char go = 'g';
+        EXPECT_EQ(write(done[1], &go, 1), 1);
+        waitpid(holder, nullptr, 0);
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(calls, 0);
+        EXPECT_NE(run.err.find((dir.path() / c.held).string() + " is in use by another posedrop (process " +
+                               std::to_string(holder) + ")"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(storetest::ReadBytes(outDir / "levels.csv"), "earlier rows");
+        EXPECT_EQ(storetest::ReadBytes(outDir / "data" / "progress.db"), "earlier store");
+    }
+}
+
 TEST_F(Simulate, ARunThatEndsEarlyKeepsItsRowsAndExitsOne) {
     struct Case {
         const char* name;
@@ -202,6 +276,8 @@ TEST_F(Simulate, ARunThatEndsEarlyKeepsItsRowsAndExitsOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(outDir);
+        fs::create_directories(outDir);
+        std::ofstream(outDir / "economy.png") << "an earlier run's chart";
         const Outcome run = Run(Levels(10), c.played, c.gameCode);
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;

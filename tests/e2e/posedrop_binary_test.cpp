@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,6 +300,11 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
         {"zero dt", {"--frames", "5", "--dt", "0"}, {"--dt"}},
         {"screen without a height", {"--frames", "5", "--screen", "12"}, {"--screen", "12"}},
         {"a day February does not have", {"--frames", "5", "--clock", "2026-02-31 10:00:00"}, {"--clock"}},
+        {"an empty screen size", {"--frames", "5", "--screen", ""}, {"--screen", "''"}},
+        {"an empty clock", {"--frames", "5", "--clock", ""}, {"--clock", "''"}},
+        {"a year the calendar does not have",
+         {"--frames", "5", "--clock", "0000-12-31 23:59:59"},
+         {"--clock"}},
         {"both seconds and frames", {"--seconds", "1", "--frames", "5"}, {"--seconds", "--frames"}},
         {"a missing input script", {"--frames", "5", "--input", Scratch("none.txt").string()}, {"none.txt"}},
         {"a dt that is not a number", {"--frames", "5", "--dt", "nan"}, {"--dt"}},
@@ -335,6 +341,53 @@ TEST_F(PosedropBinary, BadCommandLinesExitNonZeroWithAMessage) {
                 << "missing '" << fragment << "' in: " << run.err;
         EXPECT_FALSE(fs::exists(dataDir / "progress.db")) << "a refused command line starts nothing";
     }
+}
+
+// One game a data folder: a game started on a folder another one plays from says so in one line,
+// plays from the progress saved there and saves nothing of its own; `simulate` refuses the folder.
+TEST_F(PosedropBinary, ASecondGameOnOneDataFolderPlaysWithoutSavingAndASimulationIsRefused) {
+    ASSERT_EQ(Prefs({"set", "TotalMoney", "int", "500"}).code, 0);
+    ASSERT_EQ(Prefs({"set", "NowLevel", "int", "4"}).code, 0);
+    const std::string before = Prefs({"dump"}).out;
+    // The first game, as the other process: it holds the folder as a game does.
+    const int folder = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+
+    const Outcome second = RunHeadless({"--seconds", "12", "--clock", "2026-03-01 10:00:00"});
+    EXPECT_EQ(second.code, 0) << second.err;
+    const std::string line = "warning: the data folder " + dataDir.string() +
+                             " is held by another posedrop (process " + std::to_string(getpid()) +
+                             "); this game plays from the progress saved there and saves nothing\n";
+    EXPECT_NE(second.out.find(line), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("钱够500"), std::string::npos) << "it played with the saved money";
+    EXPECT_EQ(Prefs({"dump"}).out, before) << "it saved nothing (not even the time of its run)";
+
+    const Outcome simulate =
+        Run({"simulate", "--levels", "1", "--out", Scratch("sim").string(), "--data-dir", dataDir.string()});
+    EXPECT_EQ(simulate.code, 2);
+    EXPECT_NE(simulate.err.find("is in use by another posedrop"), std::string::npos) << simulate.err;
+    EXPECT_FALSE(fs::exists(Scratch("sim") / "levels.csv")) << "refused before anything was written";
+    close(folder);
+
+    const Outcome alone = RunHeadless({"--seconds", "12", "--clock", "2026-03-01 10:00:00"});
+    EXPECT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(alone.out.find("is held by"), std::string::npos) << "the folder was let go";
+    EXPECT_NE(Prefs({"dump"}).out, before) << "a game alone on its folder saves";
+}
+
+TEST_F(PosedropBinary, AResourceFolderThatIsNotThereIsNamedInOneWarningAndTheShippedOneServes) {
+    const std::string missing = Scratch("no-such-resources").string();
+    const Outcome run = Run({"--headless", "--data-dir", dataDir.string(), "--frames", "30"},
+                            {"POSEDROP_RESOURCES=" + missing});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string warning = "warning: $POSEDROP_RESOURCES names " + missing +
+                                ", which is not a folder; using the shipped resources\n";
+    const size_t at = run.out.find(warning);
+    EXPECT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(warning, at + 1), std::string::npos) << "one line";
+    EXPECT_EQ(run.out.find("no resource"), std::string::npos)
+        << "the shipped level order was read: " << run.out;
 }
 
 TEST_F(PosedropBinary, AClockBefore1970IsAMomentAndAnEmptyDataFolderIsRefused) {

@@ -298,3 +298,24 @@ describe("the store", () => {
         }
     });
 });
+
+describe("two tabs", () => {
+    test("the second tab on one store plays from it and saves nothing, as a second desktop game", async () => {
+        const context = await freshContext();
+        try {
+            const first = await openGame(context, server.url, { ...fixedRun, seconds: "60" });
+            await first.waitForLine("初始化成功!");
+            const second = await openGame(context, server.url, { ...fixedRun, seconds: "60" });
+            await second.waitForLine("初始化成功!");
+            assert.ok(second.lines.some((line) => line.includes("is held by another tab of this game")), second.lines.join("\n"));
+            assert.ok(!first.lines.some((line) => line.includes("is held by")), first.lines.join("\n"));
+            // Once the first tab has gone, the folder is free for the next visit.
+            await first.page.close();
+            await second.reload();
+            await second.waitForLine("初始化成功!");
+            assert.ok(!second.lines.some((line) => line.includes("is held by")), second.lines.join("\n"));
+        } finally {
+            await context.close();
+        }
+    });
+});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -545,6 +549,245 @@ TEST_F(SqliteStore, ABatchThatCannotBeSavedKeepsAllOfItForThisRun) {
     EXPECT_EQ(store->GetInt("TotalMoney"), 800);
     EXPECT_EQ(store->GetInt("PriceLv"), 3);
     EXPECT_EQ(store->GetFloat("PropPriceRatio"), 1.2f);
+}
+
+// Rows the table's checks forbid, as a hand that bypassed them (ignore_check_constraints) leaves them.
+TEST_F(SqliteStore, AnUnreadableValueIsSkippedWithAWarningAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        const char* row;  // the VALUES of one row of the settings table
+    };
+    const Case cases[] = {
+        {"a text in an int", "('VibratorEnable', 'int', 'abc')"},
+        {"a real in an int", "('VibratorEnable', 'int', 1.5)"},
+        {"an int beyond 32 bits", "('VibratorEnable', 'int', 1099511627776)"},
+        {"a text in a float", "('VibratorEnable', 'float', 'x')"},
+        {"an int in a text", "('VibratorEnable', 'text', 3)"},
+        {"a type no one knows", "('VibratorEnable', 'bool', 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        {
+            auto store = Open();
+            ASSERT_TRUE(store);
+            store->SetInt("TotalMoney", 500);
+            store->SetInt("NowLevel", 7);
+        }
+        Exec(path, std::string("PRAGMA ignore_check_constraints=1; INSERT INTO settings VALUES") + c.row);
+        log.Clear();
+        auto store = Open();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(AsideFiles().empty()) << "the store is not moved aside for one value";
+        EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+        EXPECT_EQ(store->GetInt("NowLevel"), 7);
+        EXPECT_EQ(store->GetInt("VibratorEnable", 1), 1) << "the unreadable value reads as the default";
+        EXPECT_TRUE(log.Contains("warning: the settings store " + path.string() +
+                                 " holds an unreadable value for VibratorEnable; ignoring it"))
+            << ::testing::PrintToString(log.lines());
+        store->SetInt("VibratorEnable", 0);  // the next write replaces the bad row
+        store.reset();
+        store = Open();
+        EXPECT_EQ(store->GetInt("VibratorEnable", 1), 0);
+        EXPECT_EQ(store->Entries().size(), 3u);
+    }
+}
+
+// Creation cut short: an empty file (a kill before SQLite wrote anything) or a header and no table yet
+// (a kill after the journal mode was set). Read-only, that is an empty store, as no file is.
+TEST_F(SqliteStore, AStoreStillBeingCreatedReadsAsAnEmptyStore) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"an empty file", [&] { WriteBytes(path, ""); }},
+        {"a header without a table", [&] { Exec(path, "PRAGMA journal_mode=WAL"); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(path);
+        make();
+        const std::string before = ReadBytes(path);
+        log.Clear();
+        auto store = Open({.readOnly = true});
+        ASSERT_TRUE(store) << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(store->Entries().empty());
+        EXPECT_FALSE(store->HasKey("NowLevel"));
+        EXPECT_EQ(store->GetInt("NowLevel", 1), 1);
+        store.reset();
+        EXPECT_EQ(ReadBytes(path), before) << "reading wrote nothing";
+        EXPECT_TRUE(AsideFiles().empty());
+    }
+}
+
+// A folder the player may not write into, with a store file they may write: the log and its index
+// cannot be made beside it, so the store is read-only, as a read-only file is. As root (who may write
+// anywhere) the store is opened by a child process that has become "nobody".
+TEST_F(SqliteStore, AStoreInAFolderThePlayerCannotWriteIntoIsReadWithItsProgress) {
+    const fs::path folder = dir.path() / "theirs";
+    fs::create_directory(folder);
+    const fs::path file = folder / "progress.db";
+    {
+        auto store = SqliteSettingsStore::Open(file);
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", 500);
+    }
+    const bool asRoot = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (asRoot) {
+        for (const fs::path& p : {dir.path(), folder, file}) ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+    } else if (access(folder.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "cannot make a folder this user may not write into";
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    // The child reports through its exit status: 0 when all held, else the number of the failed step.
+    const auto check = [&]() -> int {
+        Log::Capture childLog;
+        auto store = SqliteSettingsStore::Open(file);
+        if (!store) return 10;
+        if (store->GetInt("TotalMoney") != 500) return 11;
+        store->SetInt("TotalMoney", 600);
+        if (store->GetInt("TotalMoney") != 600) return 12;
+        if (!childLog.Contains("can only be read; changes are kept for this run only")) return 13;
+        return 0;
+    };
+    if (!asRoot) {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(20);
+        _exit(access(folder.c_str(), W_OK) == 0 ? 21 : check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no store, 11 progress lost, 12 change lost, 13 no warning, "
+                                         "20 cannot become nobody, 21 nobody may write the folder";
+}
+
+// Turning a file to write-ahead logging while another connection holds its write lock fails at once,
+// without waiting through the busy handler (two games started together found it "locked"). The step
+// is tried again for as long as a write would wait.
+TEST_F(SqliteStore, TheJournalModeIsSetOnceAnotherWriterLetsGo) {
+    {
+        auto made = Open();
+        ASSERT_TRUE(made);
+        made->SetInt("NowLevel", 1);
+    }
+    Exec(path, "PRAGMA journal_mode=DELETE");  // as a store from before the log, or one being made
+    ASSERT_EQ(JournalMode(path), "delete");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto store = Open();
+    letGo.join();
+    sqlite3_close(writer);
+    ASSERT_TRUE(store) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(JournalMode(path), "wal");
+    store->SetInt("NowLevel", 2);
+    EXPECT_FALSE(store->HasUnsavedValues());
+}
+
+// A store on a small file system (a tmpfs of 256 KB, mounted for the test: root only).
+class SqliteStoreOnASmallDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                         << "): the test needs root and a system that permits mounts";
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_) umount2(disk.c_str(), MNT_DETACH);
+    }
+    // Fills the disk with a file until a write fails.
+    void FillTheDisk() {
+        std::FILE* file = std::fopen(filler.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+        }
+        std::fclose(file);
+    }
+
+    storetest::TempDir dir;
+    fs::path disk = dir.path();
+    fs::path path = disk / "progress.db";
+    fs::path filler = disk / "filler";
+    Log::Capture log;
+
+private:
+    bool mounted_ = false;
+};
+
+TEST_F(SqliteStoreOnASmallDisk, TheLogStaysSmallSoThatWritesKeepBeingSaved) {
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_TRUE(store);
+    uintmax_t largestLog = 0;
+    for (int level = 1; level <= 3000; ++level) {
+        store->SetInt("NowLevel", level);
+        store->SetString("TheLastRunTime", "1/4/2027 09:00:" + std::to_string(level % 60));
+        std::error_code ignored;
+        largestLog = std::max(largestLog, fs::file_size(fs::path(path.string() + "-wal"), ignored));
+    }
+    EXPECT_FALSE(store->HasUnsavedValues()) << ::testing::PrintToString(log.lines());
+    EXPECT_LT(largestLog, 128u * 1024u) << "the log is folded into the file every few writes";
+    store.reset();
+    store = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("NowLevel"), 3000);
+}
+
+TEST_F(SqliteStoreOnASmallDisk, WhatAFullDiskKeptInMemoryIsSavedOnceThereIsRoomAgain) {
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_TRUE(store);
+    store->SetInt("TotalMoney", 100);
+    FillTheDisk();
+    // Writes until one fails: the log's pages already on the disk may take a few.
+    int money = 100;
+    while (!store->HasUnsavedValues() && money < 100000) store->SetInt("TotalMoney", ++money);
+    ASSERT_TRUE(store->HasUnsavedValues()) << "the disk never filled";
+    store->SetInt("NowLevel", 9);
+    EXPECT_TRUE(log.Contains("database or disk is full")) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(store->GetInt("TotalMoney"), money) << "the run goes on with the value in memory";
+
+    fs::remove(filler);
+    store->SetString("TheLastRunTime", "1/4/2027 09:00:10");  // the game's next write, some other key
+    EXPECT_FALSE(store->HasUnsavedValues());
+    store.reset();
+    store = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("TotalMoney"), money);
+    EXPECT_EQ(store->GetInt("NowLevel"), 9);
+}
+
+TEST_F(SqliteStoreOnASmallDisk, AStoreOpenedOnAFullDiskIsPlayedFromAndSavedOnceThereIsRoom) {
+    {
+        auto store = SqliteSettingsStore::Open(path);
+        ASSERT_TRUE(store);
+        store->SetInt("TotalMoney", 100);
+        store->SetInt("NowLevel", 5);
+    }  // closed: the log and its index are gone, and must be made again by the next open
+    FillTheDisk();
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_TRUE(store) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.Contains("cannot be written now")) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 100) << "the saved progress is played with";
+    store->SetInt("TotalMoney", 250);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    EXPECT_TRUE(store->HasUnsavedValues());
+
+    fs::remove(filler);
+    store->SetInt("NowLevel", 6);
+    EXPECT_FALSE(store->HasUnsavedValues()) << ::testing::PrintToString(log.lines());
+    store.reset();
+    store = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    EXPECT_EQ(store->GetInt("NowLevel"), 6);
 }
 
 }  // namespace
