@@ -24,5 +24,6 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOSEDROP_T
 cmake --build build/web -j "${WEB_JOBS:-4}"
 echo "build/web/dist: $(du -sh build/web/dist | cut -f1)"
 if "${build_only}"; then exit 0; fi
-echo "serving http://127.0.0.1:${port}/ (on a phone on the same network: http://<this machine's address>:${port}/ with --bind 0.0.0.0)"
-exec python3 -m http.server "${port}" --bind "${WEB_BIND:-127.0.0.1}" --directory build/web/dist
+bind="${WEB_BIND:-127.0.0.1}"  # WEB_BIND=0.0.0.0: a phone on the same network opens http://<this machine>:PORT/
+echo "serving http://${bind}:${port}/"
+exec python3 -m http.server "${port}" --bind "${bind}" --directory build/web/dist
