@@ -122,6 +122,7 @@ struct AutoplayWords {
     CLI::Option* autoplay = nullptr;
     CLI::Option* levels = nullptr;
     CLI::Option* policyOption = nullptr;
+    CLI::Option* rewarded = nullptr;
 };
 struct SimulateWords {
     CLI::App* command = nullptr;
@@ -282,11 +283,18 @@ void AddAutoplayOptions(CLI::App& cli, Options& o, AutoplayWords& w) {
                        "With --autoplay: which upgrades it buys while affordable: cheapest (default: the "
                        "cheapest first), none, price, value or offline (that one only)")
             ->type_name("POLICY");
+    w.rewarded =
+        cli.add_flag("--autoplay-rewarded", o.autoplayRewarded,
+                     "With --autoplay: watch the rewarded video that refills the field whenever it is "
+                     "offered");
 }
 
 Problem CheckAutoplayOptions(Options& o, const AutoplayWords& w) {
-    if (!o.autoplay && (w.levels->count() > 0 || w.policyOption->count() > 0))
-        return std::string(w.levels->count() > 0 ? "--levels" : "--autoplay-policy") + " needs --autoplay";
+    if (!o.autoplay && (w.levels->count() > 0 || w.policyOption->count() > 0 || w.rewarded->count() > 0))
+        return std::string(w.levels->count() > 0         ? "--levels"
+                           : w.policyOption->count() > 0 ? "--autoplay-policy"
+                                                         : "--autoplay-rewarded") +
+               " needs --autoplay";
     if (o.autoplay && o.input) return "--autoplay and --input both drive the pointer: give one of them";
     if (w.policyOption->count() > 0) {
         const std::optional<game::PurchasePolicy> parsed = game::ParsePurchasePolicy(w.policy);
@@ -325,6 +333,8 @@ void AddSimulateCommand(CLI::App& cli, SimulateOptions& sim, SimulateWords& w) {
                                       "Which upgrades the player buys while affordable: cheapest "
                                       "(default: the cheapest first), none, price, value or offline")
                          ->type_name("POLICY");
+    simulate->add_flag("--autoplay-rewarded", sim.rewarded,
+                       "The player watches the rewarded video that refills the field whenever it is offered");
     simulate
         ->add_option("--session-levels", sim.sessionLevels,
                      "Close the game and start it again after every K levels, as a player comes back "

@@ -56,6 +56,8 @@ struct Options {
     bool autoplay = false;
     std::optional<int> levels;
     game::PurchasePolicy autoplayPolicy = game::PurchasePolicy::Cheapest;
+    /// The autoplay player watches the rewarded video that refills the field whenever it is offered.
+    bool autoplayRewarded = false;
 };
 
 /// `posedrop simulate`: the autoplay player plays `levels` levels headless; see app/simulate_command.h.
@@ -69,6 +71,8 @@ struct SimulateOptions {
     uint32_t seed = 1;
     /// The autoplay player's purchase policy.
     game::PurchasePolicy policy = game::PurchasePolicy::Cheapest;
+    /// The player watches the rewarded video that refills the field whenever it is offered.
+    bool rewarded = false;
     /// Levels a session plays before the game is closed and started again; 0: one session for all.
     int sessionLevels = 0;
     /// Game minutes between one session's end and the next one's start (the offline earnings).

@@ -149,7 +149,7 @@ void AddUserInterface(engine::Scene& scene, int propCount) {
     source.SetPlayOnAwake(false);
     auto& counter = buttonObject.AddComponent<ClickCounter>();
     counter.label = clicks;
-    button.onClick.AddListener([&counter] { counter.Click(); });
+    counter.Connect(button.onClick, &ClickCounter::Click);
     engine::RectTransform& labelRect = engine::CreateUiObject(scene, "Label", &buttonRect.transform());
     labelRect.SetAnchors({0, 0}, {1, 1});
     labelRect.SetSizeDelta({0, 0});

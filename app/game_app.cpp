@@ -151,8 +151,8 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
     std::filesystem::create_directories(dataDir, ignored);
     Log::OpenFile(options.logFile ? *options.logFile : dataDir / "posedrop.log");
 
-    // Each run is a launch of its own, also the second in one process (the simulation's sessions).
-    game::ResetLaunchState();
+    // Each run is a launch of its own, also the second in one process (the simulation's sessions): the
+    // game's state is its scene's, and the device starts from its defaults.
     engine::DeviceInfo::ResetToDefaults();
 
     // The phone's services: the device it reports, and the bridge to Android (on a desktop it records
@@ -216,7 +216,8 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             adNetwork->AttachTo(scene);
             if (options.autoplay && !options.demo)
                 scene.AddService<game::AutoPlayer>(
-                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy});
+                    scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy,
+                                                     game::PlayStyle::Careful, options.autoplayRewarded});
             if (beforeLoad) beforeLoad(scene);
             // Still on the building thread: the window's first frame then only uploads the UI's
             // pictures and texts.

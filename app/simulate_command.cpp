@@ -115,6 +115,7 @@ Options SimulationGameOptions(const SimulateOptions& simulate, const fs::path& d
     options.autoplay = true;
     options.levels = simulate.levels;
     options.autoplayPolicy = simulate.policy;
+    options.autoplayRewarded = simulate.rewarded;
     // The player ends the run after its last level; this only ends one that has stopped playing.
     options.seconds = kMaxSecondsPerLevel * simulate.levels;
     return options;

@@ -90,7 +90,6 @@ class GameField {
 public:
     explicit GameField(bool sleeping) {
         engine::Log::SetStdoutEnabled(false);
-        EventCenter::ResetForTests();
         scene_.AddService<engine::Screen>(540, 1200);
         scene_.AddService<engine::Settings>(std::make_unique<engine::MemorySettingsStore>());
         scene_.AddService<engine::Input>(scene_);
@@ -105,10 +104,7 @@ public:
         world_->SetSleepingEnabled(sleeping);
         car_ = scene_.Find("Car");
     }
-    ~GameField() {
-        scene_.Shutdown();
-        EventCenter::ResetForTests();
-    }
+    ~GameField() { scene_.Shutdown(); }
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
 

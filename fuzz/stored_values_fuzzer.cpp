@@ -25,14 +25,8 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/event_center.h"
-#include "game/core/level_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/scene/game_scene.h"
-#include "game/services/android_taptic.h"
-#include "game/services/audio_manager.h"
-#include "game/services/vibrator_manager.h"
-#include "game/services/video_manager.h"
 
 namespace {
 
@@ -96,14 +90,9 @@ private:
     size_t at_ = 0;
 };
 
+// The process-wide stand-ins; the game's own state is its scene's, fresh with each input.
 void ResetClassLevelState() {
-    game::EventCenter::ResetForTests();
-    game::VibratorManager::ResetForTests();
-    game::AudioManager::ResetForTests();
-    game::LevelManager::ResetForTests();
-    game::AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
-    game::VideoManager::ResetForTests();
     engine::AdNetwork::SetCurrent(nullptr);
 }
 

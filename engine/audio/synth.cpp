@@ -297,4 +297,153 @@ std::shared_ptr<const AudioClip> MakeFanfareSound() {
     });
 }
 
+double EffectSoundSeconds(SoundEffect effect) {
+    switch (effect) {
+        case SoundEffect::RiseSweep:
+            return 0.35;
+        case SoundEffect::Confirm:
+            return 0.3;
+        case SoundEffect::FallSweep:
+            return 0.45;
+        case SoundEffect::Thud:
+            return 0.3;
+        case SoundEffect::Tick:
+            return 0.08;
+        case SoundEffect::Coin:
+            return 0.25;
+        case SoundEffect::CashIn:
+            return 0.6;
+        case SoundEffect::Purchase:
+            return 0.5;
+        case SoundEffect::Sparkle:
+            return 0.8;
+    }
+    return 0.1;
+}
+
+std::shared_ptr<const AudioClip> MakeEffectSound(SoundEffect effect) {
+    const char* names[] = {"RiseSweep", "Confirm", "FallSweep", "Thud",   "Tick",
+                           "Coin",      "CashIn",  "Purchase",  "Sparkle"};
+    const auto index = static_cast<size_t>(effect);
+    const std::string name = index < std::size(names) ? names[index] : "Effect";
+    return DeferredSynth(
+        name, 1, EffectSoundSeconds(effect), /*wrap=*/false, 0.8f, [effect](SynthBuffer& out) {
+            const Envelope pluck{0.003, 0.12, 0.0, 0.04};
+            switch (effect) {
+                case SoundEffect::RiseSweep:
+                    out.Add(
+                        {0.0, 0.18, 330.0, 990.0, Waveform::Triangle, {0.01, 0.1, 0.6f, 0.08}, 0.5f, 0.0f});
+                    out.Add({0.0, 0.18, 660.0, 1980.0, Waveform::Sine, {0.01, 0.1, 0.5f, 0.08}, 0.2f, 0.0f});
+                    out.Add({0.16,
+                             0.05,
+                             NoteFrequency(88),
+                             0.0,
+                             Waveform::Sine,
+                             {0.002, 0.1, 0.0, 0.05},
+                             0.3f,
+                             0.0f});
+                    break;
+                case SoundEffect::Confirm:
+                    out.Add({0.0, 0.08, NoteFrequency(72), 0.0, Waveform::Triangle, pluck, 0.5f, 0.0f});
+                    out.Add({0.1,
+                             0.1,
+                             NoteFrequency(77),
+                             0.0,
+                             Waveform::Triangle,
+                             {0.003, 0.15, 0.0, 0.05},
+                             0.55f,
+                             0.0f});
+                    out.Add({0.1,
+                             0.1,
+                             NoteFrequency(89),
+                             0.0,
+                             Waveform::Sine,
+                             {0.003, 0.12, 0.0, 0.04},
+                             0.12f,
+                             0.0f});
+                    break;
+                case SoundEffect::FallSweep:
+                    out.Add(
+                        {0.0, 0.34, 900.0, 180.0, Waveform::Triangle, {0.01, 0.1, 0.7f, 0.08}, 0.5f, 0.0f});
+                    out.Add({0.0, 0.3, 0.0, 0.0, Waveform::Noise, {0.05, 0.2, 0.2f, 0.05}, 0.06f, 0.0f});
+                    break;
+                case SoundEffect::Thud:
+                    out.Add({0.0, 0.12, 140.0, 55.0, Waveform::Sine, {0.002, 0.16, 0.0, 0.05}, 0.8f, 0.0f});
+                    out.Add({0.0, 0.02, 0.0, 0.0, Waveform::Noise, {0.001, 0.04, 0.0, 0.02}, 0.25f, 0.0f});
+                    break;
+                case SoundEffect::Tick:
+                    out.Add(
+                        {0.0, 0.02, 2600.0, 1900.0, Waveform::Sine, {0.001, 0.04, 0.0, 0.02}, 0.7f, 0.0f});
+                    out.Add(
+                        {0.0, 0.003, 0.0, 0.0, Waveform::Noise, {0.0005, 0.004, 0.0, 0.002}, 0.15f, 0.0f});
+                    break;
+                case SoundEffect::Coin:
+                    out.Add({0.0, 0.05, NoteFrequency(95), 0.0, Waveform::Square, pluck, 0.18f, 0.0f});
+                    out.Add({0.06,
+                             0.1,
+                             NoteFrequency(100),
+                             0.0,
+                             Waveform::Sine,
+                             {0.002, 0.16, 0.0, 0.04},
+                             0.5f,
+                             0.0f});
+                    break;
+                case SoundEffect::CashIn:
+                    for (int i = 0; i < 5; ++i)
+                        out.Add({0.06 * i, 0.05, NoteFrequency(79 + 2 * i + (i > 2 ? 1 : 0)), 0.0,
+                                 Waveform::Triangle, pluck, 0.4f, 0.0f});
+                    out.Add({0.3,
+                             0.15,
+                             NoteFrequency(91),
+                             0.0,
+                             Waveform::Sine,
+                             {0.003, 0.25, 0.0, 0.1},
+                             0.4f,
+                             0.0f});
+                    out.Add({0.0, 0.4, 0.0, 0.0, Waveform::Noise, {0.05, 0.3, 0.1f, 0.1}, 0.03f, 0.0f});
+                    break;
+                case SoundEffect::Purchase:
+                    out.Add({0.0, 0.03, 0.0, 0.0, Waveform::Noise, {0.001, 0.05, 0.0, 0.02}, 0.3f, 0.0f});
+                    out.Add({0.05, 0.06, NoteFrequency(84), 0.0, Waveform::Square, pluck, 0.15f, 0.0f});
+                    out.Add({0.12,
+                             0.2,
+                             NoteFrequency(91),
+                             0.0,
+                             Waveform::Sine,
+                             {0.002, 0.3, 0.0, 0.05},
+                             0.55f,
+                             0.0f});
+                    out.Add({0.12,
+                             0.2,
+                             NoteFrequency(96),
+                             0.0,
+                             Waveform::Sine,
+                             {0.002, 0.25, 0.0, 0.05},
+                             0.25f,
+                             0.0f});
+                    break;
+                case SoundEffect::Sparkle:
+                    for (int i = 0; i < 6; ++i)
+                        out.Add({0.07 * i,
+                                 0.06,
+                                 NoteFrequency(84 + 4 * (i % 3) + 12 * (i / 3)),
+                                 0.0,
+                                 Waveform::Sine,
+                                 {0.002, 0.2, 0.0, 0.06},
+                                 0.35f,
+                                 0.0f});
+                    for (const int note : {60, 64, 67, 72})
+                        out.Add({0.1,
+                                 0.4,
+                                 NoteFrequency(note),
+                                 0.0,
+                                 Waveform::Triangle,
+                                 {0.05, 0.1, 0.6f, 0.2},
+                                 0.15f,
+                                 0.0f});
+                    break;
+            }
+        });
+}
+
 }  // namespace engine

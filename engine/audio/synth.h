@@ -105,4 +105,20 @@ inline constexpr double kChimeSoundSeconds = 0.45;
 [[nodiscard]] std::shared_ptr<const AudioClip> MakeFanfareSound();
 inline constexpr double kFanfareSoundSeconds = 1.0;
 
+/// Short sound effects for a game's actions, each 44 100 Hz mono, peak 0.8, starting and ending in
+/// silence, deferred like the music.
+enum class SoundEffect {
+    RiseSweep,  // a quick upward sweep with a bright tail: something begins (0.35 s)
+    Confirm,    // two notes a fourth apart, up: something is settled (0.3 s)
+    FallSweep,  // a sweep down: something drops (0.45 s)
+    Thud,       // a soft low knock: something lands (0.3 s)
+    Tick,       // a short high blip: something is picked up (0.08 s)
+    Coin,       // a small bright ding of two notes: a coin (0.25 s)
+    CashIn,     // a quick climbing run over a shimmer: money paid in (0.6 s)
+    Purchase,   // a bright ka-ching: something bought (0.5 s)
+    Sparkle,    // a rising sparkle over a chord: a gift claimed (0.8 s)
+};
+[[nodiscard]] std::shared_ptr<const AudioClip> MakeEffectSound(SoundEffect effect);
+[[nodiscard]] double EffectSoundSeconds(SoundEffect effect);
+
 }  // namespace engine

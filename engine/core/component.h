@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 
@@ -69,6 +70,19 @@ public:
     /// gives its object, an empty or dead one null.
     [[nodiscard]] std::vector<const GameObject*> ReferencedObjects() const;
 
+    /// Calls `operation` of this component on every emission of `signal` until the component's destroy
+    /// step (a component never woken lets go when it is freed). A copy made by Instantiate is not
+    /// connected: it connects in its own creation step, or its builder connects it.
+    template <typename T, typename... Params, typename... Args>
+    requires std::is_base_of_v<Component, T>
+    void Connect(Signal<Args...>& signal, void (T::*operation)(Params...)) {
+        Hold(signal.Connect(static_cast<T*>(this), operation));
+    }
+    /// Calls `slot` on every emission of `signal` until this component's destroy step.
+    template <typename... Args, typename F>
+    requires std::is_invocable_v<F&, Args...>
+    void Connect(Signal<Args...>& signal, F&& slot) { Hold(signal.Connect(std::forward<F>(slot))); }
+
     [[nodiscard]] const LifeToken& lifeToken() const { return life_; }
     [[nodiscard]] bool isDestroyed() const { return destroyRequested_; }
 
@@ -97,6 +111,11 @@ protected:
     /// registration. They belong to this component: a copy made by Instantiate starts with none and
     /// registers its own in its own creation step.
     void AtDestroy(std::function<void()> action) { atDestroy_.push_back(std::move(action)); }
+    /// Keeps `connection` (one an API returned, such as a switch's BindEvent) until the destroy step.
+    void Hold(Connection connection) {
+        auto held = std::make_shared<Connection>(std::move(connection));
+        AtDestroy([held] { held->Disconnect(); });
+    }
 
     /// Declares a reference field (a Ref, or an array or vector of Refs) of this component, in its
     /// constructor: a copy made by Instantiate takes the field's value and points it at the copy of

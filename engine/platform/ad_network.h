@@ -9,7 +9,9 @@
 // (and for a rewarded video "rewarded") for each show. Requests never fail towards their caller and
 // never call a handler from inside the request: every notification is delivered later, on the main
 // thread, at the start of a frame (FramePhase::FrameStart), in the order the client sent them. An
-// exception out of a handler is logged and the other handlers still run.
+// exception out of a handler is logged and the other handlers still run. Each notification is a
+// Signal (engine/core/signal.h): a handler is connected until its connection ends, and handlers
+// connected by a handler wait for the next notification.
 //
 // The client is process-wide, as the network's SDK is: `AdNetwork::Current()`. The desktop build
 // installs a DesktopAdNetwork (placeholder ads drawn with the engine's UI); tests install a
@@ -21,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/guard.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 
@@ -57,56 +59,28 @@ enum class BannerPosition { Top, Bottom };
 
 [[nodiscard]] std::string_view ToString(BannerPosition position);
 
-/// One kind of notification with its handlers. Handlers subscribed or unsubscribed by a handler take
-/// effect from the next notification.
-template <typename... Args>
-class AdNotification {
-public:
-    using Handler = std::function<void(Args...)>;
-
-    /// Returns an id for Unsubscribe.
-    int Subscribe(Handler handler) {
-        handlers_.emplace_back(nextId_, std::move(handler));
-        return nextId_++;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
-    }
-    [[nodiscard]] size_t handlerCount() const { return handlers_.size(); }
-
-    /// Runs every handler in the order subscribed; `name` labels a handler's failure in the log.
-    void Notify(std::string_view name, Args... args) const {
-        const auto handlers = handlers_;  // a handler may subscribe or unsubscribe
-        for (const auto& entry : handlers) Guard(nullptr, name, [&] { entry.second(args...); });
-    }
-
-private:
-    std::vector<std::pair<int, Handler>> handlers_;
-    int nextId_ = 1;
-};
-
 /// Every notification the client sends, named as the network names them.
 struct AdNetworkEvents {
-    AdNotification<> sdkInitializationCompleted;
+    Signal<> sdkInitializationCompleted;
 
-    AdNotification<> interstitialAdReady;
-    AdNotification<const AdError&> interstitialAdLoadFailed;
-    AdNotification<> interstitialAdOpened;
-    AdNotification<> interstitialAdShowSucceeded;
-    AdNotification<const AdError&> interstitialAdShowFailed;
-    AdNotification<> interstitialAdClosed;
+    Signal<> interstitialAdReady;
+    Signal<const AdError&> interstitialAdLoadFailed;
+    Signal<> interstitialAdOpened;
+    Signal<> interstitialAdShowSucceeded;
+    Signal<const AdError&> interstitialAdShowFailed;
+    Signal<> interstitialAdClosed;
 
-    AdNotification<> bannerAdLoaded;
-    AdNotification<const AdError&> bannerAdLoadFailed;
+    Signal<> bannerAdLoaded;
+    Signal<const AdError&> bannerAdLoadFailed;
 
     /// True once a rewarded video has loaded, false when it is shown or its load failed.
-    AdNotification<bool> rewardedVideoAvailabilityChanged;
-    AdNotification<const AdError&> rewardedVideoAdLoadFailed;
-    AdNotification<> rewardedVideoAdOpened;
+    Signal<bool> rewardedVideoAvailabilityChanged;
+    Signal<const AdError&> rewardedVideoAdLoadFailed;
+    Signal<> rewardedVideoAdOpened;
     /// The player watched enough of the video to earn its reward (before it is closed).
-    AdNotification<> rewardedVideoAdRewarded;
-    AdNotification<const AdError&> rewardedVideoAdShowFailed;
-    AdNotification<> rewardedVideoAdClosed;
+    Signal<> rewardedVideoAdRewarded;
+    Signal<const AdError&> rewardedVideoAdShowFailed;
+    Signal<> rewardedVideoAdClosed;
 };
 
 class AdNetwork {
@@ -129,7 +103,7 @@ public:
     /// Makes the loaded banner visible; nothing without one.
     virtual void displayBanner() = 0;
 
-    /// Subscribe here; the handlers run on the main thread at the start of a frame.
+    /// Connect here; the handlers run on the main thread at the start of a frame.
     [[nodiscard]] AdNetworkEvents& events() { return events_; }
 
     /// The process-wide client. Until one is installed, a SimulatedAdNetwork that nothing drives, so

@@ -101,7 +101,8 @@ public:
     /// The process-wide bridge. Until one is installed, a DesktopAndroidBridge made on first use.
     static AndroidBridge& Current();
     /// Installs `bridge` as the current one; null goes back to a fresh desktop bridge on next use.
-    /// Whoever caches handles from the old bridge must drop them (AndroidTaptic::ResetForTests).
+    /// Handles taken from the old bridge stay with whoever cached them (the game keeps its own per
+    /// scene: install the bridge before the game's scene is built).
     static void SetCurrent(std::shared_ptr<AndroidBridge> bridge);
 };
 

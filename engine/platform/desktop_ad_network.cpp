@@ -125,7 +125,7 @@ void DesktopAdNetwork::AttachTo(Scene& scene) {
     Paint(close, Vector4(1.0f, 1.0f, 1.0f, 0.92f), MakeCircleTexture(88));
     Button& button = close.gameObject().AddComponent<Button>();
     Write(Fill(scene, std::string(CloseButtonName) + "Text", close.transform()), "×", 28, kInk);
-    button.onClick.AddListener([self = weak_from_this()] {
+    closeClick_ = button.onClick.Connect([self = weak_from_this()] {
         if (const auto network = self.lock()) network->CloseAd();
     });
     fullScreen_ = &curtain.gameObject();

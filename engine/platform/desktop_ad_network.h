@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/platform/simulated_ad_network.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ private:
     Ref<GameObject> banner_;
     Ref<Text> title_;
     Ref<Text> notice_;
+    Connection closeClick_;  // the close button's clicks
 };
 
 }  // namespace engine

@@ -96,7 +96,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : state_(std::make_uni
     if (settings.fill == AdFill::Fail) return;
     state_->Send(settings.latency, [this] {
         state_->initialised = true;
-        events().sdkInitializationCompleted.Notify("sdkInitializationCompleted");
+        events().sdkInitializationCompleted.EmitGuarded(nullptr, "sdkInitializationCompleted");
         LoadRewardedVideo();  // the client's own load, not a request of the game
     });
 }
@@ -113,7 +113,8 @@ void SimulatedAdNetwork::loadInterstitial() {
     s.Record("loadInterstitial");
     if (!s.initialised) {
         s.Send(0.0, [this] {
-            events().interstitialAdLoadFailed.Notify("interstitialAdLoadFailed", kNotInitialised);
+            events().interstitialAdLoadFailed.EmitGuarded(nullptr, "interstitialAdLoadFailed",
+                                                          kNotInitialised);
         });
         return;
     }
@@ -122,11 +123,11 @@ void SimulatedAdNetwork::loadInterstitial() {
     s.Send(s.settings.latency, [this] {
         state_->interstitialLoading = false;
         if (state_->settings.fill != AdFill::Fill) {
-            events().interstitialAdLoadFailed.Notify("interstitialAdLoadFailed", kNoFill);
+            events().interstitialAdLoadFailed.EmitGuarded(nullptr, "interstitialAdLoadFailed", kNoFill);
             return;
         }
         state_->interstitialReady = true;
-        events().interstitialAdReady.Notify("interstitialAdReady");
+        events().interstitialAdReady.EmitGuarded(nullptr, "interstitialAdReady");
     });
 }
 
@@ -139,7 +140,7 @@ void SimulatedAdNetwork::showInterstitial() {
                                                              : nullptr;
     if (refused) {
         s.Send(0.0, [this, error = *refused] {
-            events().interstitialAdShowFailed.Notify("interstitialAdShowFailed", error);
+            events().interstitialAdShowFailed.EmitGuarded(nullptr, "interstitialAdShowFailed", error);
         });
         return;
     }
@@ -148,8 +149,10 @@ void SimulatedAdNetwork::showInterstitial() {
     s.shownAt = s.clock;
     s.rewardEarned = false;
     OnAdShown(Showing::Interstitial);
-    s.Send(0.0, [this] { events().interstitialAdOpened.Notify("interstitialAdOpened"); });
-    s.Send(0.0, [this] { events().interstitialAdShowSucceeded.Notify("interstitialAdShowSucceeded"); });
+    s.Send(0.0, [this] { events().interstitialAdOpened.EmitGuarded(nullptr, "interstitialAdOpened"); });
+    s.Send(0.0, [this] {
+        events().interstitialAdShowSucceeded.EmitGuarded(nullptr, "interstitialAdShowSucceeded");
+    });
 }
 
 bool SimulatedAdNetwork::isRewardedVideoAvailable() {
@@ -166,7 +169,8 @@ void SimulatedAdNetwork::LoadRewardedVideo() {
     State& s = *state_;
     if (!s.initialised) {
         s.Send(0.0, [this] {
-            events().rewardedVideoAdLoadFailed.Notify("rewardedVideoAdLoadFailed", kNotInitialised);
+            events().rewardedVideoAdLoadFailed.EmitGuarded(nullptr, "rewardedVideoAdLoadFailed",
+                                                           kNotInitialised);
         });
         return;
     }
@@ -175,11 +179,12 @@ void SimulatedAdNetwork::LoadRewardedVideo() {
     s.Send(s.settings.latency, [this] {
         state_->rewardedLoading = false;
         if (state_->settings.fill != AdFill::Fill) {
-            events().rewardedVideoAdLoadFailed.Notify("rewardedVideoAdLoadFailed", kNoFill);
+            events().rewardedVideoAdLoadFailed.EmitGuarded(nullptr, "rewardedVideoAdLoadFailed", kNoFill);
             return;
         }
         state_->rewardedReady = true;
-        events().rewardedVideoAvailabilityChanged.Notify("rewardedVideoAvailabilityChanged", true);
+        events().rewardedVideoAvailabilityChanged.EmitGuarded(nullptr, "rewardedVideoAvailabilityChanged",
+                                                              true);
     });
 }
 
@@ -192,7 +197,7 @@ void SimulatedAdNetwork::showRewardedVideo() {
                                                              : nullptr;
     if (refused) {
         s.Send(0.0, [this, error = *refused] {
-            events().rewardedVideoAdShowFailed.Notify("rewardedVideoAdShowFailed", error);
+            events().rewardedVideoAdShowFailed.EmitGuarded(nullptr, "rewardedVideoAdShowFailed", error);
         });
         return;
     }
@@ -202,9 +207,10 @@ void SimulatedAdNetwork::showRewardedVideo() {
     s.rewardEarned = false;
     OnAdShown(Showing::RewardedVideo);
     s.Send(0.0, [this] {
-        events().rewardedVideoAvailabilityChanged.Notify("rewardedVideoAvailabilityChanged", false);
+        events().rewardedVideoAvailabilityChanged.EmitGuarded(nullptr, "rewardedVideoAvailabilityChanged",
+                                                              false);
     });
-    s.Send(0.0, [this] { events().rewardedVideoAdOpened.Notify("rewardedVideoAdOpened"); });
+    s.Send(0.0, [this] { events().rewardedVideoAdOpened.EmitGuarded(nullptr, "rewardedVideoAdOpened"); });
 }
 
 void SimulatedAdNetwork::loadBanner(BannerSize size, BannerPosition position) {
@@ -213,7 +219,9 @@ void SimulatedAdNetwork::loadBanner(BannerSize size, BannerPosition position) {
     s.bannerSize = size;
     s.bannerPosition = position;
     if (!s.initialised) {
-        s.Send(0.0, [this] { events().bannerAdLoadFailed.Notify("bannerAdLoadFailed", kNotInitialised); });
+        s.Send(0.0, [this] {
+            events().bannerAdLoadFailed.EmitGuarded(nullptr, "bannerAdLoadFailed", kNotInitialised);
+        });
         return;
     }
     if (s.bannerLoading) return;
@@ -221,11 +229,11 @@ void SimulatedAdNetwork::loadBanner(BannerSize size, BannerPosition position) {
     s.Send(s.settings.latency, [this] {
         state_->bannerLoading = false;
         if (state_->settings.fill != AdFill::Fill) {
-            events().bannerAdLoadFailed.Notify("bannerAdLoadFailed", kNoFill);
+            events().bannerAdLoadFailed.EmitGuarded(nullptr, "bannerAdLoadFailed", kNoFill);
             return;
         }
         state_->bannerLoaded = true;
-        events().bannerAdLoaded.Notify("bannerAdLoaded");
+        events().bannerAdLoaded.EmitGuarded(nullptr, "bannerAdLoaded");
     });
 }
 
@@ -245,7 +253,9 @@ void SimulatedAdNetwork::Advance(float seconds) {
         if (s.showing == Showing::RewardedVideo && !s.rewardEarned &&
             onScreen >= s.settings.rewardedVideoSeconds) {
             s.rewardEarned = true;
-            s.Send(0.0, [this] { events().rewardedVideoAdRewarded.Notify("rewardedVideoAdRewarded"); });
+            s.Send(0.0, [this] {
+                events().rewardedVideoAdRewarded.EmitGuarded(nullptr, "rewardedVideoAdRewarded");
+            });
         }
         if (s.settings.autoCloseSeconds > 0.0f && onScreen >= s.settings.autoCloseSeconds) CloseAd();
     }
@@ -284,10 +294,10 @@ void SimulatedAdNetwork::CloseAd() {
     s.showing = Showing::Nothing;
     OnAdClosed(kind);
     if (kind == Showing::Interstitial) {
-        s.Send(0.0, [this] { events().interstitialAdClosed.Notify("interstitialAdClosed"); });
+        s.Send(0.0, [this] { events().interstitialAdClosed.EmitGuarded(nullptr, "interstitialAdClosed"); });
         return;
     }
-    s.Send(0.0, [this] { events().rewardedVideoAdClosed.Notify("rewardedVideoAdClosed"); });
+    s.Send(0.0, [this] { events().rewardedVideoAdClosed.EmitGuarded(nullptr, "rewardedVideoAdClosed"); });
     // The client has the next rewarded video loading by itself.
     LoadRewardedVideo();
 }

@@ -10,23 +10,6 @@
 
 namespace engine {
 
-int UiEvent::AddListener(std::function<void()> listener) {
-    const int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void UiEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void UiEvent::Invoke(const Component* owner) const {
-    // A snapshot: listeners that add or remove listeners change the next click, not this one.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners)
-        if (listener) Guard(owner, "onClick", listener);
-}
-
 bool Button::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
@@ -64,7 +47,7 @@ void Button::OnUiPointerClick(const Vector2& /*screen*/) {
     const bool armed = armed_;
     armed_ = false;
     if (!armed || !IsInteractable()) return;  // pressed while not interactable: no click
-    onClick.Invoke(this);
+    onClick.EmitGuarded(this, "onClick");
 }
 
 void Button::OnDisable() {

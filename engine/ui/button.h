@@ -4,40 +4,16 @@
 // forbids it) takes the press so that it does not reach the world, but does nothing, and its target
 // graphic is tinted with the disabled colour (greyed); while pressed the target is tinted with the
 // pressed colour. An exception out of a listener is logged with the button's object and the other
-// listeners still run.
-#include <functional>
-#include <utility>
-#include <vector>
-
+// listeners still run. Listeners hold their connections (engine/core/signal.h); a copy of a button
+// (Instantiate) starts without listeners.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/math/math.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_pointer_receiver.h"
 
 namespace engine {
-
-/// A list of parameterless listeners. Listeners added or removed by a listener take effect from the
-/// next Invoke. A copy (Instantiate) starts without listeners: they capture their receivers, which
-/// the copy does not know.
-class UiEvent {
-public:
-    UiEvent() = default;
-    UiEvent(const UiEvent& /*other*/) {}
-    UiEvent& operator=(const UiEvent& /*other*/) { return *this; }
-
-    /// Returns an id for RemoveListener.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
-    [[nodiscard]] int listenerCount() const { return static_cast<int>(listeners_.size()); }
-    /// Runs every listener in the order added; a throw is logged against `owner` and the rest run.
-    void Invoke(const Component* owner) const;
-
-private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextId_ = 1;
-};
 
 /// Tints, multiplied with the target graphic's colour.
 struct ColorBlock {
@@ -52,7 +28,7 @@ public:
     /// The graphic that shows the state; when unset, the first graphic on the button's own object.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
-    UiEvent onClick;
+    Signal<> onClick;
 
     /// interactable, and no enabled canvas group above (or on) it says otherwise.
     [[nodiscard]] bool IsInteractable() const;

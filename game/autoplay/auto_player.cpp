@@ -34,6 +34,7 @@
 #include "game/ride/drop.h"
 #include "game/ride/horizontal_move.h"
 #include "game/ride/random_instanced_prop.h"
+#include "game/services/video_manager.h"
 
 namespace game {
 namespace {
@@ -183,6 +184,7 @@ bool AutoPlayer::FindObjects() {
         propField_ = spawner->transform();
     adFullScreen_ = scene_.Find(engine::DesktopAdNetwork::FullScreenName);
     adClose_ = scene_.Find(engine::DesktopAdNetwork::CloseButtonName);
+    refillOffer_ = scene_.Find(kRefillOfferName);
 
     std::vector<DragToMove*> handles = scene_.FindObjectsOfType<DragToMove>();
     std::sort(handles.begin(), handles.end(),
@@ -298,6 +300,8 @@ void AutoPlayer::Decide(double now) {
             holding_ = steerHeld_ = false;
             return;
         }
+        // A rewarded video it chose to watch stays until its reward has come.
+        if (VideoManager::hasOnRewarded()) return;
         if (const auto point = Pressable(adClose_.get()); point && Noticed(adClose_.get(), now)) {
             Log::Info("autoplay: closing the full-screen ad");
             finger_.Tap(now, *point);
@@ -356,6 +360,17 @@ bool AutoPlayer::InStartView(double now) {
         Log::Info("autoplay: before level {} bought {}, total {}", levelsFinished_ + 1, Purchases(),
                   Read(store, PrefKeys::TotalMoney));
         std::fill(bought_.begin(), bought_.end(), 0);
+    }
+    // The field refilled by a rewarded video, when it is offered and the player was told to watch it.
+    if (options_.watchRewarded) {
+        if (const auto refill = Pressable(refillOffer_.get())) {
+            if (Noticed(refillOffer_.get(), now)) {
+                Log::Info("autoplay: watching the rewarded video for more props");
+                finger_.Tap(now, *refill);
+                Pause(now, kPauseFrom, kPauseTo);
+            }
+            return true;
+        }
     }
     if (Noticed(startButton_.get(), now)) StartLevel(now, *start);
     return true;
@@ -512,6 +527,13 @@ bool AutoPlayer::Pose(double now) {
     const Vector3 to = camera->WorldToScreenPoint(target->transform().position());
     if (!from || to.z <= 0.0f) return false;
     if (!Noticed(&handle, now)) return true;
+    if (options_.style != PlayStyle::Careful) {
+        // A tap on one handle brings the done button; no limb moves.
+        finger_.Tap(now, *from);
+        Pause(now, kPauseFrom, kPauseTo);
+        limbAt_ = limbOrder_.size();
+        return true;
+    }
     finger_.Down(now, *from);
     finger_.SlideTo(Vector2(to.x, to.y), kDragSeconds);
     holding_ = true;
@@ -591,7 +613,7 @@ bool AutoPlayer::Ride(double now) {
         }
         return true;
     }
-    if (now - joystickSince_ < kJoystickSettledSeconds) return false;
+    if (now - joystickSince_ < kJoystickSettledSeconds || options_.style == PlayStyle::Careless) return false;
     if (!dropSpot_) dropSpot_ = ChooseDropSpot();
     if (std::abs(*dropSpot_ - x) > kSteerAgainDistance && steerings_ < kMaxPushes) {
         const auto* rect = joystick_->gameObject().GetComponent<engine::RectTransform>();

@@ -15,6 +15,9 @@
 // again; a level that has not ended after kStuckSeconds is an error line and the end of the run
 // (gaveUp(): the app exits with its own code), so that a level that cannot be played fails the
 // simulation instead of hanging it.
+// In the start view it watches the rewarded video that refills the field when it is offered and it was
+// told to (`watchRewarded`); `style` makes it a careless player, for measuring what the pose and the
+// steering bring to the catch.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -62,6 +65,16 @@ enum class PurchasePolicy {
     Offline,
 };
 
+/// How carefully it plays a level.
+enum class PlayStyle {
+    /// Poses every limb onto its target and steers over the props.
+    Careful,
+    /// Moves no limb (it taps one handle, so that the done button comes) but steers over the props.
+    Unposed,
+    /// Moves no limb and never steers: the count-down drops where the ride starts.
+    Careless,
+};
+
 /// "cheapest", "none", "price", "value", "offline"; nothing for another word.
 [[nodiscard]] std::optional<PurchasePolicy> ParsePurchasePolicy(std::string_view word);
 [[nodiscard]] std::string_view PurchasePolicyName(PurchasePolicy policy);
@@ -73,11 +86,16 @@ public:
         /// Levels to play before the run ends; unset plays on.
         std::optional<int> levels;
         PurchasePolicy policy = PurchasePolicy::Cheapest;
+        PlayStyle style = PlayStyle::Careful;
+        /// Watch the rewarded video that refills the field whenever the start view offers it.
+        bool watchRewarded = false;
     };
 
     /// Its own canvas, over every other, and on it the mark of the finger (shown while it is down).
     static constexpr std::string_view kTouchCanvasName = "AutoplayCanvas";
     static constexpr std::string_view kTouchName = "AutoplayTouch";
+    /// The start view's offer of a rewarded video that refills the field.
+    static constexpr std::string_view kRefillOfferName = "RefillBtn";
 
     /// Seconds after which a level that has not ended is reported.
     static constexpr double kStuckSeconds = 120.0;
@@ -87,6 +105,8 @@ public:
 
     /// `listener` is called with the record of every level finished from now on.
     void OnLevelFinished(std::function<void(const LevelRecord&)> listener);
+    /// Plays the levels from now on in `style` (the measurements of the catch compare them).
+    void SetStyle(PlayStyle style) { options_.style = style; }
     /// The levels finished so far.
     [[nodiscard]] int levelsFinished() const { return levelsFinished_; }
     /// Whether a level stuck past kStuckSeconds made the player give up and end the run.
@@ -139,6 +159,7 @@ private:
     engine::Ref<engine::GameObject> adClose_;
     engine::Ref<engine::GameObject> adFullScreen_;
     engine::Ref<engine::GameObject> offlineClaim_;
+    engine::Ref<engine::GameObject> refillOffer_;
     engine::Ref<OfflineReward> offlinePanel_;
     std::vector<engine::Ref<engine::GameObject>> bodyMarkers_;
     engine::Ref<engine::GameObject> player_;

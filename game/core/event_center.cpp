@@ -6,22 +6,18 @@
 
 namespace game {
 
-std::array<EventCenter::Entry, kMyEventTypeCount> EventCenter::m_EventTable;
-std::unordered_map<MyEventType, EventCenter::Entry> EventCenter::m_Unlisted;
-int EventCenter::m_Broadcasting = 0;
-std::vector<AnyCallBack> EventCenter::m_Retired;
-
-void EventCenter::ResetForTests() {
-    m_EventTable.fill({});
-    m_Unlisted.clear();
+GameState& EventCenter::RequireState() {
+    GameState* state = GameState::Current();
+    if (state == nullptr) throw std::logic_error("EventCenter: no game scene to listen in");
+    return *state;
 }
 
-void EventCenter::OnListenerAdding(MyEventType eventType, const AnyCallBack& callBack) {
-    Entry* entry = Find(eventType);
+void EventCenter::OnListenerAdding(Table& table, MyEventType eventType, const AnyCallBack& callBack) {
+    Entry* entry = Find(table, eventType);
     if (entry == nullptr) {
         const auto index = static_cast<int32_t>(eventType);
-        entry = index >= 0 && index < kMyEventTypeCount ? &m_EventTable[static_cast<size_t>(index)]
-                                                        : &m_Unlisted[eventType];
+        entry = index >= 0 && index < kMyEventTypeCount ? &table.m_EventTable[static_cast<size_t>(index)]
+                                                        : &table.m_Unlisted[eventType];
         entry->present = true;
     }
     const AnyCallBack& stored = entry->handler;
@@ -32,8 +28,8 @@ void EventCenter::OnListenerAdding(MyEventType eventType, const AnyCallBack& cal
     }
 }
 
-void EventCenter::OnListenerRemoving(MyEventType eventType, const AnyCallBack& callBack) {
-    const Entry* entry = Find(eventType);
+void EventCenter::OnListenerRemoving(Table& table, MyEventType eventType, const AnyCallBack& callBack) {
+    const Entry* entry = Find(table, eventType);
     if (entry == nullptr) {
         throw std::runtime_error(fmt::format("移除监听错误：没有事件码{}", ToString(eventType)));
     }
@@ -48,14 +44,14 @@ void EventCenter::OnListenerRemoving(MyEventType eventType, const AnyCallBack& c
     }
 }
 
-void EventCenter::OnListenerRemoved(MyEventType eventType) {
-    Entry* entry = Find(eventType);
+void EventCenter::OnListenerRemoved(Table& table, MyEventType eventType) {
+    Entry* entry = Find(table, eventType);
     if (entry == nullptr || !entry->handler.empty()) return;
     const auto index = static_cast<int32_t>(eventType);
     if (index >= 0 && index < kMyEventTypeCount)
         *entry = {};
     else
-        m_Unlisted.erase(eventType);
+        table.m_Unlisted.erase(eventType);
 }
 
 void EventCenter::OnBroadcastMismatch(MyEventType eventType) {

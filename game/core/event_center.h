@@ -4,7 +4,9 @@
 // announces the event with zero to five payload values, whose static types select the handler type
 // (none: CallBack, an int: CallBack<int>, a bool: CallBack<bool>, ...).
 //
-// - One process-wide table holds, per event, the combined handler of its listeners. The entry appears
+// - One table holds, per event, the combined handler of its listeners. It is a part of the scene's
+//   GameState (game_state.h): the class-level operations reach the current game scene's table, and a
+//   component's Listen its own scene's; a new scene starts with an empty table. An entry appears
 //   with the first registration and goes when its last binding is removed. All handlers of one event
 //   have one exact handler type, the type of the first registration after the entry appeared.
 // - AddListener appends (the same binding added twice is called twice); RemoveListener takes out the
@@ -16,6 +18,8 @@
 // - Misuse (another handler type, removing from an event without handlers) throws std::runtime_error
 //   with the event center's fixed message and changes nothing. An exception thrown by a handler leaves
 //   Broadcast at once: the later bindings are not called.
+// - Outside any game scene there is no table: a broadcast calls nothing, AddListener throws
+//   std::logic_error, RemoveListener the missing-event error.
 // - Main thread only: the table has no lock.
 //
 // The table is an array indexed by the event's value (an unordered_map holds values outside the
@@ -27,21 +31,41 @@
 #include <vector>
 
 #include "game/core/call_back.h"
+#include "game/core/game_state.h"
 #include "game/core/my_event_type.h"
 
 namespace game {
 
 class EventCenter {
+private:
+    struct Entry {
+        bool present = false;
+        AnyCallBack handler;
+    };
+
 public:
     EventCenter() = delete;  // class-level operations only
+
+    /// The event table of one scene (a GameState part).
+    struct Table {
+        std::array<Entry, kMyEventTypeCount> m_EventTable;
+        std::unordered_map<MyEventType, Entry> m_Unlisted;  // values outside the enumeration
+        int m_Broadcasting = 0;
+        std::vector<AnyCallBack> m_Retired;
+    };
 
     /// Adds `callBack`'s bindings after those `eventType` already has. Throws the adding error when the
     /// event holds handlers of another handler type.
     template <typename... Args>
     static void AddListener(MyEventType eventType, const CallBack<Args...>& callBack) {
-        OnListenerAdding(eventType, callBack);
-        AnyCallBack& stored = Find(eventType)->handler;
-        Replace(stored, CallBack<Args...>::Combine(stored.As<Args...>(), callBack));
+        AddListener(RequireState(), eventType, callBack);
+    }
+    template <typename... Args>
+    static void AddListener(GameState& state, MyEventType eventType, const CallBack<Args...>& callBack) {
+        Table& table = state.Get<Table>();
+        OnListenerAdding(table, eventType, callBack);
+        AnyCallBack& stored = Find(table, eventType)->handler;
+        Replace(table, stored, CallBack<Args...>::Combine(stored.As<Args...>(), callBack));
     }
 
     /// Takes the last occurrence of `callBack`'s bindings out of `eventType`'s handler (matched by
@@ -49,74 +73,80 @@ public:
     /// Throws when the event has no entry, no handler, or a handler of another type.
     template <typename... Args>
     static void RemoveListener(MyEventType eventType, const CallBack<Args...>& callBack) {
-        OnListenerRemoving(eventType, callBack);
-        AnyCallBack& stored = Find(eventType)->handler;
-        Replace(stored, CallBack<Args...>::Remove(stored.As<Args...>(), callBack));
-        OnListenerRemoved(eventType);
+        if (GameState* state = GameState::Current()) return RemoveListener(*state, eventType, callBack);
+        Table none;
+        OnListenerRemoving(none, eventType, callBack);
+    }
+    template <typename... Args>
+    static void RemoveListener(GameState& state, MyEventType eventType, const CallBack<Args...>& callBack) {
+        Table& table = state.Get<Table>();
+        OnListenerRemoving(table, eventType, callBack);
+        AnyCallBack& stored = Find(table, eventType)->handler;
+        Replace(table, stored, CallBack<Args...>::Remove(stored.As<Args...>(), callBack));
+        OnListenerRemoved(table, eventType);
     }
 
     /// Calls every binding of `eventType` with `args`, in registration order. Nothing happens when the
     /// event has no entry; throws the broadcast error when its handler is not a CallBack<Args...>.
     template <typename... Args>
     requires(sizeof...(Args) <= 5) static void Broadcast(MyEventType eventType, Args... args) {
-        const Entry* entry = Find(eventType);
+        GameState* state = GameState::Current();
+        if (state == nullptr) return;
+        Table& table = state->Get<Table>();
+        const Entry* entry = Find(table, eventType);
         if (entry == nullptr) return;
         // A snapshot: handlers that change this entry make a new list, and this one is kept (Replace).
         const auto* bindings = entry->handler.BindingList<Args...>();
         if (bindings == nullptr) OnBroadcastMismatch(eventType);
-        const BroadcastScope scope;
+        const BroadcastScope scope(table);
         for (const auto& binding : *bindings) binding.Invoke(args...);
     }
 
     /// Whether `eventType` has any handler.
-    [[nodiscard]] static bool HasListeners(MyEventType eventType) { return Find(eventType) != nullptr; }
-
-    /// Test-only: empties the table (the game never does) so that each test starts from a fresh one.
-    static void ResetForTests();
+    [[nodiscard]] static bool HasListeners(MyEventType eventType) {
+        GameState* state = GameState::Current();
+        return state != nullptr && Find(state->Get<Table>(), eventType) != nullptr;
+    }
 
 private:
-    struct Entry {
-        bool present = false;
-        AnyCallBack handler;
-    };
     // The running broadcasts; the last one to end lets the replaced lists go.
     struct BroadcastScope {
-        BroadcastScope() { ++m_Broadcasting; }
+        explicit BroadcastScope(Table& table) : table_(table) { ++table_.m_Broadcasting; }
         ~BroadcastScope() {
-            if (--m_Broadcasting == 0 && !m_Retired.empty()) m_Retired.clear();
+            if (--table_.m_Broadcasting == 0 && !table_.m_Retired.empty()) table_.m_Retired.clear();
         }
         BroadcastScope(const BroadcastScope&) = delete;
         BroadcastScope& operator=(const BroadcastScope&) = delete;
+
+    private:
+        Table& table_;
     };
 
+    // The current game scene's state; throws std::logic_error outside any game scene.
+    static GameState& RequireState();
     // The event's entry, or nullptr when it has none.
-    static Entry* Find(MyEventType eventType) {
+    static Entry* Find(Table& table, MyEventType eventType) {
         const auto index = static_cast<int32_t>(eventType);
         if (index >= 0 && index < kMyEventTypeCount) {
-            Entry& entry = m_EventTable[static_cast<size_t>(index)];
+            Entry& entry = table.m_EventTable[static_cast<size_t>(index)];
             return entry.present ? &entry : nullptr;
         }
-        const auto it = m_Unlisted.find(eventType);
-        return it == m_Unlisted.end() ? nullptr : &it->second;
+        const auto it = table.m_Unlisted.find(eventType);
+        return it == table.m_Unlisted.end() ? nullptr : &it->second;
     }
     // Stores `next` in `stored`; the list it held stays alive while a broadcast may be walking it.
-    static void Replace(AnyCallBack& stored, AnyCallBack next) {
-        if (m_Broadcasting > 0 && !stored.empty()) m_Retired.push_back(stored);
+    static void Replace(Table& table, AnyCallBack& stored, AnyCallBack next) {
+        if (table.m_Broadcasting > 0 && !stored.empty()) table.m_Retired.push_back(stored);
         stored = std::move(next);
     }
     // Creates the entry when absent; throws the adding error when it holds handlers of another type.
-    static void OnListenerAdding(MyEventType eventType, const AnyCallBack& callBack);
+    static void OnListenerAdding(Table& table, MyEventType eventType, const AnyCallBack& callBack);
     // Throws when there is no entry, the entry holds no handler, or one of another type.
-    static void OnListenerRemoving(MyEventType eventType, const AnyCallBack& callBack);
+    static void OnListenerRemoving(Table& table, MyEventType eventType, const AnyCallBack& callBack);
     // Deletes the entry when it holds no handler any more.
-    static void OnListenerRemoved(MyEventType eventType);
+    static void OnListenerRemoved(Table& table, MyEventType eventType);
     // Throws the broadcast error.
     [[noreturn]] static void OnBroadcastMismatch(MyEventType eventType);
-
-    static std::array<Entry, kMyEventTypeCount> m_EventTable;
-    static std::unordered_map<MyEventType, Entry> m_Unlisted;  // values outside the enumeration
-    static int m_Broadcasting;
-    static std::vector<AnyCallBack> m_Retired;
 };
 
 }  // namespace game

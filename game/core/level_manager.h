@@ -6,6 +6,9 @@
 //
 // - LevelNumber reads the store once, then answers from its cache; writing it stores it and tells
 //   every callback given to OnLevelNumberChanged, with the number as decimal text.
+// - The number, the play and the callbacks are the scene's (a GameState part), reached by the
+//   class-level operations; a callback is told until the connection it was given ends. Outside a game
+//   scene the number reads 1 and nothing is kept.
 // - The layout of level n is entry (n - 1) mod length of the order: the whole list repeats.
 // - ShowLevel destroys the layout shown, copies the current one ("LevelPrefabs/" + its name) and plays
 //   it. An empty order, or a name that names no layout, shows nothing, with a warning.
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/core/transform.h"
 #include "game/core/game_component.h"
 #include "game/core/level_behaviour.h"
@@ -41,16 +45,15 @@ public:
     /// The play stops, OnLevelFail is told; the number stays.
     static void LevelFail();
     /// Adds `callback` to those told of a new level number, and tells it (alone) the current one.
-    static void OnLevelNumberChanged(std::function<void(const std::string&)> callback);
-    static std::function<void()> OnLevelComplete;
-    static std::function<void()> OnLevelFail;
+    [[nodiscard]] static engine::Connection OnLevelNumberChanged(
+        std::function<void(const std::string&)> callback);
+    /// `callback` is told of each completion (LevelComplete) or failure (LevelFail).
+    [[nodiscard]] static engine::Connection OnLevelComplete(std::function<void()> callback);
+    [[nodiscard]] static engine::Connection OnLevelFail(std::function<void()> callback);
     /// The layout index of `levelNumber` in a list of `levelLength` whose first `startIndex` entries
     /// play only once (levels past the list go round the rest). A number below 1 (a stored value the
     /// game never writes) counts as 1.
     [[nodiscard]] static int GetCurrentIndex(int levelNumber, int levelLength, int startIndex);
-
-    /// Back to the state before any manager was created.
-    static void ResetForTests();
 
 protected:
     void Awake() override;
@@ -64,7 +67,8 @@ private:
     engine::Ref<LevelBehaviour> CurrentLevel_;
 
     struct State;
-    static State& state();
+    /// The current game scene's, or null.
+    static State* state();
 };
 
 }  // namespace game

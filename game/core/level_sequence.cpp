@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_service.h"
+#include "game/core/game_state.h"
 #include "game/core/level_manager.h"
 #include "game/core/pref_keys.h"
 
@@ -80,22 +81,15 @@ struct LevelManager::State {
     engine::Scene* scene = nullptr;  // the instance's, for the store
     bool _gotLevel = false;
     int32_t _levelNumber = 1;
-    std::vector<std::function<void(const std::string&)>> _onLevelNumberAltered;
+    engine::Signal<const std::string&> _onLevelNumberAltered;
+    engine::Signal<> OnLevelComplete;
+    engine::Signal<> OnLevelFail;
     bool _playing = false;
 };
 
-std::function<void()> LevelManager::OnLevelComplete;
-std::function<void()> LevelManager::OnLevelFail;
-
-LevelManager::State& LevelManager::state() {
-    static State state;
-    return state;
-}
-
-void LevelManager::ResetForTests() {
-    state() = State{};
-    OnLevelComplete = nullptr;
-    OnLevelFail = nullptr;
+LevelManager::State* LevelManager::state() {
+    GameState* game = GameState::Current();
+    return game ? &game->Get<State>() : nullptr;
 }
 
 LevelManager::LevelManager() {
@@ -105,8 +99,9 @@ LevelManager::LevelManager() {
 }
 
 void LevelManager::Awake() {
-    state().Instance = this;
-    state().scene = &scene();
+    State& s = GameState::Of(scene()).Get<State>();
+    s.Instance = this;
+    s.scene = &scene();
     const engine::Transform* first = transform().GetChild(0);
     _levelOrder = first ? first->gameObject().GetComponent<LevelOrder>() : nullptr;
     if (!_levelOrder)
@@ -114,53 +109,73 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
-    if (state().Instance != this) return;
-    state().Instance = nullptr;
-    state().scene = nullptr;
+    State& s = GameState::Of(scene()).Get<State>();
+    if (s.Instance != this) return;
+    s.Instance = nullptr;
+    s.scene = nullptr;
 }
 
 LevelManager* LevelManager::Instance() {
-    return state().Instance;
+    const State* s = state();
+    return s ? s->Instance : nullptr;
 }
 
 int32_t LevelManager::LevelNumber() {
-    State& s = state();
-    if (!s._gotLevel && s.scene) {
-        s._levelNumber = Read(engine::Settings::Of(*s.scene), PrefKeys::LevelNumber);
-        s._gotLevel = true;
+    State* s = state();
+    if (s == nullptr) return State{}._levelNumber;
+    if (!s->_gotLevel && s->scene) {
+        s->_levelNumber = Read(engine::Settings::Of(*s->scene), PrefKeys::LevelNumber);
+        s->_gotLevel = true;
     }
-    return s._levelNumber;
+    return s->_levelNumber;
 }
 
 void LevelManager::SetLevelNumber(int32_t value) {
-    State& s = state();
-    s._levelNumber = value;
-    s._gotLevel = true;
-    if (s.scene) Write(engine::Settings::Of(*s.scene), PrefKeys::LevelNumber, value);
-    const auto callbacks = s._onLevelNumberAltered;  // a callback may add another
-    for (const auto& callback : callbacks)
-        if (callback) callback(std::to_string(value));
+    State* s = state();
+    if (s == nullptr) return;
+    s->_levelNumber = value;
+    s->_gotLevel = true;
+    if (s->scene) Write(engine::Settings::Of(*s->scene), PrefKeys::LevelNumber, value);
+    s->_onLevelNumberAltered.Emit(std::to_string(value));
 }
 
 bool LevelManager::Playing() {
-    return state()._playing;
+    const State* s = state();
+    return s != nullptr && s->_playing;
 }
 
 void LevelManager::LevelComplete() {
+    State* s = state();
+    if (s == nullptr) return;
     const int32_t number = LevelNumber();
     SetLevelNumber(number < INT32_MAX ? number + 1 : number);
-    state()._playing = false;
-    if (OnLevelComplete) OnLevelComplete();
+    s->_playing = false;
+    s->OnLevelComplete.Emit();
 }
 
 void LevelManager::LevelFail() {
-    state()._playing = false;
-    if (OnLevelFail) OnLevelFail();
+    State* s = state();
+    if (s == nullptr) return;
+    s->_playing = false;
+    s->OnLevelFail.Emit();
 }
 
-void LevelManager::OnLevelNumberChanged(std::function<void(const std::string&)> callback) {
-    state()._onLevelNumberAltered.push_back(callback);
-    if (callback) callback(std::to_string(LevelNumber()));
+engine::Connection LevelManager::OnLevelNumberChanged(std::function<void(const std::string&)> callback) {
+    State* s = state();
+    if (s == nullptr || !callback) return {};
+    engine::Connection connection = s->_onLevelNumberAltered.Connect(callback);
+    callback(std::to_string(LevelNumber()));
+    return connection;
+}
+
+engine::Connection LevelManager::OnLevelComplete(std::function<void()> callback) {
+    State* s = state();
+    return s ? s->OnLevelComplete.Connect(std::move(callback)) : engine::Connection{};
+}
+
+engine::Connection LevelManager::OnLevelFail(std::function<void()> callback) {
+    State* s = state();
+    return s ? s->OnLevelFail.Connect(std::move(callback)) : engine::Connection{};
 }
 
 int LevelManager::GetCurrentIndex(int levelNumber, int levelLength, int startIndex) {
@@ -212,7 +227,7 @@ void LevelManager::ShowLevel(int number) {
     CurrentLevel_ = copy.GetComponent<LevelBehaviour>();
     if (!CurrentLevel_)
         engine::Log::Warning("LevelManager: the layout \"{}\" has no LevelBehaviour on its root", path);
-    state()._playing = true;
+    GameState::Of(scene()).Get<State>()._playing = true;
 }
 
 }  // namespace game

@@ -23,9 +23,7 @@ void CoinTweenDemo::Awake() {
     for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>())
         buttons.emplace_back(button);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->onClick.AddListener([demo = engine::Ref<CoinTweenDemo>(*this), i = static_cast<int>(i)] {
-            if (demo) demo->Fly(i);
-        });
+        Connect(buttons[i]->onClick, [this, i = static_cast<int>(i)] { Fly(i); });
     }
 }
 

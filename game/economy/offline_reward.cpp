@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
+#include "game/core/game_state.h"
 #include "game/core/pref_keys.h"
 #include "game/economy/data_manager.h"
 #include "game/economy/money.h"
@@ -54,9 +55,22 @@ int32_t OfflineReward::GetDeltaMinutes(LocalDateTime startTimer, LocalDateTime e
     return minutes >= kTop ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(minutes);
 }
 
+namespace {
+// Whether this launch's first panel has started yet.
+struct LaunchFlags {
+    bool isNoDestroyHandler = true;
+};
+}  // namespace
+
+bool OfflineReward::isNoDestroyHandler() {
+    GameState* game = GameState::Current();
+    return game == nullptr || game->Get<LaunchFlags>().isNoDestroyHandler;
+}
+
 void OfflineReward::Start() {
     engine::SettingsStore& store = engine::Settings::Of(scene());
     firstTimeRun = Read(store, PrefKeys::IsFirstTimeRun);
+    bool& isNoDestroyHandler = GameState::Of(scene()).Get<LaunchFlags>().isNoDestroyHandler;
     if (isNoDestroyHandler) {
         if (firstTimeRun == 1) {
             auto& tweens = engine::TweenService::Of(scene());

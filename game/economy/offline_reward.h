@@ -9,10 +9,10 @@
 // A saved text that does not read counts as year 1, and so pays the cap rather than nothing; a saved
 // time ahead of the clock counts by its distance.
 //
-// The panel pops once per process (isNoDestroyHandler), not once per panel. The wallet must start
-// before this component (its offline level is loaded in its own start step); the scene builds it
-// first. The wallet holds that level within 1 to 20 whatever the store says, so no payout is beyond
-// level 20's.
+// The panel pops once per launch (isNoDestroyHandler, kept by the game scene), not once per panel.
+// The wallet must start before this component (its offline level is loaded in its own start step); the
+// scene builds it first. The wallet holds that level within 1 to 20 whatever the store says, so no
+// payout is beyond level 20's.
 #include <cstdint>
 
 #include "engine/core/ref.h"
@@ -49,10 +49,9 @@ public:
     /// |end - start| in whole minutes, truncated; a distance beyond the 32-bit range gives its top.
     [[nodiscard]] static int32_t GetDeltaMinutes(LocalDateTime startTimer, LocalDateTime endTimer);
 
-    /// True until the first start step of the process has run: the pop and the first-run mark happen
-    /// once per process.
-    static inline bool isNoDestroyHandler = true;
-    static void ResetForTests() { isNoDestroyHandler = true; }
+    /// True until the first start step of a panel of the current game scene has run: the pop and the
+    /// first-run mark happen once per launch (the flag is the scene's, a GameState part).
+    [[nodiscard]] static bool isNoDestroyHandler();
 
 protected:
     void Start() override;

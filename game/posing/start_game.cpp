@@ -22,8 +22,8 @@ StartGame::StartGame() {
 void StartGame::Awake() {
     if (auto* button = GetComponent<engine::Button>()) {
         engine::Scene* owningScene = &scene();
-        clickListener_ = button->onClick.AddListener([owningScene] { ClickStep(*owningScene); });
-        playListener_ = button->onClick.AddListener([this] { StartPlay(); });
+        Connect(button->onClick, [owningScene] { ClickStep(*owningScene); });
+        Connect(button->onClick, &StartGame::StartPlay);
     } else {
         engine::Log::Error("StartGame on '{}': no Button on its object, so nothing starts a level", name());
     }
@@ -80,10 +80,6 @@ void StartGame::StartPlay() {
 }
 
 void StartGame::OnDestroy() {
-    if (auto* button = GetComponent<engine::Button>()) {
-        button->onClick.RemoveListener(clickListener_);
-        button->onClick.RemoveListener(playListener_);
-    }
     if (auto* tweens = scene().GetService<engine::TweenService>(); tweens && _text)
         tweens->KillTarget(*_text);
 }

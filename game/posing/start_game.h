@@ -38,10 +38,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-
-private:
-    int clickListener_ = 0;  // ids of the listeners on the button, removed when destroyed
-    int playListener_ = 0;
 };
 
 }  // namespace game

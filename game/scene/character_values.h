@@ -108,8 +108,8 @@ inline constexpr std::array<PoseSet, 4> kPoseSets{{
     {"Strong",
      {Vector3{-0.36f, 1.55f, 0.0f}, Vector3{0.36f, 1.55f, 0.0f}, Vector3{-0.36f, 0.28f, 0.0f},
       Vector3{0.36f, 0.28f, 0.0f}}},
-    {"Dance",
-     {Vector3{-0.22f, 1.76f, 0.0f}, Vector3{0.50f, 0.95f, 0.0f}, Vector3{0.05f, 0.16f, 0.0f},
+    {"Dance",  // the raised hand under the elevator's plate, the crossing foot clear of the other one
+     {Vector3{-0.30f, 1.58f, 0.0f}, Vector3{0.50f, 0.95f, 0.0f}, Vector3{0.0f, 0.32f, 0.0f},
       Vector3{0.40f, 0.46f, 0.0f}}},
     {"Plane",
      {Vector3{-0.66f, 1.30f, 0.0f}, Vector3{0.66f, 1.30f, 0.0f}, Vector3{-0.30f, 0.40f, 0.0f},
@@ -157,21 +157,27 @@ inline constexpr Vector2 kSparkleSize{0.03f, 0.065f};
 inline constexpr float kSparkleDrag = 2.5f;
 inline constexpr Vector3 kSparkleGravity{0.0f, -1.5f, 0.0f};
 /// The catch spheres, switched on by the drop: between the hands, between the feet, and on each shin.
-/// At the bottom the feet hang 0.1 m over the mat, so the feet's sphere reaches about its radius around
-/// them across the props: 0.75 m spans the depth where they lie. At level 1 (12 props over 5.4 x 1.4 m)
-/// a drop steered over a cluster catches about 4 to 7 and one made anywhere about 3.
-inline constexpr float kHandsCatchRadius = 0.35f;
-inline constexpr float kFeetCatchRadius = 0.75f;
-inline constexpr float kLegCatchRadius = 0.25f;
+/// Small, so that the limb shapes decide the catch: a drop in the still pose catches what lies right
+/// under the feet.
+inline constexpr float kHandsCatchRadius = 0.2f;
+inline constexpr float kFeetCatchRadius = 0.05f;
+inline constexpr float kLegCatchRadius = 0.06f;
 inline constexpr Vector3 kLegCatchOffset{0.0f, -0.18f, 0.0f};  // in the lower leg's space
-/// Extra corners of the limb shapes, in the hips' space: the ring around the hands' shape (above the
-/// head, in front of the chest, at the hips, behind the back) and around the feet's shape.
+/// Extra corners of the hands' shape, in the hips' space: the ring around it (above the head, in front
+/// of the chest, at the hips, behind the back).
 inline constexpr std::array<Vector3, 4> kUpperShapeRing{
     Vector3{0.0f, 0.85f, 0.0f}, Vector3{0.0f, 0.40f, -0.28f}, Vector3{0.0f, 0.0f, 0.0f},
     Vector3{0.0f, 0.40f, 0.28f}};
-inline constexpr std::array<Vector3, 4> kLowerShapeRing{
-    Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, -0.45f, -0.26f}, Vector3{0.0f, -0.85f, 0.0f},
-    Vector3{0.0f, -0.45f, 0.26f}};
+/// The feet's shape is spanned between the feet and four corners that follow them, in front of and
+/// behind each foot: in character space at this height (just under the soles, however high a foot is
+/// lifted), to either side of the rail's line and in towards the middle, and out beyond it by
+/// `kFeetShapeReach` times the feet's distance apart (x mirrored for the right foot). At the bottom of the
+/// drop it is a slab through the props as long as the bowl is deep, and the wider the further apart the feet
+/// stand: some 0.4 m in the still pose, 2.1 m with the feet spread as the first pose has them. Measured over
+/// 20 seeds (bench/catch_figures), the first level's target pose catches twice what the still pose catches at
+/// the same spot.
+inline constexpr Vector3 kFeetShapeCorner{0.3f, -0.1f, 0.72f};
+inline constexpr float kFeetShapeReach = 1.4f;
 }  // namespace posing
 
 }  // namespace game::scene_values

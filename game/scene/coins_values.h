@@ -23,9 +23,10 @@ inline constexpr int kDemoButtonColumns = 4;
 inline constexpr int kDemoButtons = 12;
 inline constexpr int kDemoTextSize = 24;
 
-/// The box empties once more props than this have been counted. 250 props of the four kinds (sized
-/// for 2 520 on the field) dropped in pile well above the middle of its 0.7 m and under the rim, so
-/// the level that passes 250 ends with the box full, and that is when it empties.
-inline constexpr int kMaxPropNum = 250;
+/// The box empties once more props than this have been counted. 60 props of the four kinds dropped in
+/// pile well above the middle of its 0.7 m and under the rim, so the level that passes 60 ends with
+/// the box full, and that is when it empties (a fuller box holds the next catch above its trigger,
+/// where it is never counted).
+inline constexpr int kMaxPropNum = 60;
 
 }  // namespace game::scene_values::coins

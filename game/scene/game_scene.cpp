@@ -1,15 +1,9 @@
 #include "game/scene/game_scene.h"
 
-#include "game/core/event_center.h"
-#include "game/core/level_manager.h"
-#include "game/economy/offline_reward.h"
-
+#include "game/core/game_state.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
-#include "game/services/android_taptic.h"
-#include "game/services/audio_manager.h"
 #include "game/services/vibrator_manager.h"
-#include "game/services/video_manager.h"
 
 namespace game {
 
@@ -23,6 +17,7 @@ void BuildServices(engine::Scene& scene, SceneParts& parts) {
 }
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    GameState::Of(scene);  // the game's state, empty: from now on the class-level operations reach it
     SceneParts parts;
     BuildCameras(scene, parts);
     BuildRoom(scene, parts);
@@ -36,19 +31,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildProps(scene, parts);
     BuildDrop(parts);
     BuildCoins(scene, parts);
+    BuildFeedback(scene, parts);
+    BuildRefillOffer(scene, parts);
     BuildLevelSequence(scene);
     BuildDeveloperHooks(scene, *parts.services, options.devHooks);
     ConnectCameras(parts);
-}
-
-void ResetLaunchState() {
-    EventCenter::ResetForTests();
-    VibratorManager::ResetForTests();
-    AudioManager::ResetForTests();
-    LevelManager::ResetForTests();
-    OfflineReward::ResetForTests();
-    AndroidTaptic::ResetForTests();
-    VideoManager::ResetForTests();
 }
 
 }  // namespace game

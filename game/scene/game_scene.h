@@ -15,12 +15,9 @@ struct GameSceneOptions {
     bool devHooks = false;
 };
 
+/// The scene gets its own GameState first (game/core/game_state.h), empty: the event table, the
+/// single services' state and the once-a-launch flags start afresh with each scene, so a second game
+/// in one process (the balance simulation's sessions) is simply a second scene.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
-
-/// Puts the game's class-level state (the event table, the single instances, the once-a-launch flags
-/// such as the offline panel's) back to what a fresh launch of the app starts with, so that a process
-/// can play the game more than once as separate launches (the balance simulation's sessions). Call it
-/// when no game scene exists.
-void ResetLaunchState();
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game::scene_values::offline {
 
 namespace palette {
 inline constexpr Vector4 kCard{1.0f, 0.97f, 0.90f, 0.97f};
+inline constexpr Vector4 kShade{0.14f, 0.18f, 0.34f, 0.45f};
 inline constexpr Vector4 kInk{0.14f, 0.18f, 0.34f, 1.0f};
 inline constexpr Vector4 kSoftInk{0.36f, 0.40f, 0.56f, 1.0f};
 inline constexpr Vector4 kTimeBand{0.34f, 0.52f, 0.96f, 0.16f};
@@ -32,6 +33,9 @@ inline constexpr Vector2 kLeft{0.0f, 0.5f};
 /// down (the wallet label ends at 90).
 inline constexpr Place kPanel{kCenter, kCenter, {0.0f, 110.0f}, {440.0f, 420.0f}};
 inline constexpr int kPanelCornerRadius = 36;
+/// The shade behind the card: centred on the screen (the card stands 110 px above its middle) and far
+/// larger than any screen the canvas is scaled to.
+inline constexpr Place kShade{kCenter, kCenter, {0.0f, -110.0f}, {4000.0f, 4000.0f}};
 inline constexpr Place kTitle{kTop, kTop, {0.0f, -22.0f}, {290.0f, 48.0f}};
 inline constexpr int kTitleSize = 34;
 inline constexpr Place kClose{kTopRight, kCenter, {-34.0f, -34.0f}, {54.0f, 54.0f}};

@@ -82,21 +82,35 @@ namespace field {
 inline constexpr Vector3 kSpawnerPosition{0.0f, 0.0f, -4.0f};
 inline constexpr Vector3 kMatCenter{3.8f, 0.005f, -4.0f};
 inline constexpr Vector2 kMatSize{6.0f, 2.2f};
-inline constexpr float kBorderHeight = 0.35f;
+inline constexpr float kBorderHeight = 0.5f;     // in front and behind
+inline constexpr float kEndBorderHeight = 1.0f;  // at the ends, where the bowl rises highest
 inline constexpr float kBorderThickness = 0.08f;
 /// The border: from x 0.8 to 6.8 and z -5.1 to -2.9.
 inline constexpr float kBorderMinX = 0.8f;
 inline constexpr float kBorderMaxX = 6.8f;
 inline constexpr float kBorderMinZ = -5.1f;
 inline constexpr float kBorderMaxZ = -2.9f;
-/// The prop kinds (templates for the spawner): ball, cube, can, gem. Sized so that the 2 520 props of a
-/// run bought up to price level 20 lie inside the border (about 0.25 m deep on average) and under the
-/// spawn height; each collider is a primitive (sphere, box, capsule), never a hull.
-inline constexpr float kBallRadius = 0.055f;
-inline constexpr float kCubeSize = 0.095f;
-inline constexpr Vector2 kCanSize{0.042f, 0.12f};  // radius, height
-inline constexpr float kGemRadius = 0.058f;
-inline constexpr float kGemColliderRadius = 0.055f;
+/// A bowl in the field: a flat bottom on the mat under the rail's line, in the middle of the field,
+/// with slopes of about 20 degrees up to the border all round. The props that land on a slope slide
+/// down into the bottom and come to rest on it, so that a level's props lie in one loose heap about
+/// 1.5 m across instead of scattered over 5.4 m: a drop steered over the heap, in a pose that spreads
+/// the feet, reaches about half of it, and one in the still pose a quarter. Each slope is a wedge,
+/// solid (a hull), its top edge at the border's foot.
+inline constexpr float kBowlCenterX = 3.8f;
+inline constexpr float kBowlBottomWidth = 2.6f;  // along x
+inline constexpr float kBowlBottomDepth = 0.9f;  // along z, centred on the rail's line (z -4)
+inline constexpr float kBowlRiseX = 0.8f;        // the height at the field's ends
+inline constexpr float kBowlRiseZ = 0.3f;        // the height at the border in front and behind
+/// The prop kinds (templates for the spawner): ball, cube, can, gem, one colour each, big enough to
+/// tell apart at a glance at 360 x 640 (a ball some 12 px across there in the riding view). The 2 520
+/// props of a run bought up to price level 20 fill the bowls and stand above the border; those that
+/// roll over it leave play through the drain. Each collider is a primitive (sphere, box, capsule),
+/// never a hull.
+inline constexpr float kBallRadius = 0.085f;
+inline constexpr float kCubeSize = 0.15f;
+inline constexpr Vector2 kCanSize{0.065f, 0.19f};  // radius, height
+inline constexpr float kGemRadius = 0.095f;
+inline constexpr float kGemColliderRadius = 0.09f;
 inline constexpr float kPropMass = 0.2f;
 inline constexpr float kPropShadowOpacity = 0.35f;
 }  // namespace field

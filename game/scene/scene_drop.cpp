@@ -25,9 +25,7 @@ void BuildDrop(SceneParts& parts) {
     drop.rHand = &parts.limbEnds[1]->transform();
     drop.lFoot = &parts.limbEnds[2]->transform();
     drop.rFoot = &parts.limbEnds[3]->transform();
-    button.GetComponent<engine::Button>()->onClick.AddListener([target = engine::Ref<Drop>(drop)] {
-        if (target) target->StartDrop();
-    });
+    drop.Connect(button.GetComponent<engine::Button>()->onClick, &Drop::StartDrop);
 
     auto& countDown = parts.countDown->AddComponent<CountDown>();
     countDown.dropBtn = &button;

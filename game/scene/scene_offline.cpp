@@ -84,10 +84,14 @@ std::shared_ptr<engine::Texture> Rounded(const ui::Place& place, int radius) {
 }  // namespace
 
 void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts) {
-    // The panel takes the pointer over its whole card, so a press on it never reaches what lies under it.
+    // While the panel is open it takes the pointer over the whole screen: a shade behind its card dims
+    // the game and catches every press that misses the card's buttons, so nothing under it (the start
+    // button, the upgrades) can be pressed until it is claimed or closed. Shrunk, it takes nothing.
     RectTransform& panel =
         AddUi(scene, std::string(scene_names::kOfflinePanel), parts.canvas->transform(), ui::kPanel);
-    AddImage(panel, Rounded(ui::kPanel, ui::kPanelCornerRadius), palette::kCard, true);
+    AddImage(AddUi(scene, "OfflineShade", panel.transform(), ui::kShade), nullptr, palette::kShade, true);
+    AddImage(scene_kit::AddFill(scene, "OfflineCard", panel.transform()),
+             Rounded(ui::kPanel, ui::kPanelCornerRadius), palette::kCard, true);
     engine::Transform& card = panel.transform();
     AddText(scene, "OfflineTitle", card, ui::kTitle, ui::kTitleWord, ui::kTitleSize, palette::kInk);
     AddImage(AddUi(scene, "OfflineClock", card, ui::kIcon),
@@ -120,14 +124,8 @@ void BuildOfflineEarnings(engine::Scene& scene, SceneParts& parts) {
 
     // The wallet pays; the panel closes.
     parts.dataManager->offlineClaimBtn = &claimButton;
-    const engine::Ref<DataManager> wallet(parts.dataManager);
-    claimButton.onClick.AddListener([wallet] {
-        if (wallet) wallet->ClaimOfflineMoney();
-    });
-    const engine::Ref<OfflineReward> shown(reward);
-    closeButton.onClick.AddListener([shown] {
-        if (shown) shown->ClaimOfflineMoney();
-    });
+    parts.dataManager->Connect(claimButton.onClick, &DataManager::ClaimOfflineMoney);
+    reward.Connect(closeButton.onClick, &OfflineReward::ClaimOfflineMoney);
 
     scene_kit::AddObject(scene, "OfflineTimer", &parts.services->transform()).AddComponent<OfflineTimer>();
 }

@@ -108,6 +108,12 @@ void BuildLevelSequence(engine::Scene& scene);
 /// The coin flight's panel, template and end point over the rest of the HUD, the coin demo panel, and
 /// the Box on the box's trigger volume (scene_coins.cpp).
 void BuildCoins(engine::Scene& scene, SceneParts& parts);
+/// A level's feedback (scene_feedback.cpp): its sounds, the "+1" of a catch, the running count and the
+/// results card over the rest of the HUD. After the coins and the drop.
+void BuildFeedback(engine::Scene& scene, SceneParts& parts);
+/// The offer of a rewarded video that refills the field, on the HUD above the start button
+/// (scene_ads.cpp). After the props and the user interface.
+void BuildRefillOffer(engine::Scene& scene, SceneParts& parts);
 /// The references from one area to another, once every area is built.
 void ConnectCameras(SceneParts& parts);
 

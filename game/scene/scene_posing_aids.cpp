@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -27,6 +28,7 @@
 #include "game/posing/target_point.h"
 #include "game/posing/target_points_controller.h"
 #include "game/scene/character_values.h"
+#include "game/scene/corner_follow.h"
 #include "game/scene/procedural_art.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/scene_parts.h"
@@ -127,20 +129,34 @@ void BuildTargetMarkers(engine::Scene& scene, SceneParts& parts, std::vector<Rea
 }
 
 void BuildLimbShapes(engine::Scene& scene, SceneParts& parts) {
-    // The corners the shapes are spanned between: the two hands (or feet) as the apexes, and a ring of
-    // points riding on the hips around them.
-    auto ring = [&](const char* prefix, const std::array<Vector3, 4>& points) {
-        std::array<GameObject*, 4> corners{};
-        for (size_t i = 0; i < points.size(); ++i)
-            corners[i] = &AddObject(scene, std::string(prefix) + std::to_string(i + 1),
-                                    &parts.hips->transform(), points[i]);
-        return corners;
-    };
-    const auto upperRing = ring("UpperShapeCorner", sv::posing::kUpperShapeRing);
-    const auto lowerRing = ring("LowerShapeCorner", sv::posing::kLowerShapeRing);
-
+    // The corners the shapes are spanned between: the two hands as the apexes of the upper one, with a
+    // ring of points riding on the hips around them; the two feet as the apexes of the lower one, with
+    // a corner in front of and behind each foot, following it (but not its turns).
+    std::array<GameObject*, 4> upperRing{};
+    for (size_t i = 0; i < upperRing.size(); ++i)
+        upperRing[i] = &AddObject(scene, "UpperShapeCorner" + std::to_string(i + 1), &parts.hips->transform(),
+                                  sv::posing::kUpperShapeRing[i]);
     // The shapes rebuild themselves at the world origin, so they hang from an unmoved root.
     GameObject& holder = AddObject(scene, "CatchShapes", nullptr);
+    // Around the ring: left foot in front, right foot in front, right foot behind, left foot behind.
+    const Vector3 c = sv::posing::kFeetShapeCorner;
+    const std::array<std::pair<size_t, Vector3>, 4> feetCorners{{
+        {2, c},
+        {3, Vector3(-c.x, c.y, c.z)},
+        {3, Vector3(-c.x, c.y, -c.z)},
+        {2, Vector3(c.x, c.y, -c.z)},
+    }};
+    std::array<GameObject*, 4> lowerRing{};
+    for (size_t i = 0; i < lowerRing.size(); ++i) {
+        lowerRing[i] = &AddObject(scene, "LowerShapeCorner" + std::to_string(i + 1), &holder.transform());
+        auto& follow = lowerRing[i]->AddComponent<CornerFollow>();
+        follow.target = &parts.limbEnds[feetCorners[i].first]->transform();
+        follow.frame = &parts.player->transform();
+        follow.offset = feetCorners[i].second;
+        follow.awayFrom = &parts.limbEnds[feetCorners[i].first == 2 ? 3 : 2]->transform();
+        follow.reach = sv::posing::kFeetShapeReach;
+    }
+
     auto addShape = [&](const char* name, GameObject* first, const std::array<GameObject*, 4>& corners,
                         GameObject* last) -> GameObject* {
         GameObject& shape = AddObject(scene, name, &holder.transform());

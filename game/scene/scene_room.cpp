@@ -207,6 +207,56 @@ void BuildCar(engine::Scene& scene, SceneParts& parts) {
     stretch.radius = e::kCableRadius;
 }
 
+// A wedge standing on y = 0: `run` long, `width` wide and `rise` high at the end it rises to, which
+// `turn` (degrees about y) points: 0 to -x, 180 to +x, -90 to -z, 90 to +z; `center` is the middle of
+// its base. Its slope's normal lights it as the slope it is.
+std::shared_ptr<engine::Mesh> MakeRamp(float run, float rise, float width, float turn,
+                                       const Vector3& center) {
+    std::shared_ptr<engine::Mesh> ramp = engine::MakeBox(Vector3(run, rise, width));
+    const Vector3 slope = glm::normalize(Vector3(rise, run, 0.0f));
+    for (size_t i = 0; i < ramp->positions.size(); ++i) {
+        Vector3& p = ramp->positions[i];
+        if (p.x > 0.0f) p.y = -0.5f * rise;  // the low end comes down to the base
+        p.y += 0.5f * rise;
+        if (ramp->normals[i].y > 0.5f) ramp->normals[i] = slope;
+    }
+    const engine::Quaternion rotation = glm::angleAxis(glm::radians(turn), Vector3(0.0f, 1.0f, 0.0f));
+    for (Vector3& p : ramp->positions) p = center + rotation * p;
+    for (Vector3& n : ramp->normals) n = rotation * n;
+    return ramp;
+}
+
+void BuildBowls(engine::Scene& scene, engine::Transform& field) {
+    namespace f = sv::field;
+    const float midX = (f::kBorderMinX + f::kBorderMaxX) * 0.5f, spanX = f::kBorderMaxX - f::kBorderMinX;
+    const float midZ = (f::kBorderMinZ + f::kBorderMaxZ) * 0.5f;
+    const float runZ = 0.5f * (f::kBorderMaxZ - f::kBorderMinZ - f::kBowlBottomDepth);
+    const float depth = f::kBorderMaxZ - f::kBorderMinZ;
+    std::vector<std::shared_ptr<engine::Mesh>> ramps;
+    const float bottomLeft = f::kBowlCenterX - 0.5f * f::kBowlBottomWidth;
+    const float bottomRight = f::kBowlCenterX + 0.5f * f::kBowlBottomWidth;
+    const float runLeft = bottomLeft - f::kBorderMinX, runRight = f::kBorderMaxX - bottomRight;
+    ramps.push_back(
+        MakeRamp(runLeft, f::kBowlRiseX, depth, 0.0f, Vector3(f::kBorderMinX + 0.5f * runLeft, 0.0f, midZ)));
+    ramps.push_back(MakeRamp(runRight, f::kBowlRiseX, depth, 180.0f,
+                             Vector3(f::kBorderMaxX - 0.5f * runRight, 0.0f, midZ)));
+    ramps.push_back(
+        MakeRamp(runZ, f::kBowlRiseZ, spanX, -90.0f, Vector3(midX, 0.0f, f::kBorderMinZ + 0.5f * runZ)));
+    ramps.push_back(
+        MakeRamp(runZ, f::kBowlRiseZ, spanX, 90.0f, Vector3(midX, 0.0f, f::kBorderMaxZ - 0.5f * runZ)));
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (const std::shared_ptr<engine::Mesh>& ramp : ramps) {
+        const auto base = static_cast<uint32_t>(mesh->positions.size());
+        mesh->positions.insert(mesh->positions.end(), ramp->positions.begin(), ramp->positions.end());
+        mesh->normals.insert(mesh->normals.end(), ramp->normals.begin(), ramp->normals.end());
+        mesh->uvs.insert(mesh->uvs.end(), ramp->uvs.begin(), ramp->uvs.end());
+        for (const uint32_t i : ramp->indices) mesh->indices.push_back(base + i);
+    }
+    GameObject& bowls = AddShape(scene, "FieldBowls", &field, mesh, Lit(palette::kFieldMat));
+    for (const std::shared_ptr<engine::Mesh>& ramp : ramps)
+        bowls.AddComponent<engine::MeshCollider>().SetMesh(ramp);
+}
+
 void BuildField(engine::Scene& scene, SceneParts& parts) {
     namespace f = sv::field;
     GameObject& field = AddObject(scene, "PropField", nullptr);
@@ -217,15 +267,17 @@ void BuildField(engine::Scene& scene, SceneParts& parts) {
                 midZ = (f::kBorderMinZ + f::kBorderMaxZ) * 0.5f;
     const float spanX = f::kBorderMaxX - f::kBorderMinX, spanZ = f::kBorderMaxZ - f::kBorderMinZ;
     const float y = f::kBorderHeight * 0.5f, k = f::kBorderThickness;
+    const float endY = f::kEndBorderHeight * 0.5f;
     const std::vector<scene_kit::BoxPart> border = {
         {Vector3(midX, y, f::kBorderMinZ), Vector3(spanX + k, f::kBorderHeight, k)},
         {Vector3(midX, y, f::kBorderMaxZ), Vector3(spanX + k, f::kBorderHeight, k)},
-        {Vector3(f::kBorderMinX, y, midZ), Vector3(k, f::kBorderHeight, spanZ)},
-        {Vector3(f::kBorderMaxX, y, midZ), Vector3(k, f::kBorderHeight, spanZ)},
+        {Vector3(f::kBorderMinX, endY, midZ), Vector3(k, f::kEndBorderHeight, spanZ)},
+        {Vector3(f::kBorderMaxX, endY, midZ), Vector3(k, f::kEndBorderHeight, spanZ)},
     };
     GameObject& walls =
         AddShape(scene, "FieldBorder", t, scene_kit::MergeBoxes(border), Lit(palette::kFieldBorder));
     for (const scene_kit::BoxPart& part : border) AddSolidBox(walls, part.center, part.size);
+    BuildBowls(scene, *t);
     // The spawner; the props it makes become its children.
     parts.propSpawner = &AddObject(scene, "PropSpawner", t, f::kSpawnerPosition);
 }

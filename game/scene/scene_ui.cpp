@@ -145,9 +145,7 @@ void BuildRideControls(engine::Scene& scene, SceneParts& parts) {
                                  palette::kDoneButton, std::string(ui::kDoneWord), ui::kDoneTextSize);
     auto& doneBtn = done.AddComponent<DoneBtn>();
     doneBtn.countDown = parts.countDown;
-    done.GetComponent<engine::Button>()->onClick.AddListener([button = engine::Ref<DoneBtn>(doneBtn)] {
-        if (button) button->Done();
-    });
+    doneBtn.Connect(done.GetComponent<engine::Button>()->onClick, &DoneBtn::Done);
 }
 
 // The upgrade panel, shown at the start of each level; its buttons are the wallet's (scene_wallet.cpp).

@@ -64,6 +64,8 @@ UpgradeButton AddUpgradeButton(engine::Scene& scene, engine::Transform& panel, s
              procedural_art::MakeUpgradeIcon(ui::kIconSize, kind), kUiWhite, false);
     built.effect = &AddText(scene, name + "DisplayText", face, ui::kEffect, ui::kFirstEffects[index],
                             ui::kEffectSize, engine::TextAnchor::MiddleCenter);
+    AddText(scene, name + "Note", face, ui::kNote, ui::kNotes[index], ui::kNoteSize,
+            engine::TextAnchor::MiddleCenter);
     RectTransform& strip = AddUi(scene, name + "Cost", face, ui::kCostStrip);
     AddImage(
         strip,
@@ -176,16 +178,9 @@ void BuildWallet(engine::Scene& scene, SceneParts& parts) {
     w.cashPos = &walletCoin.gameObject();
     parts.dataManager = &w;  // the coin flight panel is built later (scene_coins.cpp) and set there
 
-    const engine::Ref<DataManager> shop(w);
-    price.button->onClick.AddListener([shop] {
-        if (shop) shop->Price();
-    });
-    value.button->onClick.AddListener([shop] {
-        if (shop) shop->Value();
-    });
-    offline.button->onClick.AddListener([shop] {
-        if (shop) shop->Offline();
-    });
+    w.Connect(price.button->onClick, &DataManager::Price);
+    w.Connect(value.button->onClick, &DataManager::Value);
+    w.Connect(offline.button->onClick, &DataManager::Offline);
 }
 
 }  // namespace game

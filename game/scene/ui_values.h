@@ -28,8 +28,8 @@ inline constexpr Place kVibrationButton{kTopLeft, kTopLeft, {22.0f, -30.0f}, {76
 inline constexpr Place kStartButton{kBottom, kBottom, {0.0f, 372.0f}, {280.0f, 104.0f}};
 inline constexpr int kStartTextSize = 46;
 // Above the ad banner's band at the bottom (75, game/scene/ads_values.h), as every bottom element is.
-inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 85.0f}, {500.0f, 250.0f}};
-inline constexpr Place kUpgradeTitle{kTop, kTop, {0.0f, -14.0f}, {460.0f, 44.0f}};
+inline constexpr Place kUpgradePanel{kBottom, kBottom, {0.0f, 85.0f}, {520.0f, 286.0f}};
+inline constexpr Place kUpgradeTitle{kTop, kTop, {0.0f, -8.0f}, {460.0f, 44.0f}};
 inline constexpr int kUpgradeTitleSize = 30;
 inline constexpr Place kReferencePanel{kTopRight, kTopRight, {-16.0f, -110.0f}, {210.0f, 236.0f}};
 inline constexpr Place kReferencePicture{kCenter, kCenter, {0.0f, 0.0f}, {198.0f, 224.0f}};

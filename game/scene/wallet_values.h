@@ -51,21 +51,27 @@ inline constexpr Place kWalletText{kRight, kRight, {-8.0f, 0.0f}, {92.0f, 48.0f}
 inline constexpr int kWalletTextSize = 28;
 inline constexpr int kWalletCornerRadius = 27;
 
-/// The three buttons in the upgrade panel (500 x 250), price, value, offline, left to right.
-inline constexpr std::array<float, 3> kButtonX{-160.0f, 0.0f, 160.0f};
-inline constexpr Vector2 kButtonSize{150.0f, 180.0f};
+/// The three buttons in the upgrade panel (520 x 286), price, value, offline, left to right. Every
+/// label is 22.5 px or more here, so 12 px or more at 360 x 640.
+inline constexpr std::array<float, 3> kButtonX{-170.0f, 0.0f, 170.0f};
+inline constexpr Vector2 kButtonSize{160.0f, 216.0f};
 inline constexpr float kButtonBottom = 14.0f;
 inline constexpr int kButtonCornerRadius = 22;
 inline constexpr std::array<std::string_view, 3> kNames{"Price", "Value", "Offline"};
 // Inside a button.
-inline constexpr Place kName{kTopLeft, kTopLeft, {10.0f, -6.0f}, {84.0f, 28.0f}};
-inline constexpr int kNameSize = 20;
-inline constexpr Place kLevel{kTopRight, kTopRight, {-8.0f, -6.0f}, {56.0f, 28.0f}};
-inline constexpr int kLevelSize = 20;
-inline constexpr Place kIcon{kTop, kTop, {0.0f, -34.0f}, {62.0f, 62.0f}};
-inline constexpr Place kEffect{kTop, kTop, {0.0f, -96.0f}, {140.0f, 34.0f}};
+inline constexpr Place kName{kTopLeft, kTopLeft, {8.0f, -4.0f}, {90.0f, 30.0f}};
+inline constexpr int kNameSize = 24;
+inline constexpr Place kLevel{kTopRight, kTopRight, {-6.0f, -4.0f}, {62.0f, 30.0f}};
+inline constexpr int kLevelSize = 24;
+inline constexpr Place kIcon{kTop, kTop, {0.0f, -36.0f}, {48.0f, 48.0f}};
+inline constexpr Place kEffect{kTop, kTop, {0.0f, -84.0f}, {150.0f, 34.0f}};
 inline constexpr int kEffectSize = 30;
-inline constexpr Place kCostStrip{kBottom, kBottom, {0.0f, 8.0f}, {134.0f, 40.0f}};
+/// What each upgrade does, in two short lines under its effect.
+inline constexpr Place kNote{kTop, kTop, {0.0f, -118.0f}, {156.0f, 52.0f}};
+inline constexpr int kNoteSize = 23;
+inline constexpr std::array<std::string_view, 3> kNotes{"more props,\nnew kinds", "coins\nper prop",
+                                                        "coins\nwhile away"};
+inline constexpr Place kCostStrip{kBottom, kBottom, {0.0f, 6.0f}, {140.0f, 40.0f}};
 inline constexpr int kCostStripCornerRadius = 18;
 inline constexpr Place kCostCoin{kLeft, kCenter, {22.0f, 0.0f}, {30.0f, 30.0f}};
 inline constexpr Place kCost{kCenter, kCenter, {14.0f, 0.0f}, {96.0f, 36.0f}};
@@ -85,8 +91,9 @@ inline constexpr int kCoinSize = 64;
 // ---------------------------------------------------------------------------------------------------
 /// The effects of a purchase, at the character (character space), each one burst of particles.
 namespace effects {
-/// Where the spawned effects go: at the character's chest, a little in front of it.
-inline constexpr Vector3 kFxPos{0.0f, 1.15f, -0.25f};
+/// Where the spawned effects go: at the character's feet, a little in front of them, so that the burst
+/// the start's look brings rises past the body instead of over the face.
+inline constexpr Vector3 kFxPos{0.0f, 0.2f, -0.25f};
 /// The effects played on a value and on an offline purchase.
 inline constexpr Vector3 kValueFx{-0.35f, 1.0f, -0.2f};
 inline constexpr Vector3 kOfflineFx{0.35f, 1.0f, -0.2f};

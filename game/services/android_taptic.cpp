@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/device_info.h"
+#include "game/core/game_state.h"
 
 namespace game {
 
@@ -37,14 +38,11 @@ struct AndroidTaptic::State {
     bool vibrationEffectClassLoaded = false;
 };
 
-AndroidTaptic::State& AndroidTaptic::state() {
-    static State state;
-    return state;
-}
-
-AndroidTaptic::State& AndroidTaptic::Use() {
-    State& s = state();
-    if (s.initialised) return s;
+AndroidTaptic::State* AndroidTaptic::Use() {
+    GameState* game = GameState::Current();
+    if (game == nullptr) return nullptr;
+    State& s = game->Get<State>();
+    if (s.initialised) return &s;
     s.initialised = true;
     engine::AndroidBridge& bridge = engine::AndroidBridge::Current();
     s._currentActivity = bridge.currentActivity();
@@ -53,11 +51,7 @@ AndroidTaptic::State& AndroidTaptic::Use() {
         s._vibrator = std::dynamic_pointer_cast<engine::AndroidVibrator>(
             s._currentActivity->getSystemService("vibrator"));
     }
-    return s;
-}
-
-void AndroidTaptic::ResetForTests() {
-    state() = State{};
+    return &s;
 }
 
 namespace {
@@ -72,8 +66,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 int AndroidTaptic::AndroidSDKVersion() {
-    State& s = Use();
-    if (s._sdkVersion != -1) return s._sdkVersion;
+    State* s = Use();
+    if (s != nullptr && s->_sdkVersion != -1) return s->_sdkVersion;
     const std::string& description = engine::DeviceInfo::operatingSystem();
     const size_t dash = description.find('-');
     if (dash == std::string::npos) {
@@ -90,8 +84,8 @@ int AndroidTaptic::AndroidSDKVersion() {
             "AndroidTaptic: cannot read the API level from the operating-system description \"{}\"",
             description));
     }
-    s._sdkVersion = level;
-    return s._sdkVersion;
+    if (s != nullptr) s->_sdkVersion = level;
+    return level;
 }
 
 namespace {
@@ -110,12 +104,14 @@ std::shared_ptr<engine::VibrationEffectClass> LoadVibrationEffectClass(
 }  // namespace
 
 void AndroidTaptic::AndroidVibrate(int64_t milliseconds) {
-    State& s = Use();
-    if (s._vibrator) s._vibrator->vibrate(milliseconds);
+    State* s = Use();
+    if (s != nullptr && s->_vibrator) s->_vibrator->vibrate(milliseconds);
 }
 
 void AndroidTaptic::AndroidVibrate(int64_t milliseconds, int amplitude) {
-    State& s = Use();
+    State* found = Use();
+    if (found == nullptr) return;
+    State& s = *found;
     if (AndroidSDKVersion() <= 25) {
         AndroidVibrate(milliseconds);
         return;
@@ -131,7 +127,9 @@ void AndroidTaptic::AndroidVibrate(int64_t milliseconds, int amplitude) {
 
 void AndroidTaptic::AndroidVibrate(std::span<const int64_t> pattern, std::span<const int> amplitudes,
                                    int repeat) {
-    State& s = Use();
+    State* found = Use();
+    if (found == nullptr) return;
+    State& s = *found;
     if (AndroidSDKVersion() <= 25) {
         if (!s._vibrator) {
             throw NullReferenceError("the vibrator service is missing",
@@ -146,7 +144,9 @@ void AndroidTaptic::AndroidVibrate(std::span<const int64_t> pattern, std::span<c
 }
 
 void AndroidTaptic::Haptic(HapticTypes type) {
-    State& s = Use();
+    State* found = Use();
+    if (found == nullptr) return;
+    State& s = *found;
     try {
         switch (type) {
             case HapticTypes::Selection:

@@ -1,8 +1,9 @@
 #pragma once
 // Haptic kinds turned into calls of the Android vibrator service, through the engine's Android bridge
-// (engine::AndroidBridge::Current()). Class-level only. On first use it fetches the current activity
-// and from it the "vibrator" service; android.os.VibrationEffect is looked up once, on the first
-// vibration that needs it.
+// (engine::AndroidBridge::Current()). Class-level only; the handles it keeps are the scene's (a
+// GameState part), so a new game scene fetches them afresh from the bridge current then. On first use
+// it fetches the current activity and from it the "vibrator" service; android.os.VibrationEffect is
+// looked up once, on the first vibration that needs it. Outside a game scene it vibrates nothing.
 //
 // By API level (read once from the operating-system description, engine::DeviceInfo):
 //   26 and above   one-shots and waveforms as VibrationEffects, with their amplitudes;
@@ -56,14 +57,10 @@ public:
     /// std::runtime_error when there is no number there (and tries again at the next call).
     static int AndroidSDKVersion();
 
-    /// Forgets the handles, the API level and the class lookup, so the next use starts afresh with
-    /// the bridge and device info current then.
-    static void ResetForTests();
-
 private:
     struct State;
-    static State& state();
-    static State& Use();
+    /// The current game scene's handles, fetched on first use; null outside a game scene.
+    static State* Use();
 };
 
 }  // namespace game

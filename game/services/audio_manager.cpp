@@ -1,21 +1,24 @@
 #include "game/services/audio_manager.h"
 
+#include <utility>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_service.h"
+#include "game/core/game_state.h"
 #include "game/core/pref_keys.h"
 
 namespace game {
 
 struct AudioManager::State {
-    CallBack<bool> OnSwitch;
+    engine::Signal<bool> OnSwitch;
     bool _soundon = false;
     AudioManager* Instance = nullptr;
 };
 
-AudioManager::State& AudioManager::state() {
-    static State state;
-    return state;
+AudioManager::State* AudioManager::state() {
+    GameState* game = GameState::Current();
+    return game ? &game->Get<State>() : nullptr;
 }
 
 AudioManager::AudioManager() {
@@ -23,25 +26,27 @@ AudioManager::AudioManager() {
     DeclareReference(&AudioManager::bgmManager);
 }
 
-void AudioManager::ResetForTests() {
-    state() = State{};
-}
-
 void AudioManager::Awake() {
-    state().Instance = this;
-    SetSoundOn(ReadFlag(engine::Settings::Of(scene()), PrefKeys::SoundOn));
+    State& s = GameState::Of(scene()).Get<State>();
+    s.Instance = this;
+    SetSoundOn(s, ReadFlag(engine::Settings::Of(scene()), PrefKeys::SoundOn));
 }
 
 void AudioManager::OnDestroy() {
-    if (state().Instance == this) state().Instance = nullptr;
+    State& s = GameState::Of(scene()).Get<State>();
+    if (s.Instance == this) s.Instance = nullptr;
 }
 
 bool AudioManager::SoundOn() {
-    return state()._soundon;
+    const State* s = state();
+    return s != nullptr && s->_soundon;
 }
 
 void AudioManager::SetSoundOn(bool value) {
-    State& s = state();
+    if (State* s = state()) SetSoundOn(*s, value);
+}
+
+void AudioManager::SetSoundOn(State& s, bool value) {
     s._soundon = value;
     if (AudioManager* manager = s.Instance) {
         WriteFlag(engine::Settings::Of(manager->scene()), PrefKeys::SoundOn, value);
@@ -54,34 +59,29 @@ void AudioManager::SetSoundOn(bool value) {
             if (auto* source = manager->bgmManager->GetComponent<engine::AudioSource>())
                 source->SetVolume(volume);
     }
-    const CallBack<bool> callbacks = s.OnSwitch;  // a callback may bind or unbind others
-    callbacks(value);
+    s.OnSwitch.Emit(value);
 }
 
 void AudioManager::Switch() {
-    SetSoundOn(!state()._soundon);
+    if (State* s = state()) SetSoundOn(*s, !s->_soundon);
 }
 
 void AudioManager::PlaySFX(int index) {
-    if (AudioManager* manager = state().Instance; manager && manager->sfxManager)
-        manager->sfxManager->PlayClip(index);
+    if (State* s = state(); s && s->Instance && s->Instance->sfxManager)
+        s->Instance->sfxManager->PlayClip(index);
 }
 
 void AudioManager::PlayBgm(int index) {
-    if (AudioManager* manager = state().Instance; manager && manager->bgmManager)
-        manager->bgmManager->PlayBgm(index);
+    if (State* s = state(); s && s->Instance && s->Instance->bgmManager)
+        s->Instance->bgmManager->PlayBgm(index);
 }
 
-void AudioManager::BindEvent(const CallBack<bool>& callback) {
-    State& s = state();
-    s.OnSwitch = CallBack<bool>::Combine(s.OnSwitch, callback);
-    const CallBack<bool> callbacks = s.OnSwitch;
-    callbacks(s._soundon);
-}
-
-void AudioManager::UnbindEvent(const CallBack<bool>& callback) {
-    State& s = state();
-    s.OnSwitch = CallBack<bool>::Remove(s.OnSwitch, callback);
+engine::Connection AudioManager::BindEvent(std::function<void(bool)> callback) {
+    State* s = state();
+    if (s == nullptr) return {};
+    engine::Connection connection = s->OnSwitch.Connect(std::move(callback));
+    s->OnSwitch.Emit(s->_soundon);
+    return connection;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/sound_btn_ui.h"
 
+#include <utility>
+
 #include "game/services/audio_manager.h"
 
 namespace game {
@@ -13,12 +15,8 @@ void SoundBtnUI::UpdateInfo(bool isSoundOn) {
     ShowSprite(isSoundOn, soundOnSprite, soundOffSprite);
 }
 
-void SoundBtnUI::BindSwitch(const CallBack<bool>& listener) {
-    AudioManager::BindEvent(listener);
-}
-
-void SoundBtnUI::UnbindSwitch(const CallBack<bool>& listener) {
-    AudioManager::UnbindEvent(listener);
+engine::Connection SoundBtnUI::BindSwitch(std::function<void(bool)> listener) {
+    return AudioManager::BindEvent(std::move(listener));
 }
 
 }  // namespace game

@@ -16,8 +16,7 @@ public:
     void UpdateInfo(bool isSoundOn) override;
 
 protected:
-    void BindSwitch(const CallBack<bool>& listener) override;
-    void UnbindSwitch(const CallBack<bool>& listener) override;
+    [[nodiscard]] engine::Connection BindSwitch(std::function<void(bool)> listener) override;
 };
 
 }  // namespace game

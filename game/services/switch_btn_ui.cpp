@@ -10,20 +10,14 @@ SwitchBtnUI::SwitchBtnUI() {
 }
 
 void SwitchBtnUI::Awake() {
-    if (btn) clickListener_ = btn->onClick.AddListener([this] { OnClick(); });
+    if (btn) Connect(btn->onClick, &SwitchBtnUI::OnClick);
     firstload = true;
 }
 
 void SwitchBtnUI::Start() {
     if (!firstload) return;
     firstload = false;
-    bound_ = true;
-    BindSwitch(CallBack<bool>(this, &SwitchBtnUI::UpdateInfo));
-}
-
-void SwitchBtnUI::OnDestroy() {
-    if (bound_) UnbindSwitch(CallBack<bool>(this, &SwitchBtnUI::UpdateInfo));
-    if (clickListener_ != 0 && btn) btn->onClick.RemoveListener(clickListener_);
+    Hold(BindSwitch([this](bool on) { UpdateInfo(on); }));
 }
 
 void SwitchBtnUI::ShowSprite(bool isOn, const engine::Sprite& on, const engine::Sprite& off) {

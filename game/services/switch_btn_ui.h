@@ -2,13 +2,15 @@
 // SwitchBtnUI: what the sound and the vibration buttons share. Each shows a class-level on/off switch
 // on its button's image and turns it over when clicked. When created it listens to its button's
 // clicks; before its first frame it binds UpdateInfo to the switch, which calls it with the switch's
-// state at once and on every change; when destroyed it lets go of both (the switch outlives the
-// button and must not call one that is gone).
+// state at once and on every change. Both are connections it holds, so they end when it is destroyed
+// (the switch outlives the button and must not call one that is gone).
+#include <functional>
+
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
-#include "game/core/call_back.h"
 #include "game/core/game_component.h"
 
 namespace game {
@@ -28,19 +30,15 @@ protected:
     SwitchBtnUI();
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
-    /// The class-level switch the button shows: bind and unbind a listener of its state.
-    virtual void BindSwitch(const CallBack<bool>& listener) = 0;
-    virtual void UnbindSwitch(const CallBack<bool>& listener) = 0;
+    /// The class-level switch the button shows: binds a listener of its state.
+    [[nodiscard]] virtual engine::Connection BindSwitch(std::function<void(bool)> listener) = 0;
 
     /// Puts `on` or `off` on the button's image, as `isOn` says.
     void ShowSprite(bool isOn, const engine::Sprite& on, const engine::Sprite& off);
 
 private:
     bool firstload = false;
-    int clickListener_ = 0;  // 0 = none
-    bool bound_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/vibrator_btn_ui.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "game/services/vibrator_manager.h"
 
@@ -22,12 +24,8 @@ void VibratorBtnUI::UpdateInfo(bool isVibratorEnable) {
     ShowSprite(isVibratorEnable, vibratorOnSprite, vibratorOffSprite);
 }
 
-void VibratorBtnUI::BindSwitch(const CallBack<bool>& listener) {
-    VibratorManager::BindEvent(listener);
-}
-
-void VibratorBtnUI::UnbindSwitch(const CallBack<bool>& listener) {
-    VibratorManager::UnbindEvent(listener);
+engine::Connection VibratorBtnUI::BindSwitch(std::function<void(bool)> listener) {
+    return VibratorManager::BindEvent(std::move(listener));
 }
 
 }  // namespace game

@@ -18,8 +18,7 @@ public:
 
 protected:
     void Awake() override;
-    void BindSwitch(const CallBack<bool>& listener) override;
-    void UnbindSwitch(const CallBack<bool>& listener) override;
+    [[nodiscard]] engine::Connection BindSwitch(std::function<void(bool)> listener) override;
 };
 
 }  // namespace game

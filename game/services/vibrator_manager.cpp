@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device_info.h"
 #include "engine/store/settings_service.h"
+#include "game/core/game_state.h"
 #include "game/core/pref_keys.h"
 #include "game/services/android_taptic.h"
 #include "game/services/haptic_types.h"
@@ -14,7 +16,7 @@
 namespace game {
 
 struct VibratorManager::State {
-    CallBack<bool> _onSwitch;
+    engine::Signal<bool> _onSwitch;
     bool _vibratorEnable = false;
     float _lastTriggerTime = 0.0f;
     // The manager whose scene holds the store and the clock; null before one is created.
@@ -22,55 +24,46 @@ struct VibratorManager::State {
     engine::Scene* scene = nullptr;
 };
 
-VibratorManager::State& VibratorManager::state() {
-    static State state;
-    return state;
-}
-
-void VibratorManager::ResetForTests() {
-    state() = State{};
+VibratorManager::State* VibratorManager::state() {
+    GameState* game = GameState::Current();
+    return game ? &game->Get<State>() : nullptr;
 }
 
 void VibratorManager::Awake() {
-    State& s = state();
+    State& s = GameState::Of(scene()).Get<State>();
     s.owner = this;
     s.scene = &scene();
-    SetVibratorEnable(ReadFlag(engine::Settings::Of(scene()), PrefKeys::VibratorEnable));
+    SetVibratorEnable(s, ReadFlag(engine::Settings::Of(scene()), PrefKeys::VibratorEnable));
 }
 
 void VibratorManager::OnDestroy() {
-    State& s = state();
+    State& s = GameState::Of(scene()).Get<State>();
     if (s.owner != this) return;
     s.owner = nullptr;
     s.scene = nullptr;
 }
 
-void VibratorManager::SetVibratorEnable(bool value) {
-    State& s = state();
+void VibratorManager::SetVibratorEnable(State& s, bool value) {
     s._vibratorEnable = value;
     if (s.scene) WriteFlag(engine::Settings::Of(*s.scene), PrefKeys::VibratorEnable, value);
-    const CallBack<bool> callbacks = s._onSwitch;  // a callback may bind or unbind others
-    callbacks(value);
+    s._onSwitch.Emit(value);
 }
 
 bool VibratorManager::vibratorEnable() {
-    return state()._vibratorEnable;
+    const State* s = state();
+    return s != nullptr && s->_vibratorEnable;
 }
 
 void VibratorManager::Switch() {
-    SetVibratorEnable(!state()._vibratorEnable);
+    if (State* s = state()) SetVibratorEnable(*s, !s->_vibratorEnable);
 }
 
-void VibratorManager::BindEvent(const CallBack<bool>& callback) {
-    State& s = state();
-    s._onSwitch = CallBack<bool>::Combine(s._onSwitch, callback);
-    const CallBack<bool> callbacks = s._onSwitch;
-    callbacks(s._vibratorEnable);
-}
-
-void VibratorManager::UnbindEvent(const CallBack<bool>& callback) {
-    State& s = state();
-    s._onSwitch = CallBack<bool>::Remove(s._onSwitch, callback);
+engine::Connection VibratorManager::BindEvent(std::function<void(bool)> callback) {
+    State* s = state();
+    if (s == nullptr) return {};
+    engine::Connection connection = s->_onSwitch.Connect(std::move(callback));
+    s->_onSwitch.Emit(s->_vibratorEnable);
+    return connection;
 }
 
 bool VibratorManager::IsiPadOriPod() {
@@ -80,7 +73,7 @@ bool VibratorManager::IsiPadOriPod() {
 
 void VibratorManager::Trigger(int level) {
     try {
-        if (state()._vibratorEnable) {
+        if (vibratorEnable()) {
             AndroidTaptic::Haptic(static_cast<HapticTypes>(level));
             engine::Log::Info("[VibratorManager]:Trigger{}", level);
         } else {
@@ -94,11 +87,15 @@ void VibratorManager::Trigger(int level) {
 }
 
 void VibratorManager::UpdateTrigger(int level, float interval) {
-    State& s = state();
-    const float now = s.scene ? static_cast<float>(s.scene->time().time()) : 0.0f;
-    if (now - s._lastTriggerTime >= interval) {
+    State* s = state();
+    if (s == nullptr) {  // no scene: the clock stands at 0, as does the last trigger
+        if (interval <= 0.0f) Trigger(level);
+        return;
+    }
+    const float now = s->scene ? static_cast<float>(s->scene->time().time()) : 0.0f;
+    if (now - s->_lastTriggerTime >= interval) {
         Trigger(level);
-        s._lastTriggerTime = now;
+        s->_lastTriggerTime = now;
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The vibration switch and the one way the game asks for a vibration: `VibratorManager::Trigger(1)`.
-// All state is class-level, so any component calls it without a reference; the component in the scene
+// The state is the scene's (a GameState part) and the operations class-level, so any component calls
+// them without a reference; the component in the scene
 // loads the switch from the stored "VibratorEnable" when it is created (only 1 reads as on) and writes
 // it straight back, so the key exists after the first run. Until a manager has been created the
 // switch reads as off and a trigger only writes its disabled log line. Trigger never fails towards its
-// caller: every error is caught and its message logged.
-#include "game/core/call_back.h"
+// caller: every error is caught and its message logged. Outside a game scene the switch reads as off
+// and the operations do nothing more than a trigger's disabled line.
+#include <functional>
+
+#include "engine/core/signal.h"
 #include "game/core/game_component.h"
 
 namespace engine {
@@ -24,28 +28,24 @@ public:
     static void UpdateTrigger(int level, float interval);
     /// Turns the switch over (stored, and every bound callback told).
     static void Switch();
-    /// Adds `callback` to those told of the switch, then tells all of them the current state.
-    static void BindEvent(const CallBack<bool>& callback);
-    /// Takes `callback` out again (a button that goes away).
-    static void UnbindEvent(const CallBack<bool>& callback);
+    /// Adds `callback` to those told of the switch, then tells all of them the current state; told
+    /// until the returned connection ends.
+    [[nodiscard]] static engine::Connection BindEvent(std::function<void(bool)> callback);
     /// True when the device model contains "Pad" or "Pod".
     [[nodiscard]] static bool IsiPadOriPod();
     /// The switch.
     [[nodiscard]] static bool vibratorEnable();
-
-    /// Back to the state before any manager was created: switch off, no callbacks, no store.
-    static void ResetForTests();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    /// The private property over _vibratorEnable: stores the switch and tells every callback.
-    static void SetVibratorEnable(bool value);
-
     struct State;
-    static State& state();
+    /// The private property over _vibratorEnable: stores the switch and tells every callback.
+    static void SetVibratorEnable(State& state, bool value);
+    /// The current game scene's, or null.
+    static State* state();
 };
 
 }  // namespace game

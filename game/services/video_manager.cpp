@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/ad_network.h"
+#include "game/core/game_state.h"
 
 namespace game {
 
@@ -24,49 +25,47 @@ struct VideoManager::State {
     float _showInterval = 15.0f;
 };
 
-VideoManager::State& VideoManager::state() {
-    static State state;
-    return state;
+VideoManager::State* VideoManager::state() {
+    GameState* game = GameState::Current();
+    return game ? &game->Get<State>() : nullptr;
 }
 
 VideoManager::VideoManager() = default;
 
-void VideoManager::ResetForTests() {
-    state() = State{};
-}
-
 void VideoManager::Start() {
+    GameState::Of(scene());
     engine::AdNetworkEvents& events = Client().events();
-    events.interstitialAdLoadFailed.Subscribe(&VideoManager::InterstitialAdLoadFailedEvent);
-    events.bannerAdLoadFailed.Subscribe(&VideoManager::BannerAdLoadFailedEvent);
-    events.interstitialAdShowSucceeded.Subscribe(&VideoManager::InterstitialAdShowSucceededEvent);
-    events.sdkInitializationCompleted.Subscribe(&VideoManager::SdkInitializationCompletedEvent);
-    events.bannerAdLoaded.Subscribe(&VideoManager::BannerAdLoadedEvent);
+    Connect(events.interstitialAdLoadFailed, &VideoManager::InterstitialAdLoadFailedEvent);
+    Connect(events.bannerAdLoadFailed, &VideoManager::BannerAdLoadFailedEvent);
+    Connect(events.interstitialAdShowSucceeded, &VideoManager::InterstitialAdShowSucceededEvent);
+    Connect(events.sdkInitializationCompleted, &VideoManager::SdkInitializationCompletedEvent);
+    Connect(events.bannerAdLoaded, &VideoManager::BannerAdLoadedEvent);
     // The actions kept by ShowInter and ShowReward run on these.
-    events.interstitialAdClosed.Subscribe(&VideoManager::InterstitialAdClosedEvent);
-    events.interstitialAdShowFailed.Subscribe(&VideoManager::InterstitialAdShowFailedEvent);
-    events.rewardedVideoAdRewarded.Subscribe(&VideoManager::RewardedVideoAdRewardedEvent);
+    Connect(events.interstitialAdClosed, &VideoManager::InterstitialAdClosedEvent);
+    Connect(events.interstitialAdShowFailed, &VideoManager::InterstitialAdShowFailedEvent);
+    Connect(events.rewardedVideoAdRewarded, &VideoManager::RewardedVideoAdRewardedEvent);
 }
 
 void VideoManager::Update() {
-    State& s = state();
+    State& s = GameState::Of(scene()).Get<State>();
     if (s._showTimer > 0.0f) s._showTimer = std::max(s._showTimer - time().unscaledDeltaTime(), 0.0f);
 }
 
 void VideoManager::ShowInter(std::function<void()> onInterClosed) {
-    State& s = state();
-    if (s._showTimer > 0.0f) return;
-    s._onInterClosed = std::move(onInterClosed);
+    State* s = state();
+    if (s == nullptr || s->_showTimer > 0.0f) return;
+    s->_onInterClosed = std::move(onInterClosed);
     if (!Client().isInterstitialReady()) return;
-    s._showTimer = s._showInterval;
+    s->_showTimer = s->_showInterval;
     Client().showInterstitial();
 }
 
 void VideoManager::ShowReward(std::function<void()> onRewarded) {
-    State& s = state();
-    s._onRewarded = std::move(onRewarded);
+    State* s = state();
+    if (s == nullptr) return;
+    s->_onRewarded = std::move(onRewarded);
     if (!Client().isRewardedVideoAvailable()) return;
-    s._showTimer = s._showInterval;
+    s->_showTimer = s->_showInterval;
     Client().showRewardedVideo();
 }
 
@@ -113,7 +112,9 @@ void VideoManager::InterstitialAdShowSucceededEvent() {
 
 void VideoManager::InterstitialAdClosedEvent() {
     // Taken before it runs: it runs once, and it may ask for the next ad.
-    const std::function<void()> action = std::exchange(state()._onInterClosed, {});
+    State* s = state();
+    if (s == nullptr) return;
+    const std::function<void()> action = std::exchange(s->_onInterClosed, {});
     if (action) action();
 }
 
@@ -122,21 +123,27 @@ void VideoManager::InterstitialAdShowFailedEvent(const engine::AdError& /*error*
 }
 
 void VideoManager::RewardedVideoAdRewardedEvent() {
-    const std::function<void()> action = std::exchange(state()._onRewarded, {});
+    State* s = state();
+    if (s == nullptr) return;
+    const std::function<void()> action = std::exchange(s->_onRewarded, {});
     if (action) action();
 }
 
 float VideoManager::showTimer() {
-    return state()._showTimer;
+    const State* s = state();
+    return s ? s->_showTimer : 0.0f;
 }
 float VideoManager::showInterval() {
-    return state()._showInterval;
+    const State* s = state();
+    return s ? s->_showInterval : State{}._showInterval;
 }
 bool VideoManager::hasOnInterClosed() {
-    return static_cast<bool>(state()._onInterClosed);
+    const State* s = state();
+    return s && s->_onInterClosed;
 }
 bool VideoManager::hasOnRewarded() {
-    return static_cast<bool>(state()._onRewarded);
+    const State* s = state();
+    return s && s->_onRewarded;
 }
 
 }  // namespace game

@@ -3,10 +3,10 @@
 // levels and a rewarded video on request, all through the process-wide client
 // (engine::AdNetwork::Current()).
 //
-// Before its first frame the manager subscribes to the client's notifications. Once the client reports
-// it has started ("初始化成功!") it asks for an interstitial and a banner; the banner is displayed as
-// soon as it has loaded and stays for the rest of the run; a new interstitial is asked for each time
-// one has been shown. A load that fails writes the client's error to the log and is not retried.
+// Before its first frame the manager connects to the client's notifications (until it is destroyed). Once the
+// client reports it has started ("初始化成功!") it asks for an interstitial and a banner; the banner is
+// displayed as soon as it has loaded and stays for the rest of the run; a new interstitial is asked for each
+// time one has been shown. A load that fails writes the client's error to the log and is not retried.
 //
 // The rest of the game asks for ads through the class-level ShowInter (the box, at the end of every
 // level) and ShowReward (through TryReward), which never fail towards their caller. Both share one
@@ -16,8 +16,9 @@
 //
 // The action given to ShowInter runs when the client reports that interstitial closed (or its show
 // failed); the action given to ShowReward runs when the client reports the reward earned. Each runs at
-// most once. All state is class-level and touched on the main thread only (the client delivers its
-// notifications there, at the start of a frame).
+// most once. The state is the scene's (a GameState part), reached by the class-level operations, and
+// touched on the main thread only (the client delivers its notifications there, at the start of a
+// frame); outside a game scene they show nothing and keep nothing.
 #include <functional>
 
 #include "game/core/game_component.h"
@@ -63,8 +64,6 @@ public:
     /// Whether an action given to ShowInter / ShowReward is waiting for its notification.
     [[nodiscard]] static bool hasOnInterClosed();
     [[nodiscard]] static bool hasOnRewarded();
-    /// Back to the state of a fresh process: gate open, no actions kept.
-    static void ResetForTests();
 
 protected:
     void Start() override;
@@ -72,7 +71,8 @@ protected:
 
 private:
     struct State;
-    static State& state();
+    /// The current game scene's, or null.
+    static State* state();
 };
 
 }  // namespace game

@@ -290,6 +290,31 @@ TEST_F(Autoplay, TheLinesAccountForEveryPurchaseAndPayout) {
     EXPECT_EQ(stored.at("NowLevel"), "4");
 }
 
+// Told to, the player watches the rewarded video the start view offers once the field runs low, and
+// the field's new batch is caught in the next levels; without the option it never watches.
+TEST_F(Autoplay, WithTheRewardedOptionTheEmptiedFieldIsRefilledAndKeepsPaying) {
+    std::vector<std::string> out;
+    ASSERT_EQ(Play(dataDir_, "--levels 4 --autoplay-policy none --autoplay-rewarded", &out), 0)
+        << ::testing::PrintToString(out);
+    EXPECT_FALSE(Matching(out, "autoplay: watching the rewarded video").empty())
+        << ::testing::PrintToString(out);
+    EXPECT_FALSE(
+        Matching(out, "refill: the rewarded video brings the field a batch of price level 1").empty());
+    const std::vector<LevelLine> watched = LevelLines(out);
+    ASSERT_EQ(watched.size(), 4u);
+    int caught = 0;
+    for (const LevelLine& line : watched) caught += line.caught;
+    EXPECT_GT(caught, 12) << "more than the start's batch of 12";
+
+    const fs::path plain = scratch_ / "plain";
+    ASSERT_EQ(Play(plain, "--levels 4 --autoplay-policy none", &out), 0) << ::testing::PrintToString(out);
+    EXPECT_TRUE(Matching(out, "autoplay: watching").empty());
+    EXPECT_TRUE(Matching(out, "refill:").empty());
+    caught = 0;
+    for (const LevelLine& line : LevelLines(out)) caught += line.caught;
+    EXPECT_LE(caught, 12) << "the start's batch is all there is";
+}
+
 TEST_F(Autoplay, AStartHoursAfterTheLastClaimsTheOfflineEarningsBeforePlaying) {
     std::vector<std::string> out;
     ASSERT_EQ(Play(dataDir_, "--levels 1 --autoplay-policy none --clock '2026-03-01 10:00:00'", &out), 0)
@@ -333,6 +358,7 @@ TEST_F(Autoplay, CommandLinesThatCannotPlayAreRefused) {
          "--input"},
         {"levels without autoplay", "--levels 3", "--levels"},
         {"a policy without autoplay", "--autoplay-policy price", "--autoplay-policy"},
+        {"the rewarded video without autoplay", "--autoplay-rewarded", "--autoplay-rewarded"},
         {"a policy it does not know", "--autoplay --autoplay-policy greedy", "'greedy'"},
         {"no levels", "--autoplay --levels 0", "--levels"},
         {"levels that are no number", "--autoplay --levels many", "--levels"},

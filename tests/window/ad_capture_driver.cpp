@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool asked = ad == "none";
-    return app::RunGame(parsed.options, [&asked, ad](engine::Scene& scene) {
+    std::vector<engine::Connection> told;  // for the whole run
+    return app::RunGame(parsed.options, [&asked, &told, ad](engine::Scene& scene) {
         const auto closed = [&scene] {
             engine::Log::Info("[driver] ad closed at {:.2f} s", scene.time().unscaledTime());
         };
-        engine::AdNetwork::Current().events().interstitialAdClosed.Subscribe(closed);
-        engine::AdNetwork::Current().events().rewardedVideoAdClosed.Subscribe(closed);
+        told.push_back(engine::AdNetwork::Current().events().interstitialAdClosed.Connect(closed));
+        told.push_back(engine::AdNetwork::Current().events().rewardedVideoAdClosed.Connect(closed));
         scene.AddPhaseHook(engine::FramePhase::Input, "ask for an ad", [&asked, ad, &scene] {
             if (asked) return;
             engine::AdNetwork& network = engine::AdNetwork::Current();

@@ -34,36 +34,39 @@ using Settings = SimulatedAdNetwork::Settings;
 using Showing = SimulatedAdNetwork::Showing;
 using Lines = std::vector<std::string>;
 
-// Writes every notification of `network` into `journal` as it is delivered.
-void Journal(AdNetwork& network, Lines& journal) {
+// Writes every notification of `network` into `journal` as it is delivered, while the connections last.
+std::vector<Connection> Journal(AdNetwork& network, Lines& journal) {
     AdNetworkEvents& e = network.events();
     auto note = [&journal](std::string text) { return [&journal, text] { journal.push_back(text); }; };
     auto noteError = [&journal](std::string text) {
         return [&journal, text](const AdError& error) { journal.push_back(text + " " + error.ToString()); };
     };
-    e.sdkInitializationCompleted.Subscribe(note("initialised"));
-    e.interstitialAdReady.Subscribe(note("interstitial ready"));
-    e.interstitialAdLoadFailed.Subscribe(noteError("interstitial load failed"));
-    e.interstitialAdOpened.Subscribe(note("interstitial opened"));
-    e.interstitialAdShowSucceeded.Subscribe(note("interstitial show succeeded"));
-    e.interstitialAdShowFailed.Subscribe(noteError("interstitial show failed"));
-    e.interstitialAdClosed.Subscribe(note("interstitial closed"));
-    e.bannerAdLoaded.Subscribe(note("banner loaded"));
-    e.bannerAdLoadFailed.Subscribe(noteError("banner load failed"));
-    e.rewardedVideoAvailabilityChanged.Subscribe([&journal](bool available) {
+    std::vector<Connection> connections;
+    const auto keep = [&connections](Connection connection) { connections.push_back(std::move(connection)); };
+    keep(e.sdkInitializationCompleted.Connect(note("initialised")));
+    keep(e.interstitialAdReady.Connect(note("interstitial ready")));
+    keep(e.interstitialAdLoadFailed.Connect(noteError("interstitial load failed")));
+    keep(e.interstitialAdOpened.Connect(note("interstitial opened")));
+    keep(e.interstitialAdShowSucceeded.Connect(note("interstitial show succeeded")));
+    keep(e.interstitialAdShowFailed.Connect(noteError("interstitial show failed")));
+    keep(e.interstitialAdClosed.Connect(note("interstitial closed")));
+    keep(e.bannerAdLoaded.Connect(note("banner loaded")));
+    keep(e.bannerAdLoadFailed.Connect(noteError("banner load failed")));
+    keep(e.rewardedVideoAvailabilityChanged.Connect([&journal](bool available) {
         journal.push_back(available ? "rewarded available" : "rewarded gone");
-    });
-    e.rewardedVideoAdLoadFailed.Subscribe(noteError("rewarded load failed"));
-    e.rewardedVideoAdOpened.Subscribe(note("rewarded opened"));
-    e.rewardedVideoAdRewarded.Subscribe(note("rewarded"));
-    e.rewardedVideoAdShowFailed.Subscribe(noteError("rewarded show failed"));
-    e.rewardedVideoAdClosed.Subscribe(note("rewarded closed"));
+    }));
+    keep(e.rewardedVideoAdLoadFailed.Connect(noteError("rewarded load failed")));
+    keep(e.rewardedVideoAdOpened.Connect(note("rewarded opened")));
+    keep(e.rewardedVideoAdRewarded.Connect(note("rewarded")));
+    keep(e.rewardedVideoAdShowFailed.Connect(noteError("rewarded show failed")));
+    keep(e.rewardedVideoAdClosed.Connect(note("rewarded closed")));
+    return connections;
 }
 
 // A client and the journal of what it told, moved on in steps of its own.
 struct Client {
     explicit Client(Settings settings = {}) : network(std::make_shared<SimulatedAdNetwork>(settings)) {
-        Journal(*network, journal);
+        journaling = Journal(*network, journal);
     }
     /// Advances `seconds` and returns what was told meanwhile.
     Lines Advance(float seconds) {
@@ -79,6 +82,7 @@ struct Client {
 
     std::shared_ptr<SimulatedAdNetwork> network;
     Lines journal;
+    std::vector<Connection> journaling;
 };
 
 Settings WithFill(AdFill fill, float latency = 1.0f) {
@@ -252,7 +256,7 @@ TEST(SimulatedAdNetwork, AFullScreenAdClosesByItselfWhenSetTo) {
 
 TEST(SimulatedAdNetwork, WhatAHandlerAsksForIsAnsweredAtTheNextDeliveryEvenAtZeroLatency) {
     Client client(WithFill(AdFill::Fill, 0.0f));
-    client.network->events().sdkInitializationCompleted.Subscribe(
+    const Connection load = client.network->events().sdkInitializationCompleted.Connect(
         [&] { client.network->loadInterstitial(); });
     EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"});
     EXPECT_EQ(client.network->pendingNotifications(), 2u) << "the interstitial and the rewarded video";
@@ -270,9 +274,11 @@ TEST(SimulatedAdNetwork, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     Log::Capture log;
     Log::SetStdoutEnabled(false);
     Client client(WithFill(AdFill::Fill, 0.0f));
-    client.network->events().sdkInitializationCompleted.Subscribe([] { throw std::runtime_error("boom"); });
+    const Connection throwing =
+        client.network->events().sdkInitializationCompleted.Connect([] { throw std::runtime_error("boom"); });
     Lines after;
-    client.network->events().sdkInitializationCompleted.Subscribe([&after] { after.push_back("after"); });
+    const Connection counting =
+        client.network->events().sdkInitializationCompleted.Connect([&after] { after.push_back("after"); });
     EXPECT_EQ(client.Advance(0.0f), Lines{"initialised"});
     EXPECT_EQ(after, Lines{"after"});
     EXPECT_TRUE(log.Contains("exception in sdkInitializationCompleted: boom"))
@@ -297,7 +303,8 @@ TEST(SimulatedAdNetwork, AnAttachedClientDeliversAtTheStartOfAFrameOnUnscaledTim
     scene.AddPhaseHook(FramePhase::Input, "input", [&] { journal.push_back("input"); });
     auto network = std::make_shared<SimulatedAdNetwork>(WithFill(AdFill::Fill, 0.5f));
     network->AttachTo(scene);
-    network->events().sdkInitializationCompleted.Subscribe([&] { journal.push_back("initialised"); });
+    const Connection initialised =
+        network->events().sdkInitializationCompleted.Connect([&] { journal.push_back("initialised"); });
     scene.time().SetTimeScale(0.0f);  // the network's clock is not the game's
     scene.Load();
     scene.Frame(0.25f);
@@ -373,13 +380,13 @@ struct DesktopScene {
         RectTransform& button = CreateUiObject(scene, "GameButton", &canvas.transform());
         button.SetSizeDelta(Vector2(400.0f, 400.0f));
         button.gameObject().AddComponent<Image>();
-        button.gameObject().AddComponent<Button>().onClick.AddListener([this] { ++gameClicks; });
+        gameClick = button.gameObject().AddComponent<Button>().onClick.Connect([this] { ++gameClicks; });
         input->AddConsumer(world, PointerPriority::World);
         Settings settings;
         settings.latency = 0.0f;
         network = std::make_shared<DesktopAdNetwork>(settings);
         network->AttachTo(scene);
-        Journal(*network, journal);
+        journaling = Journal(*network, journal);
         scene.Load();
         Frame();  // started
         Frame();  // the rewarded video it loads by itself
@@ -409,7 +416,9 @@ struct DesktopScene {
     WorldProbe world;
     std::shared_ptr<DesktopAdNetwork> network;
     Lines journal;
+    std::vector<Connection> journaling;
     int gameClicks = 0;
+    Connection gameClick;
 };
 
 TEST(DesktopAdNetwork, TheFullScreenAdTakesThePointerUntilItsCloseButtonIsPressed) {

@@ -43,7 +43,7 @@ TEST_P(ClickRouting, DeliversTheGesture) {
     ui.input.AddConsumer(world, PointerPriority::World);
     Button& button = ui.AddButton("Play");
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    const Connection click = button.onClick.Connect([&] { ++clicks; });
     c.setup(ui, button);
     ui.Tap(c.press, c.release);
     EXPECT_EQ(clicks, c.clicks);
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ClickRouting, ::testing::ValuesIn(kRoutes),
 TEST(Button, TheTopmostOfOverlappingButtonsGetsTheClick) {
     UiFixture ui;
     int under = 0, over = 0;
-    ui.AddButton("Under").onClick.AddListener([&] { ++under; });
-    ui.AddButton("Over", {300.0f, 600.0f}).onClick.AddListener([&] { ++over; });
+    const Connection underClick = ui.AddButton("Under").onClick.Connect([&] { ++under; });
+    const Connection overClick = ui.AddButton("Over", {300.0f, 600.0f}).onClick.Connect([&] { ++over; });
     ui.Tap({290.0f, 600.0f});
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 0);
@@ -125,7 +125,8 @@ TEST(Button, TheTopmostOfOverlappingButtonsGetsTheClick) {
     GameObject& popupObject = CreateUiObject(ui.scene, "Popup").gameObject();
     popupObject.AddComponent<Canvas>().sortingOrder = 5;
     int popup = 0;
-    ui.AddButton("Close", {290.0f, 600.0f}, &popupObject.transform()).onClick.AddListener([&] { ++popup; });
+    const Connection popupClick =
+        ui.AddButton("Close", {290.0f, 600.0f}, &popupObject.transform()).onClick.Connect([&] { ++popup; });
     ui.canvas.sortingOrder = 1;
     ui.Tap({290.0f, 600.0f});
     EXPECT_EQ(popup, 1);
@@ -178,8 +179,8 @@ TEST(Button, AListenerThatThrowsIsLoggedAndTheOthersStillRun) {
     UiFixture ui;
     Button& button = ui.AddButton("Claim");
     int after = 0;
-    button.onClick.AddListener([] { throw std::runtime_error("no offline money"); });
-    button.onClick.AddListener([&] { ++after; });
+    const Connection throwing = button.onClick.Connect([] { throw std::runtime_error("no offline money"); });
+    const Connection counting = button.onClick.Connect([&] { ++after; });
     Log::Capture log;
     ui.Tap(kOnButton);
     EXPECT_EQ(after, 1);
@@ -190,27 +191,28 @@ TEST(Button, ListenersChangedDuringAClickApplyFromTheNextOne) {
     UiFixture ui;
     Button& button = ui.AddButton("Start");
     int first = 0, added = 0;
-    button.onClick.AddListener([&] {
+    Connection addedClick;
+    const Connection firstClick = button.onClick.Connect([&] {
         ++first;
-        button.onClick.RemoveAllListeners();
-        button.onClick.AddListener([&] { ++added; });
+        button.onClick.DisconnectAll();
+        addedClick = button.onClick.Connect([&] { ++added; });
     });
-    const int spare = button.onClick.AddListener([&] { ++first; });
+    Connection spare = button.onClick.Connect([&] { ++first; });
     ui.Tap(kOnButton);
     EXPECT_EQ(first, 2) << "the listener removed during the click still ran in it";
     EXPECT_EQ(added, 0);
     ui.Tap(kOnButton);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(added, 1);
-    button.onClick.RemoveListener(spare);  // already gone: no effect
-    EXPECT_EQ(button.onClick.listenerCount(), 1);
+    spare.Disconnect();  // already gone: no effect
+    EXPECT_EQ(button.onClick.slotCount(), 1u);
 }
 
 TEST(Button, APressWhileNotInteractableNeverClicks) {
     UiFixture ui;
     Button& button = ui.AddButton("Drop");
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    const Connection click = button.onClick.Connect([&] { ++clicks; });
     button.interactable = false;
     ui.input.InjectPointerDown(kOnButton);
     ui.Frame();

@@ -43,7 +43,7 @@ TEST(UiInputScript, ClickByNameAndByTypePressesTheButton) {
     p.anchoredPosition = Vector2(0.0f, 200.0f);
     Button& start = ui.AddImage("StartBtn", p).gameObject().AddComponent<Button>();
     int clicks = 0;
-    start.onClick.AddListener([&] { ++clicks; });
+    const Connection click = start.onClick.Connect([&] { ++clicks; });
     Play(ui,
          "0.1 click StartBtn\n"
          "0.3 click @Button   # the first object with a Button\n"
@@ -60,7 +60,7 @@ TEST(UiInputScript, AClickOnAHiddenButtonPressesWhateverIsThere) {
     ui.input.AddConsumer(world, PointerPriority::World);
     Button& done = ui.AddButton("DoneBtn");
     int clicks = 0;
-    done.onClick.AddListener([&] { ++clicks; });
+    const Connection click = done.onClick.Connect([&] { ++clicks; });
     done.gameObject().SetActive(false);
     Log::Capture log;
     Play(ui, "0.1 click DoneBtn\n");

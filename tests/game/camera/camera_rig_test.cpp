@@ -60,7 +60,7 @@ void ExpectRotation(const Quaternion& actual, const Vector3& euler, const char* 
 class CameraRig : public ::testing::Test {
 protected:
     CameraRig() {
-        EventCenter::ResetForTests();
+        GameState::Of(scene);
         EventCenter::AddListener(MyEventType::ShowGuideHand, CallBack<bool>(&probe, &GuideHandProbe::OnShow));
         ViewObject("StartPos", kStart, control.startPos);
         ViewObject("DragPos", kPosing, control.dragPos);
@@ -75,10 +75,7 @@ protected:
         control.playingCam = &ridingCam;
         scene.Load();
     }
-    ~CameraRig() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
+    ~CameraRig() override { scene.Shutdown(); }
 
     void ViewObject(const char* name, const View& view, engine::Ref<Transform>& field) {
         GameObject& object = scene.CreateObject(name);

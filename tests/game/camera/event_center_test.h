@@ -10,11 +10,8 @@ namespace game::testing {
 
 class EventCenterTest : public ::testing::Test {
 protected:
-    EventCenterTest() { EventCenter::ResetForTests(); }
-    ~EventCenterTest() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
+    EventCenterTest() { GameState::Of(scene); }
+    ~EventCenterTest() override { scene.Shutdown(); }
     engine::Scene scene;
 };
 

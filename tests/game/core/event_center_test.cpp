@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -81,8 +82,11 @@ std::string ErrorOf(const std::function<void()>& action) {
 
 class EventCenterTest : public ::testing::Test {
 protected:
-    EventCenterTest() { EventCenter::ResetForTests(); }
-    ~EventCenterTest() override { EventCenter::ResetForTests(); }
+    // A game state of the test's own (as a scene has): the table starts empty.
+    void FreshTable() {
+        state.reset();
+        state = std::make_unique<GameState>();
+    }
 
     // The log so far, joined by spaces; empties it.
     std::string TakeCalls() {
@@ -92,6 +96,7 @@ protected:
         return joined;
     }
 
+    std::unique_ptr<GameState> state = std::make_unique<GameState>();
     std::vector<std::string> log;
     Listener a{"a", log};
     Listener b{"b", log};
@@ -231,7 +236,7 @@ TEST_F(EventCenterTest, MisuseThrowsTheFixedMessageAndChangesNothing) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        EventCenter::ResetForTests();
+        FreshTable();
         test.setup();
         EXPECT_EQ(ErrorOf(test.misuse), test.message);
         EXPECT_EQ(TakeCalls(), "");

@@ -62,12 +62,11 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder / "Xml");
         scene.AddService<engine::Resources>(folder);
-        LevelManager::ResetForTests();
+        GameState::Of(scene);
         engine::Log::SetStdoutEnabled(false);
     }
     ~LevelSequence() override {
         scene.Shutdown();
-        LevelManager::ResetForTests();
         engine::Log::SetStdoutEnabled(true);
         fs::remove_all(folder);
     }
@@ -152,14 +151,16 @@ TEST_F(LevelSequence, TheLevelNumberIsReadOnceStoredWhenSetAndTold) {
     EXPECT_EQ(LevelManager::LevelNumber(), 1);
 
     std::vector<std::string> first, second;
-    LevelManager::OnLevelNumberChanged([&first](const std::string& n) { first.push_back(n); });
-    LevelManager::OnLevelNumberChanged([&second](const std::string& n) { second.push_back(n); });
+    const engine::Connection toFirst =
+        LevelManager::OnLevelNumberChanged([&first](const std::string& n) { first.push_back(n); });
+    const engine::Connection toSecond =
+        LevelManager::OnLevelNumberChanged([&second](const std::string& n) { second.push_back(n); });
     EXPECT_EQ(first, (std::vector<std::string>{"1"}));
     EXPECT_EQ(second, (std::vector<std::string>{"1"}));
 
     int completed = 0, failed = 0;
-    LevelManager::OnLevelComplete = [&completed] { ++completed; };
-    LevelManager::OnLevelFail = [&failed] { ++failed; };
+    const engine::Connection completion = LevelManager::OnLevelComplete([&completed] { ++completed; });
+    const engine::Connection failure = LevelManager::OnLevelFail([&failed] { ++failed; });
     LevelManager::Instance()->ShowLevel(-1);
     EXPECT_TRUE(LevelManager::Playing());
     LevelManager::LevelComplete();

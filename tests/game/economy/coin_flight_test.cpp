@@ -309,7 +309,7 @@ protected:
         demo->coinTweenPanel = &panel;
         demo->targetTrans = &target.transform();
     }
-    void Click(int i) { demo->buttons.at(static_cast<size_t>(i))->onClick.Invoke(demo); }
+    void Click(int i) { demo->buttons.at(static_cast<size_t>(i))->onClick.Emit(); }
     CoinTweenDemo* demo = nullptr;
 };
 

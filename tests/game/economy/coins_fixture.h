@@ -38,7 +38,7 @@ protected:
     static constexpr engine::Vector3 kStart{100.0f, 200.0f, 0.0f};
 
     CoinsFixture() {
-        EventCenter::ResetForTests();
+        GameState::Of(scene);
         engine::Log::SetStdoutEnabled(false);
         panelRect.SetSize({540.0f, 1200.0f});
         engine::CreateUiObject(scene, "Coins", &panelRect.transform()).SetSize({540.0f, 1200.0f});
@@ -53,7 +53,6 @@ protected:
     }
     ~CoinsFixture() override {
         scene.Shutdown();
-        EventCenter::ResetForTests();
         engine::Log::SetStdoutEnabled(true);
     }
 

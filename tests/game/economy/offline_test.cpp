@@ -297,7 +297,7 @@ TEST_F(OfflineTest, LaterStartsPopThePanelOncePerProcess) {
     EXPECT_NEAR(peak, 1.2f, 1e-4f) << "up to 1.2 in 0.3 s";
     EXPECT_NEAR(peakFrame, 18, 1);
     EXPECT_FLOAT_EQ(panel.localScale().x, 1.0f) << "then to 1 in 0.2 s";
-    EXPECT_FALSE(OfflineReward::isNoDestroyHandler);
+    EXPECT_FALSE(OfflineReward::isNoDestroyHandler());
 
     // A second panel in the same process computes its payout but neither pops nor marks the first run.
     engine::GameObject& again = run->scene.CreateObject("AnotherPanel");
@@ -340,7 +340,7 @@ TEST_F(OfflineTest, TheClaimPaysAtOnceRollsTheLabelFliesTwentyCoinsAndClosesTheP
     log.Clear();
     writes.clear();
 
-    run->claimBtn->onClick.Invoke(run->claimBtn);
+    run->claimBtn->onClick.Emit();
     EXPECT_EQ(Stored("TotalMoney"), 3388) << "stored at once";
     EXPECT_EQ(writes, std::vector<std::string>{"TotalMoney"});
     EXPECT_EQ(w.totalMoney, 3388);
@@ -381,7 +381,7 @@ TEST_F(OfflineTest, TheClaimAddsToTheStoredMoneyNotToTheWalletsCopy) {
     disk.SetInt("TotalMoney", 1000);
     StartAfter("01/15/2026 05:30:00");  // 2388
     disk.SetInt("TotalMoney", 400);
-    run->claimBtn->onClick.Invoke(run->claimBtn);
+    run->claimBtn->onClick.Emit();
     EXPECT_EQ(Stored("TotalMoney"), 2788);
     EXPECT_EQ(run->wallet->totalMoney, 2788);
     run->Run(1.0f);
@@ -391,7 +391,7 @@ TEST_F(OfflineTest, TheClaimAddsToTheStoredMoneyNotToTheWalletsCopy) {
 TEST_F(OfflineTest, TheClaimStopsAtTheTopOfTheMoneyRange) {
     disk.SetInt("TotalMoney", kIntMax - 600);
     StartAfter("01/14/2026 08:30:00");  // 3168
-    run->claimBtn->onClick.Invoke(run->claimBtn);
+    run->claimBtn->onClick.Emit();
     EXPECT_EQ(Stored("TotalMoney"), kIntMax);
     run->Run(1.1f);
     EXPECT_EQ(run->wallet->totalMoneyText->text, std::to_string(kIntMax));

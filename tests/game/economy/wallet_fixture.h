@@ -195,9 +195,7 @@ struct WalletRun {
             &scene.CreateObject("OfflineButtonText", &claimBtn->transform()).AddComponent<engine::Text>();
         offlineReward->buttonText->text = "scene payout";
         w.offlineClaimBtn = claimBtn;
-        claimBtn->onClick.AddListener([shop = engine::Ref<DataManager>(w)] {
-            if (shop) shop->ClaimOfflineMoney();
-        });
+        w.Connect(claimBtn->onClick, &DataManager::ClaimOfflineMoney);
     }
     ~WalletRun() { scene.Shutdown(); }
     WalletRun(const WalletRun&) = delete;
@@ -251,22 +249,18 @@ struct WalletRun {
 
 class WalletTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetClassLevelState();
-        engine::Log::SetStdoutEnabled(false);
-    }
+    void SetUp() override { engine::Log::SetStdoutEnabled(false); }
     void TearDown() override {
         run.reset();
         engine::Log::SetStdoutEnabled(true);
-        ResetClassLevelState();
     }
 
     /// Starts the game on what the store holds (closing the run before, if any): load and first frame.
     /// The writes of the start go to `startWrites`; `writes` is empty afterwards.
     WalletRun& Start(const std::tm& clockStart = LocalTime(2026, 1, 15, 8, 30, 0)) {
-        run.reset();
-        ResetClassLevelState();
+        run.reset();  // a new launch: its scene has a game state of its own
         run = std::make_unique<WalletRun>(disk, writes, clockStart, &saves);
+        GameState::Of(run->scene);
         EventCenter::AddListener(MyEventType::RandomProp, CallBack<int>(this, &WalletTest::OnRandomProp));
         if (beforeLoad) beforeLoad(*run);
         log.Clear();
@@ -289,11 +283,6 @@ protected:
         return disk.GetInt(key, absent);
     }
 
-    static void ResetClassLevelState() {
-        EventCenter::ResetForTests();
-        VibratorManager::ResetForTests();
-        OfflineReward::ResetForTests();
-    }
     void OnRandomProp(int priceLv) { randomProps.push_back(priceLv); }
 
     engine::Log::Capture log;

@@ -37,11 +37,8 @@ protected:
           physics(scene.AddService<engine::PhysicsWorld>(scene)),
           canvas(engine::CreateUiObject(scene, "Canvas").gameObject().AddComponent<engine::Canvas>()) {}
 
-    void SetUp() override { EventCenter::ResetForTests(); }
-    void TearDown() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
+    void SetUp() override { GameState::Of(scene); }
+    void TearDown() override { scene.Shutdown(); }
 
     engine::GameObject& Object(const std::string& name,
                                const engine::Vector3& position = engine::Vector3(0.0f),

@@ -100,14 +100,6 @@ protected:
             bodies.push_back(&body);
         }
     }
-    void SetUp() override {
-        AidsFixture::SetUp();
-        VibratorManager::ResetForTests();
-    }
-    void TearDown() override {
-        AidsFixture::TearDown();
-        VibratorManager::ResetForTests();
-    }
 
     void MoveTo(int limb, const Vector3& at) {
         bodies[static_cast<size_t>(limb)]->transform().SetPosition(at);

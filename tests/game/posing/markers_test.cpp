@@ -58,14 +58,6 @@ protected:
             bodies.push_back(
                 &AddBody(std::string(kLimbs[static_cast<size_t>(limb)]) + "Sphere", BodyRest(limb)));
     }
-    void SetUp() override {
-        AidsFixture::SetUp();
-        VibratorManager::ResetForTests();
-    }
-    void TearDown() override {
-        AidsFixture::TearDown();
-        VibratorManager::ResetForTests();
-    }
 
     TargetPoint& AddTarget(const std::string& name, const Vector3& at, GameObject& group) {
         GameObject& target = Object(name, at, &group.transform());

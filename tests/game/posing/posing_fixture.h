@@ -92,8 +92,7 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     PosingScene() {
-        EventCenter::ResetForTests();
-        VibratorManager::ResetForTests();
+        GameState::Of(scene);
         input = &scene.AddService<engine::Input>(scene);
         scene.AddService<engine::Screen>(540, 1200);
         engine::TweenService::Of(scene);
@@ -118,8 +117,6 @@ protected:
 
     void TearDown() override {
         scene.Shutdown();  // destroy steps first: they remove their handlers from the table
-        EventCenter::ResetForTests();
-        VibratorManager::ResetForTests();
     }
 
     /// Runs frames until `seconds` more of game time have passed.

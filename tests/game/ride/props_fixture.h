@@ -21,11 +21,10 @@ inline constexpr float kPropFrame = 1.0f / 60.0f;
 
 class PropsFixture : public ::testing::Test {
 protected:
-    PropsFixture() { EventCenter::ResetForTests(); }
+    PropsFixture() { GameState::Of(scene); }
     ~PropsFixture() override {
         scene.Shutdown();
         engine::Log::SetStdoutEnabled(true);
-        EventCenter::ResetForTests();
     }
 
     /// A ball of radius 0.05 with a rigid body at `at`, tagged `tag`, floating (no gravity) unless

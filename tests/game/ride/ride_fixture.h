@@ -24,11 +24,8 @@ protected:
     static constexpr engine::Vector2 kStickCentre{270.0f, 300.0f};
     static constexpr float kStickRadius = 100.0f;
 
-    RideTest() { EventCenter::ResetForTests(); }
-    ~RideTest() override {
-        scene.Shutdown();
-        EventCenter::ResetForTests();
-    }
+    RideTest() { GameState::Of(scene); }
+    ~RideTest() override { scene.Shutdown(); }
 
     /// Finishes the layout: call after adding the objects of the test.
     void Load() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/signal.h"
+#include "engine/ui/button.h"
 #include "game/core/game_component.h"
 #include "tests/game/scene/game_scene_fixture.h"
 
@@ -71,6 +73,52 @@ TEST_F(ComponentCleanup, DestroyingEveryComponentLeavesNoHandlerBehind) {
         const auto eventType = static_cast<MyEventType>(e);
         EXPECT_FALSE(EventCenter::HasListeners(eventType)) << ToString(eventType) << " still has handlers";
     }
+}
+
+// Every signal the game's components listen to: the buttons' clicks, the ad network's notifications,
+// the sound and vibration switches, the level sequence's callbacks. Their listeners go first; each
+// signal is then fired and reaches nobody (a call would reach freed memory: ASan).
+TEST_F(ComponentCleanup, SignalsFiredAfterTheirListenersAreGoneCallNobody) {
+    scene.Load();
+    Run(0.5f);
+    engine::AdNetworkEvents& ads = engine::AdNetwork::Current().events();
+    const std::vector<engine::Button*> buttons = scene.FindObjectsOfType<engine::Button>();
+    size_t clickListeners = 0;
+    for (const engine::Button* button : buttons) clickListeners += button->onClick.slotCount();
+    ASSERT_GT(clickListeners, 0u);
+    ASSERT_EQ(ads.sdkInitializationCompleted.slotCount(), 1u) << "the ad placements listen";
+
+    for (GameObject* object : AllObjects(scene))
+        for (const auto& component : object->components())
+            if (dynamic_cast<GameComponent*>(component.get())) scene.Destroy(*component);
+    scene.Frame(kDt);
+
+    for (const engine::Button* button : buttons) EXPECT_EQ(button->onClick.slotCount(), 0u) << button->name();
+    log.Clear();
+    const engine::AdError noFill{engine::AdError::NoFill, "No fill"};
+    for (engine::Button* button : buttons) button->onClick.Emit();
+    ads.sdkInitializationCompleted.Emit();
+    ads.interstitialAdReady.Emit();
+    ads.interstitialAdLoadFailed.Emit(noFill);
+    ads.interstitialAdOpened.Emit();
+    ads.interstitialAdShowSucceeded.Emit();
+    ads.interstitialAdShowFailed.Emit(noFill);
+    ads.interstitialAdClosed.Emit();
+    ads.bannerAdLoaded.Emit();
+    ads.bannerAdLoadFailed.Emit(noFill);
+    ads.rewardedVideoAvailabilityChanged.Emit(true);
+    ads.rewardedVideoAdLoadFailed.Emit(noFill);
+    ads.rewardedVideoAdOpened.Emit();
+    ads.rewardedVideoAdRewarded.Emit();
+    ads.rewardedVideoAdShowFailed.Emit(noFill);
+    ads.rewardedVideoAdClosed.Emit();
+    AudioManager::Switch();
+    VibratorManager::Switch();
+    LevelManager::SetLevelNumber(7);
+    LevelManager::LevelComplete();
+    LevelManager::LevelFail();
+    scene.Frame(kDt);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "a listener that is gone was told";
 }
 
 TEST_F(ComponentCleanup, ACopyOfEachComponentPointsIntoItsCopy) {

@@ -36,8 +36,8 @@
 
 namespace game::testing {
 
+// The process-wide stand-ins; the game's own state is its scene's.
 inline void ResetClassLevelState() {
-    ResetLaunchState();
     engine::DeviceInfo::ResetToDefaults();
     engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/scene/ads_values.h"
 #include "game/services/video_manager.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -26,6 +27,7 @@ protected:
         GameSceneTest::SetUp();
         engine::SimulatedAdNetwork::Settings settings;
         settings.latency = 0.25f;
+        settings.fill = fill;
         network = std::make_shared<DesktopAdNetwork>(settings);
         engine::AdNetwork::SetCurrent(network);
         network->AttachTo(scene);  // as the app does, once the game's scene is built
@@ -34,7 +36,29 @@ protected:
         return object.GetComponent<engine::RectTransform>()->ScreenRect();
     }
 
+    /// The props lying in the field now.
+    [[nodiscard]] int PropsInPlay() const {
+        int props = 0;
+        for (const engine::Transform* child : Named("PropSpawner").transform().children())
+            props += child->gameObject().activeSelf() && child->gameObject().CompareTag("Prop") ? 1 : 0;
+        return props;
+    }
+    /// Takes all but `keep` of the field's props away, as a few levels' catches would.
+    void EmptyTheField(int keep) {
+        std::vector<engine::GameObject*> props;
+        for (engine::Transform* child : Named("PropSpawner").transform().children())
+            props.push_back(&child->gameObject());
+        for (size_t i = static_cast<size_t>(keep); i < props.size(); ++i) scene.Destroy(*props[i]);
+        scene.Frame(kDt);
+    }
+
+    engine::AdFill fill = engine::AdFill::Fill;
     std::shared_ptr<DesktopAdNetwork> network;
+};
+
+class SceneAdsNoFill : public SceneAds {
+protected:
+    SceneAdsNoFill() { fill = engine::AdFill::NoFill; }
 };
 
 TEST_F(SceneAds, TheManagerHasTheBannerDisplayedAtTheBottomAndTheHudKeepsClearOfIt) {
@@ -75,6 +99,46 @@ TEST_F(SceneAds, TheInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
     EXPECT_EQ(closed, 1);
     Click(Named("StartBtn"));
     EXPECT_TRUE(log.Contains("点击开始按钮")) << "the game has the pointer back";
+}
+
+TEST_F(SceneAds, AnAlmostEmptyFieldIsOfferedARefillThatTheRewardedVideoBrings) {
+    scene.Load();
+    Run(0.6f);  // the network started and has a rewarded video loaded
+    const engine::GameObject& offer = Named("RefillBtn");
+    EXPECT_FALSE(offer.activeInHierarchy()) << "a full field is not offered more";
+    EmptyTheField(11);
+    Run(0.3f);
+    ASSERT_TRUE(offer.activeInHierarchy()) << "11 props: fewer than a level's 12";
+    EXPECT_EQ(Named("RefillBtnText").GetComponent<engine::Text>()->text, "Watch an ad: +12 props");
+    const engine::UiRect button = ScreenRect(offer), start = ScreenRect(Named("StartBtn"));
+    EXPECT_GT(button.min.y, start.max().y) << "above the start button";
+    EXPECT_LT(button.max().y, ScreenRect(Named("OfflineIMG")).max().y) << "under the offline panel's top";
+
+    Click(offer);
+    Run(0.1f);
+    EXPECT_TRUE(Named(DesktopAdNetwork::FullScreenName).activeInHierarchy()) << "the video plays";
+    EXPECT_FALSE(offer.activeInHierarchy()) << "offered once while its video plays";
+    EXPECT_EQ(PropsInPlay(), 11) << "nothing before the reward";
+    Run(3.2f);  // the reward comes 3 s into the video
+    EXPECT_EQ(PropsInPlay(), 23) << "the reward is the price level's batch";
+    EXPECT_FALSE(store.HasKey("TotalMoney")) << "and nothing else";
+    Click(Named(DesktopAdNetwork::CloseButtonName));
+    Run(0.3f);
+    EXPECT_FALSE(offer.activeInHierarchy()) << "the field holds a level's worth again";
+
+    // In a level the offer stays away however empty the field is.
+    EmptyTheField(0);
+    Click(Named("StartBtn"));
+    Run(0.3f);
+    EXPECT_FALSE(offer.activeInHierarchy());
+}
+
+TEST_F(SceneAdsNoFill, WithoutARewardedVideoToShowNoRefillIsOffered) {
+    scene.Load();
+    Run(0.6f);
+    EmptyTheField(0);
+    Run(1.0f);
+    EXPECT_FALSE(Named("RefillBtn").activeInHierarchy());
 }
 
 }  // namespace

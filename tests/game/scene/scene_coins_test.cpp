@@ -1,15 +1,19 @@
 // The box and the coin flight in the game's scene: the box waits inactive with its settings, the coin
 // panel's children and template are in place, the box's MaxPropNum props fill it to near its rim, and
 // a box opened as the unload opens it counts real props falling in, flies their coins and ends the
-// level back at the start panel.
+// level back at the start panel; the feedback of the catch and of the box (the "+1", the running
+// count, the results card and their sounds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/core/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/event_center.h"
 #include "game/core/pref_keys.h"
 #include "game/economy/coin_tween.h"
 #include "game/economy/coin_tween_panel.h"
@@ -42,6 +46,12 @@ protected:
                                  -0.28f + 0.14f * static_cast<float>(k / 5) + spread.Range(-0.03f, 0.03f)));
             ++dropped;
         }
+    }
+    /// How many times each sound has played so far.
+    [[nodiscard]] int Played(std::string_view clip) {
+        const auto& plays = engine::AudioSystem::Of(scene).silentBackend()->plays();
+        return static_cast<int>(
+            std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
     }
     engine::Random spread{7};
     int dropped = 0;
@@ -116,6 +126,53 @@ TEST_F(SceneCoins, AnOpenedBoxCountsFallingPropsFliesTheirCoinsAndEndsTheLevel) 
     EXPECT_TRUE(Named("StartBtn").activeSelf());
     EXPECT_TRUE(Named("UpgradePanel").activeSelf());
     for (const auto& coin : panel.coinTweens) EXPECT_FALSE(coin->isBusy());
+}
+
+TEST_F(SceneCoins, ACatchPopsAPlusOneAndIsCountedAndTheBoxShowsWhatItCountedAndPaid) {
+    scene.Load();
+    Run(0.5f);
+    EventCenter::Broadcast(MyEventType::StopCountTimer);  // the drop
+    Run(0.1f);
+    EXPECT_EQ(Played("FallSweep"), 1);
+    ASSERT_TRUE(Named("CatchCounter").activeSelf());
+    const engine::Text& count = *Named("CatchCounterText").GetComponent<engine::Text>();
+    EXPECT_EQ(count.text, "Caught 0");
+
+    // Two props taken by the limbs in one frame, one more in a later one.
+    const engine::Transform& kinds = Named("PropTemplates").transform();
+    engine::Transform& holder = Named("PropParent").transform();
+    for (int i = 0; i < 3; ++i) {
+        scene.Instantiate(kinds.GetChild(0)->gameObject(), &holder);
+        if (i > 0) Run(0.1f);
+    }
+    EXPECT_EQ(count.text, "Caught 3");
+    EXPECT_EQ(Played("Tick"), 2) << "a tick a frame with a catch";
+    int pops = 0;
+    for (const engine::Transform* pop : Named("CatchPops").transform().children())
+        pops += pop->gameObject().activeSelf();
+    EXPECT_EQ(pops, 3) << "a +1 for each prop";
+    Run(1.0f);
+    pops = 0;
+    for (const engine::Transform* pop : Named("CatchPops").transform().children())
+        pops += pop->gameObject().activeSelf();
+    EXPECT_EQ(pops, 0) << "each +1 rises and goes";
+
+    // The box opens: the count gives way to the results card, which follows what the box counts.
+    GameObject& boxObject = Named("Box");
+    boxObject.SetActive(true);
+    Run(0.1f);
+    EXPECT_FALSE(Named("CatchCounter").activeSelf());
+    ASSERT_TRUE(Named("LevelResults").activeSelf());
+    DropIntoBox(6);
+    Run(1.5f);
+    EXPECT_EQ(Named("LevelResultsCaught").GetComponent<engine::Text>()->text, "6 props");
+    EXPECT_EQ(Named("LevelResultsCoins").GetComponent<engine::Text>()->text, "+25 coins");
+    EXPECT_EQ(Played("CashIn"), 1) << "the payout at the fifth prop";
+    EXPECT_GE(Played("Coin"), 1);
+    Run(2.0f);  // the level ends: the start panel takes the card away
+    EXPECT_TRUE(Named("StartBtn").activeSelf());
+    EXPECT_FALSE(Named("LevelResults").activeSelf());
+    EXPECT_EQ(Read(store, PrefKeys::TotalMoney), 25) << "the feedback pays nothing itself";
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(GameSceneOffline, TheCloseButtonClosesThePanelWithoutAPayout) {
     EXPECT_EQ(Flying(), 0);
 }
 
+TEST_F(GameSceneOffline, WhileOpenThePanelTakesEveryPressOffTheGameUnderIt) {
+    StartThreeHoursLater(100000, 1);  // rich enough that every upgrade could be bought
+    const int32_t money = store.GetInt("TotalMoney", -1);
+    for (const char* under : {"StartBtn", "PriceBtn", "ValueBtn", "OfflineBtn"}) {
+        Click(Named(under));
+        Run(0.1f);
+        EXPECT_TRUE(Named("StartBtn").activeInHierarchy()) << under << " reached: the level started";
+        EXPECT_EQ(store.GetInt("TotalMoney", -1), money) << under << " reached: something was bought";
+    }
+    Click(Named("OfflineCloseBtn"));
+    Run(0.5f);
+    Click(Named("StartBtn"));
+    Run(0.1f);
+    EXPECT_FALSE(Named("StartBtn").activeInHierarchy()) << "closed, the panel lets the start through";
+}
+
 TEST_F(GameSceneOffline, TheTimerKeepsTheTimeOfTheRunningGame) {
     StartThreeHoursLater(0, 1);
     EXPECT_EQ(store.GetString("TheLastRunTime", ""), "03/01/2026 12:00:00");

@@ -104,7 +104,8 @@ TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
     const std::vector<GameObject*> props = PropsInPlay();
     ASSERT_EQ(props.size(), before + 240u) << "none escaped to the drain";
     for (GameObject* prop : props) {
-        EXPECT_TRUE(InTheField(prop->transform().position(), 0.5f))
+        // The bowl's slopes rise to 0.8 m at the field's ends, under the end borders' 1 m.
+        EXPECT_TRUE(InTheField(prop->transform().position(), 1.0f))
             << prop->transform().position().x << ", " << prop->transform().position().y << ", "
             << prop->transform().position().z;
         EXPECT_TRUE(prop->GetComponent<engine::Rigidbody>()->IsSleeping());

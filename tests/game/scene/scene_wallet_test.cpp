@@ -8,6 +8,7 @@
 
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/data_manager.h"
 #include "tests/game/scene/game_scene_fixture.h"
@@ -69,6 +70,38 @@ TEST_F(GameSceneWallet, TheSceneGivesTheWalletEverythingItUses) {
     }
     EXPECT_EQ(meshes.size(), 5u);
     EXPECT_EQ(cloths.size(), 4u);
+}
+
+// Each card says what its upgrade does, and every word on the panel is 12 px or more on a 360 x 640
+// screen (the canvas scales the 540 x 1200 reference by 640 / 1200 there) and stays on its card.
+TEST_F(GameSceneWallet, TheUpgradeCardsExplainThemselvesInWordsReadableOnASmallScreen) {
+    const struct {
+        const char* card;
+        const char* note;
+    } kCards[] = {{"PriceBtn", "more props,\nnew kinds"},
+                  {"ValueBtn", "coins\nper prop"},
+                  {"OfflineBtn", "coins\nwhile away"}};
+    constexpr float kSmallScreenScale = 640.0f / 1200.0f;
+    scene.Load();
+    Run(0.5f);
+    for (const auto& c : kCards) {
+        SCOPED_TRACE(c.card);
+        const GameObject& card = Named(c.card);
+        const std::string name = std::string(c.card).substr(0, std::string(c.card).size() - 3);
+        EXPECT_EQ(Named(name + "Note").GetComponent<engine::Text>()->text, c.note);
+        const engine::UiRect face = card.GetComponent<engine::RectTransform>()->ScreenRect();
+        for (const engine::Text* text : card.GetComponentsInChildren<engine::Text>(true)) {
+            EXPECT_GE(static_cast<float>(text->fontSize) * kSmallScreenScale, 12.0f)
+                << text->gameObject().name();
+            const engine::UiRect r = text->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(r.min.x >= face.min.x && r.max().x <= face.max().x && r.min.y >= face.min.y &&
+                        r.max().y <= face.max().y)
+                << text->gameObject().name() << " leaves its card";
+        }
+    }
+    const engine::UiRect panel = Named("UpgradePanel").GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::UiRect start = Named("StartBtn").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(panel.max().y, start.min.y) << "the panel reaches under the start button";
 }
 
 TEST_F(GameSceneWallet, AxisCarriesTheBodyAtATenthOfItsScale) {

@@ -311,7 +311,7 @@ struct SwitchProbe {
 TEST_F(Haptics, SwitchStoresTheNewStateAndTellsEveryCallback) {
     LoadSwitchedOn();
     SwitchProbe probe;
-    VibratorManager::BindEvent(CallBack<bool>(&probe, &SwitchProbe::Tell));
+    const engine::Connection told = VibratorManager::BindEvent(CallBack<bool>(&probe, &SwitchProbe::Tell));
     VibratorManager::Switch();
     EXPECT_FALSE(VibratorManager::vibratorEnable());
     EXPECT_EQ(store.GetInt("VibratorEnable", -7), 0);
@@ -325,12 +325,13 @@ TEST_F(Haptics, BindingASecondCallbackTellsTheFirstAgain) {
     LoadWithSwitch(&off);
     SwitchProbe first;
     SwitchProbe second;
-    VibratorManager::BindEvent(CallBack<bool>(&first, &SwitchProbe::Tell));
-    VibratorManager::BindEvent(CallBack<bool>(&second, &SwitchProbe::Tell));
+    engine::Connection toFirst = VibratorManager::BindEvent(CallBack<bool>(&first, &SwitchProbe::Tell));
+    const engine::Connection toSecond =
+        VibratorManager::BindEvent(CallBack<bool>(&second, &SwitchProbe::Tell));
     EXPECT_EQ(first.told, (std::vector<bool>{false, false}));
     EXPECT_EQ(second.told, (std::vector<bool>{false}));
 
-    VibratorManager::UnbindEvent(CallBack<bool>(&first, &SwitchProbe::Tell));
+    toFirst.Disconnect();
     VibratorManager::Switch();
     EXPECT_EQ(first.told.size(), 2u);
     EXPECT_EQ(second.told, (std::vector<bool>{false, true}));
@@ -365,7 +366,7 @@ protected:
         ui.vibratorOffSprite.name = "off";
         return ui;
     }
-    static void Click(VibratorBtnUI& ui) { ui.btn->onClick.Invoke(ui.btn.get()); }
+    static void Click(VibratorBtnUI& ui) { ui.btn->onClick.Emit(); }
 };
 
 TEST_F(VibrationButton, ShowsTheStateAndAClickSwitchesThenBuzzes) {
@@ -406,7 +407,7 @@ TEST_F(VibrationButton, IsHiddenOnPadAndPodModelsWhileVibrationFollowsTheSwitch)
     scene.Load();
     Frame();
     EXPECT_FALSE(ui.gameObject().activeSelf());
-    EXPECT_EQ(ui.btn->onClick.listenerCount(), 0);
+    EXPECT_EQ(ui.btn->onClick.slotCount(), 0u);
     EXPECT_EQ(ui.btnImg->sprite.name, "");  // never bound
 
     VibratorManager::Trigger(1);

@@ -1,7 +1,7 @@
 #pragma once
-// A scene for the services: an in-memory store, the tween service and the input, with the
-// class-level state of the event center, the vibration switch, the haptics and the ad placements (with a
-// fresh ad network) reset around each test, and a recording Android bridge installed as the current one.
+// A scene for the services: an in-memory store, the tween service and the input, the scene's own game
+// state (so the event center, the vibration switch, the haptics and the ad placements start afresh with
+// each test), a fresh ad network and device, and a recording Android bridge installed as the current one.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/event_center.h"
+#include "game/core/game_state.h"
 #include "game/services/android_taptic.h"
 #include "game/services/vibrator_manager.h"
 #include "game/services/video_manager.h"
@@ -27,11 +28,7 @@
 namespace game::testing {
 
 inline void ResetClassLevelState() {
-    EventCenter::ResetForTests();
-    VibratorManager::ResetForTests();
-    AndroidTaptic::ResetForTests();
     engine::DeviceInfo::ResetToDefaults();
-    VideoManager::ResetForTests();
     engine::AdNetwork::SetCurrent(nullptr);  // a fresh client that never starts, without old handlers
 }
 
@@ -41,7 +38,9 @@ protected:
         : bridge(std::make_shared<engine::RecordingAndroidBridge>()),
           store(scene.AddService<engine::Settings>(std::make_unique<engine::MemorySettingsStore>()).store()),
           tweens(scene.AddService<engine::TweenService>(scene)),
-          input(scene.AddService<engine::Input>(scene)) {}
+          input(scene.AddService<engine::Input>(scene)) {
+        GameState::Of(scene);
+    }
 
     void SetUp() override {
         ResetClassLevelState();

@@ -22,15 +22,6 @@ namespace {
 
 class Sound : public testing::ServicesTest {
 protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        AudioManager::ResetForTests();
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        AudioManager::ResetForTests();
-    }
-
     /// The players and the manager as the game's scene builds them, and the sound button.
     void Build() {
         engine::GameObject& music = scene.CreateObject("BGMManager");
@@ -115,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, SoundSwitchAtStart,
 TEST_F(Sound, TheButtonSwitchesThenClicksSoTheClickIsHeardOnlyWhenTurnedOn) {
     Build();
     backend().ClearRecords();
-    button->onClick.Invoke(button);
+    button->onClick.Emit();
     EXPECT_FALSE(AudioManager::SoundOn());
     EXPECT_EQ(store.GetInt("SoundOn", -1), 0);
     EXPECT_EQ(image->sprite.name, "off");
@@ -125,7 +116,7 @@ TEST_F(Sound, TheButtonSwitchesThenClicksSoTheClickIsHeardOnlyWhenTurnedOn) {
     EXPECT_FALSE(click->loop);
     EXPECT_TRUE(bgmSource->isPlaying()) << "switching off silences the music, it does not stop it";
 
-    button->onClick.Invoke(button);
+    button->onClick.Emit();
     EXPECT_TRUE(AudioManager::SoundOn());
     EXPECT_EQ(store.GetInt("SoundOn", -1), 1);
     EXPECT_EQ(image->sprite.name, "on");
@@ -137,8 +128,8 @@ TEST_F(Sound, TheButtonSwitchesThenClicksSoTheClickIsHeardOnlyWhenTurnedOn) {
 
 TEST_F(Sound, PlayedWithoutADeviceTheSoundsAreNeverSynthesised) {
     Build();
-    button->onClick.Invoke(button);
-    button->onClick.Invoke(button);
+    button->onClick.Emit();
+    button->onClick.Emit();
     for (int i = 0; i < 30; ++i) Frame();
     ASSERT_TRUE(LastPlay("MusicLoop"));
     ASSERT_TRUE(LastPlay("Click"));
@@ -153,12 +144,10 @@ TEST_F(Sound, BindingASecondCallbackTellsTheFirstAgain) {
         std::vector<bool> heard;
         void Hear(bool on) { heard.push_back(on); }
     } first, second;
-    AudioManager::BindEvent(CallBack<bool>(&first, &Listener::Hear));
-    AudioManager::BindEvent(CallBack<bool>(&second, &Listener::Hear));
+    const engine::Connection toFirst = AudioManager::BindEvent(CallBack<bool>(&first, &Listener::Hear));
+    const engine::Connection toSecond = AudioManager::BindEvent(CallBack<bool>(&second, &Listener::Hear));
     EXPECT_EQ(first.heard, (std::vector<bool>{true, true}));
     EXPECT_EQ(second.heard, (std::vector<bool>{true}));
-    AudioManager::UnbindEvent(CallBack<bool>(&first, &Listener::Hear));
-    AudioManager::UnbindEvent(CallBack<bool>(&second, &Listener::Hear));
 }
 
 TEST_F(Sound, ALaterPlayerDoesNotTakeOverAndIndicesOutsideTheListsDoNothing) {

@@ -86,9 +86,9 @@ TEST_F(VideoManagerTest, OnceTheNetworkStartsItLoadsAnInterstitialAndABannerAndS
     EXPECT_EQ(log.lines(), Lines{kInitialised});
     const engine::AdNetworkEvents& events = network->events();
     for (const size_t handlers :
-         {events.interstitialAdLoadFailed.handlerCount(), events.bannerAdLoadFailed.handlerCount(),
-          events.interstitialAdShowSucceeded.handlerCount(), events.sdkInitializationCompleted.handlerCount(),
-          events.bannerAdLoaded.handlerCount()})
+         {events.interstitialAdLoadFailed.slotCount(), events.bannerAdLoadFailed.slotCount(),
+          events.interstitialAdShowSucceeded.slotCount(), events.sdkInitializationCompleted.slotCount(),
+          events.bannerAdLoaded.slotCount()})
         EXPECT_EQ(handlers, 1u);
 }
 
