@@ -25,8 +25,8 @@ const levelScript = `0.5  click @StartGame
 5.8  click @DoneBtn
 10.5 press 117 197
 10.6 move 177 197
-12.0 release
-12.5 click DropBtn
+12.2 release
+12.7 click DropBtn
 `;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
