@@ -28,6 +28,7 @@
 #include "engine/platform/desktop_android_bridge.h"
 #include "engine/platform/device_info.h"
 #include "engine/render/renderer.h"
+#include "engine/store/persisting_settings_store.h"
 #include "engine/store/settings_service.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "engine/tween/tween_service.h"
@@ -35,6 +36,14 @@
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/auto_player.h"
 #include "game/scene/game_scene.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page copies the data folder to the browser's storage (app/web/pre.js).
+EM_JS(void, posedrop_persist_store, (), {
+    if (Module.persistStore) Module.persistStore();
+});
+#endif
 
 namespace app {
 namespace {
@@ -114,7 +123,15 @@ DataFolderStore OpenStore(const std::filesystem::path& dataDir) {
         if (!saved) return {nullptr, std::make_unique<engine::MemorySettingsStore>()};
         return {nullptr, saved->Snapshot()};
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory until it is copied to the browser's storage: after
+    // every write, and every batch whole.
+    return {std::move(claim.lock),
+            std::make_unique<engine::PersistingSettingsStore>(engine::OpenSettingsStore(storePath),
+                                                              [] { posedrop_persist_store(); })};
+#else
     return {std::move(claim.lock), engine::OpenSettingsStore(storePath)};
+#endif
 }
 
 }  // namespace
@@ -149,6 +166,11 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
 
     int exitCode = 0;
     engine::FrameStats frameStats;
+    // After the scene: what a run prints at its end.
+    const auto afterScene = [&] {
+        Log::CloseFile();
+        if (options.stats) frameStats.Print(std::cout);
+    };
     {
         DataFolderStore store = OpenStore(dataDir);
         engine::Scene scene(options.seed);
@@ -202,12 +224,23 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             if (!options.headless) engine::PaintUiAhead(scene);
         };
 
+        // The end of the run: its exit code, and the scene shut down (which flushes the store).
+        const auto finish = [&, player] {
+            if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
+            if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
+                exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
+                exitCode = kExitAutoplayGaveUp;
+            scene.Shutdown();
+            engine::AdNetwork::SetCurrent(nullptr);
+        };
+
         const engine::RunLimits limits{options.seconds, options.frames};
         engine::FrameStats* stats = options.stats ? &frameStats : nullptr;
         if (options.headless) {
             build();
             scene.Load();
             engine::RunHeadless(scene, {options.dt.value_or(1.0f / 60.0f), limits, stats});
+            finish();
         } else {
             engine::WindowOptions window;
             window.width = options.screenWidth;
@@ -216,24 +249,33 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.dt = options.dt;
             window.stats = stats;
             window.multisamples = options.multisamples;
+#ifndef __EMSCRIPTEN__  // WebGL has no program binaries
             window.programCache = dataDir / "programs.bin";
+#endif
             if (options.capture) window.capturePath = *options.capture;
-            const int result = engine::RunWindow(scene, window, build);
-            if (result == engine::kWindowCaptureFailed ||
-                (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
-                exitCode = kExitCaptureFailed;
-            else if (result != 0)
-                exitCode = 1;
+            const auto windowEnded = [&](int result) {
+                if (result == engine::kWindowCaptureFailed ||
+                    (result == 0 && engine::Renderer::Of(scene).capturesFailed() > 0))
+                    exitCode = kExitCaptureFailed;
+                else if (result != 0)
+                    exitCode = 1;
+                finish();
+            };
+#ifdef __EMSCRIPTEN__
+            // The browser's RunWindow does not return: the run ends from its last frame.
+            window.ended = [&](int result) {
+                windowEnded(result);
+                afterScene();
+                std::cout << std::flush;
+            };
+#endif
+            [[maybe_unused]] const int result = engine::RunWindow(scene, window, build);
+#ifndef __EMSCRIPTEN__
+            windowEnded(result);
+#endif
         }
-        if (exitCode == 0 && player && player->failures() > 0) exitCode = 3;
-        if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
-            exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
-            exitCode = kExitAutoplayGaveUp;
-        scene.Shutdown();
-        engine::AdNetwork::SetCurrent(nullptr);
     }
-    Log::CloseFile();
-    if (options.stats) frameStats.Print(std::cout);
+    afterScene();
     return exitCode;
 }
 

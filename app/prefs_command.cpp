@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/app_paths.h"
 #include "engine/store/sqlite_settings_store.h"
 
@@ -64,8 +65,8 @@ std::optional<engine::SettingValue> ParseValue(engine::SettingType type, const s
         }
         case engine::SettingType::Float: {
             float value = 0.0f;
-            const auto [end, error] = std::from_chars(first, last, value);
-            if (error == std::errc() && end == last && !word.empty()) {
+            const std::errc error = engine::ParseNumber(word, value);
+            if (error == std::errc()) {
                 if (!std::isnan(value)) return value;
                 problem = fmt::format("{} is not a number and cannot be stored", word);
             } else {

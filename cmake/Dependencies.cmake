@@ -1,5 +1,9 @@
 # Third-party libraries, all from Debian packages (scripts/install-deps.sh installs them).
 find_package(PkgConfig REQUIRED)
+if(EMSCRIPTEN)
+    include(cmake/WebDependencies.cmake)
+    return()
+endif()
 find_package(fmt CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running posedrop need; packages already there are
-# skipped, so a machine that has them all touches nothing. Usage: install-deps.sh play|test
+# skipped, so a machine that has them all touches nothing. Usage: install-deps.sh play|test|web
 set -euo pipefail
 
 build_packages=(
@@ -12,12 +12,21 @@ build_packages=(
     libplplot-dev plplot-driver-cairo
 )
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# The browser build (scripts/web.sh): emscripten, the source packages' tools, and for its tests node,
+# npm and chromium.
+web_packages=(emscripten dpkg-dev tcl cmake ninja-build libglm-dev libfmt-dev libcli11-dev libstb-dev
+    libsdl2-dev libbullet-dev libsqlite3-dev libpugixml-dev python3)
+web_test_packages=(nodejs chromium)
 
 case "${1:-}" in
     play) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+    web) wanted=("${web_packages[@]}") ;;
+    *) echo "usage: $0 play|test|web" >&2; exit 2 ;;
 esac
+
+# npm comes with some builds of node (NodeSource's) and as a package of its own with Debian's.
+if [ "${1:-}" = test ] && ! command -v npm >/dev/null; then wanted+=(npm); fi
 
 missing=()
 for package in "${wanted[@]}"; do

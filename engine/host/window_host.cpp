@@ -2,6 +2,21 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/stack.h>
+
+// Puts the stack pointer back at `pointer` once main has returned, before anything else runs.
+EM_JS(void, posedrop_keep_stack_at, (uintptr_t pointer),
+      { addOnPostRun(function() { stackRestore(pointer); }); });
+
+// WebGL names itself "WebKit WebGL"; the renderer underneath (SwiftShader, a phone's GPU) is behind
+// an extension. The caller frees the text.
+EM_JS(char*, posedrop_webgl_renderer, (), {
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    return allocateUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER)));
+});
+#endif
 #include "engine/render/gl_functions.h"
 
 #include <algorithm>
@@ -58,10 +73,12 @@ bool AskedFor(std::string_view driver) {
     return wanted && driver == wanted;
 }
 
+#ifdef __GLIBC__
 // Blocks from this size up come straight from the system. Not lower: the driver re-makes buffers of
 // 128 to 256 KB every frame (the instances and vertices it is given), and taking those from the
 // system and giving them back each time made a frame a third slower (the fresh pages fault in).
 constexpr int kLargeBlockBytes = 512 << 10;
+#endif
 
 constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
@@ -147,8 +164,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         if (!create(0)) return nullptr;
     } else if (automatic) {
         SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+#ifdef __EMSCRIPTEN__
+        char* unmasked = posedrop_webgl_renderer();
+        const std::string renderer = unmasked ? unmasked : "";
+        std::free(unmasked);
+        if (!IsSoftwareRenderer(renderer)) {
+#else
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         if (!IsSoftwareRenderer(renderer ? renderer : "")) {
+#endif
             SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
             window->context_ = nullptr;
             SDL_DestroyWindow(window->window_);
@@ -192,8 +216,10 @@ std::pair<int, int> Window::windowSize() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__   // the browser shows a frame when the frame's call returns, and queues none
     WaitForLastFrame();  // a caller that did not wait: still no more than one frame behind
     frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void Window::WaitForLastFrame() {
@@ -302,12 +328,17 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
     // Large blocks straight from the system and back to it when freed: the window's big short-lived
     // buffers (a texture's pixels until uploaded, the driver's scratch) would otherwise stay resident
     // as holes in the heap once glibc has raised its threshold for them.
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     // One heap for every thread from here on: what the building thread paints and lets go once it is
     // uploaded is then reused by the main thread, instead of staying resident in an arena of its own.
     mallopt(M_ARENA_MAX, 1);
+#endif
     std::exception_ptr prepareFailed;
     std::thread preparing;
+#ifdef __EMSCRIPTEN__
+    if (prepare) prepare();  // the browser build has one thread: the scene is built before the window
+#else
     if (prepare)
         preparing = std::thread([&prepare, &prepareFailed] {
             try {
@@ -316,6 +347,7 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
                 prepareFailed = std::current_exception();
             }
         });
+#endif
     std::string error;
     std::unique_ptr<Window> window;
     try {
@@ -366,9 +398,11 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
     };
     uint64_t last = SDL_GetPerformanceCounter();
     bool firstFrame = true;
-    while (!loop->finished()) {
+    // One frame; false once the run has ended.
+    const auto frame = [&]() -> bool {
+        if (loop->finished()) return false;
         const uint64_t start = SDL_GetPerformanceCounter();
-        if (!window->PumpEvents(input, screen)) break;
+        if (!window->PumpEvents(input, screen)) return false;
         if (window->frameTimesShown() != frameTimes.visible()) frameTimes.Toggle();
         float dt = 1.0f / 60.0f;
         if (options.dt)
@@ -396,8 +430,10 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
         frameTimes.Add(simulation, drawing);
         if (options.stats) options.stats->Add(simulation, drawing);
 
-        // Pacing: the target frame rate when the game sets one; a window on a display without vsync
-        // is held to 60 so that it does not spin.
+            // Pacing: the target frame rate when the game sets one; a window on a display without vsync
+            // is held to 60 so that it does not spin.
+            // The browser paces its frames itself (to the display's refresh).
+#ifndef __EMSCRIPTEN__
         int fps = scene.time().targetFrameRate();
         if (fps <= 0 && !window->vsync() && !window->offscreen()) fps = 60;
         if (fps > 0) {
@@ -409,20 +445,57 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
                 SDL_Delay(remainingMs > 2.0 ? static_cast<Uint32>(remainingMs - 1.0) : 0);
             }
         }
+#endif
+        return true;
+    };
+    const auto end = [&]() -> int {
+        window->WaitForLastFrame();
+        renderer.SetOverlay(sceneOverlay);
+        int result = 0;
+        if (!options.capturePath.empty()) {
+            if (renderer.WriteLastFrame(options.capturePath))
+                Log::Info("capture written to {}", options.capturePath.string());
+            else
+                result = kWindowCaptureFailed;
+        }
+        renderer.SetKeepLastFrame(false);
+        renderer.DetachGpu();
+        window.reset();
+        if (options.ended) options.ended(result);
+        return result;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls for each frame when it is due (requestAnimationFrame). This call never
+    // returns: the stack below stays as it is, so everything the frames use stays alive.
+    struct Frames {
+        const decltype(frame)& frame;
+        const decltype(end)& end;
+    } frames{frame, end};
+    // The run's objects live in the frames of the stack below this one (the scene, and this
+    // function's). The loop leaves main by throwing, and with C++ exceptions on every frame it passes
+    // sets the stack pointer back to where it was at its call, so that main returns with those frames
+    // freed; the browser's calls into the program would then write over them. Once main has returned
+    // the pointer goes back to here, and they are kept for the program's whole life.
+    posedrop_keep_stack_at(emscripten_stack_get_current());
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            const auto& run = *static_cast<Frames*>(arg);
+            try {
+                if (run.frame()) return;
+            } catch (const std::exception& error) {
+                // What would end a desktop run with its message ends this one the same way.
+                Log::Error("the run stopped: {}", error.what());
+            }
+            emscripten_cancel_main_loop();
+            run.end();
+        },
+        &frames, 0, true);
+    return 0;  // not reached
+#else
+    while (frame()) {
     }
-    window->WaitForLastFrame();
-    renderer.SetOverlay(sceneOverlay);
-
-    int result = 0;
-    if (!options.capturePath.empty()) {
-        if (renderer.WriteLastFrame(options.capturePath))
-            Log::Info("capture written to {}", options.capturePath.string());
-        else
-            result = kWindowCaptureFailed;
-    }
-    renderer.SetKeepLastFrame(false);
-    renderer.DetachGpu();
-    return result;
+    return end();
+#endif
 }
 
 }  // namespace engine

@@ -67,6 +67,10 @@ struct WindowOptions {
     FrameStats* stats = nullptr;
     /// The file in which the renderer keeps its compiled shaders between runs; empty: none.
     std::filesystem::path programCache;
+    /// Called with RunWindow's result once the window has closed, before RunWindow returns. In the
+    /// browser, where the frames are the browser's and RunWindow never returns, it is how the run
+    /// goes on after its last frame.
+    std::function<void(int)> ended;
 };
 
 /// RunWindow's results besides 0 (the run ended: limits reached, Quit, or the window closed).

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace engine {
 namespace {
@@ -29,9 +30,7 @@ std::string_view NextWord(std::string_view& rest) {
 
 std::optional<double> ParseNumber(std::string_view word) {
     double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        return std::nullopt;
+    if (engine::ParseNumber(word, value) != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The phone's own motor, where the browser has one (Chrome on Android; not Safari).
+EM_JS(void, posedrop_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+#endif
 
 namespace engine {
 
@@ -21,7 +31,12 @@ void DesktopAndroidBridge::OnBuzz(const Buzz& buzz) {
     if (!options_.rumble) return;
     const auto milliseconds = static_cast<uint32_t>(
         std::clamp<int64_t>(buzz.milliseconds, 0, std::numeric_limits<uint32_t>::max()));
+#ifdef __EMSCRIPTEN__
+    // The browser's vibration has no strength: a buzz is its length alone.
+    posedrop_vibrate(static_cast<int>(std::min<uint32_t>(milliseconds, 10'000)));
+#else
     rumble_.Rumble(RumbleStrength(buzz), milliseconds);
+#endif
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // The Android bridge of a desktop build: a device with an activity, a vibrator and VibrationEffect,
 // that records the latest calls (RecordingAndroidBridge, kKeptCalls of them: it lives as long as the
 // game) and turns each vibration into a rumble of the first
-// connected game controller. A waveform rumbles for its whole length at its strongest amplitude; a
-// repeating pattern plays once. The device's default strength is full strength.
+// connected game controller (in the browser build: a vibration of the phone through
+// navigator.vibrate, which has no strength). A waveform rumbles for its whole length at its strongest
+// amplitude; a repeating pattern plays once. The device's default strength is full strength.
 #include "engine/platform/controller_rumble.h"
 #include "engine/platform/recording_android_bridge.h"
 

@@ -17,7 +17,11 @@ namespace engine {
 
 /// Whether workers have threads of their own in this build. Set it false (e.g. under
 /// `__EMSCRIPTEN__`) where a program cannot start threads: every task then runs inside Post.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kWorkerThreads = false;  // the browser build has no threads
+#else
 inline constexpr bool kWorkerThreads = true;
+#endif
 
 class Worker {
 public:

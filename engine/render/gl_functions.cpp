@@ -4,6 +4,12 @@
 
 #include <charconv>
 
+#ifdef __EMSCRIPTEN__
+// The pointer SDL gives for glClientWaitSync takes its 64-bit timeout as the browser cannot pass it
+// and traps when called; the linked function passes it right.
+extern "C" GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout);
+#endif
+
 namespace engine {
 
 #define POSEDROP_GL_DEFINE(type, name) type name = nullptr;
@@ -21,6 +27,9 @@ std::string LoadGlFunctions() {
     if (!name) missing += missing.empty() ? #name : ", " #name;
     POSEDROP_GL_FUNCTIONS(POSEDROP_GL_LOOK_UP)
 #undef POSEDROP_GL_LOOK_UP
+#ifdef __EMSCRIPTEN__
+    engine::glClientWaitSync = &::glClientWaitSync;
+#endif
     loaded = missing.empty();
     return missing;
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/core/clone_map.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
@@ -90,9 +90,7 @@ std::string PriceLabel(const Upgrade& upgrade) {
     return std::to_string(MoneyFromFloat(upgrade.effect * 100.0f)) + "%";
 }
 std::string ValueLabel(const Upgrade& upgrade) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), upgrade.effect);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestText(upgrade.effect);
 }
 std::string OfflineLabelAtStart(const Upgrade& upgrade) {
     const float rate = static_cast<float>(upgrade.level) * 0.1f + 1.0f;

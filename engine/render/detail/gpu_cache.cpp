@@ -23,11 +23,14 @@ bool WhiteWithAlpha(const std::vector<uint8_t>& rgba) {
     return true;
 }
 
-void Swizzle(GLint r, GLint g, GLint b, GLint a) {
+void Swizzle([[maybe_unused]] GLint r, [[maybe_unused]] GLint g, [[maybe_unused]] GLint b,
+             [[maybe_unused]] GLint a) {
+#ifndef __EMSCRIPTEN__  // WebGL has no swizzle: its one-byte textures are luminance and alpha instead
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, r);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, g);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, b);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, a);
+#endif
 }
 
 void FreeMesh(GpuMesh& gpu) {
@@ -184,10 +187,22 @@ GLuint TextureCache::Get(const std::shared_ptr<const Texture>& texture, int64_t 
             static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4u;
         const std::vector<uint8_t>& pixels = texture->pixels();
         if (pixels.size() == expected && WhiteWithAlpha(pixels)) {
+#ifdef __EMSCRIPTEN__
+            // WebGL cannot swizzle a one-byte texture into (1, 1, 1, a): two bytes, luminance and alpha,
+            // read back the same (without this the UI's shapes and texts draw as red boxes).
+            std::vector<uint8_t> alpha(pixels.size() / 2);
+            for (size_t i = 0; i < alpha.size() / 2; ++i) {
+                alpha[i * 2] = 255;
+                alpha[i * 2 + 1] = pixels[i * 4 + 3];
+            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, texture->width(), texture->height(), 0,
+                         GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+#else
             std::vector<uint8_t> alpha(pixels.size() / 4);
             for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels[i * 4 + 3];
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
                          GL_UNSIGNED_BYTE, alpha.data());
+#endif
             Swizzle(GL_ONE, GL_ONE, GL_ONE, GL_RED);
             texture->ReleasePaintedPixels();  // the GPU has them now; a painter draws them again
         } else if (pixels.size() == expected) {

@@ -1,0 +1,110 @@
+// The page's side of the game, run before the program starts (emscripten's --pre-js).
+//
+// - The address's query parameters are the long options of the command line: `?seed=7&autoplay=1`
+//   runs `posedrop --seed=7 --autoplay=1`; a parameter without a value is a flag (`?autoplay`).
+//   `?input=NAME` fetches the input script NAME from beside the page and plays it.
+// - Without `screen`, the game takes the whole viewport (portrait), at the device's pixel ratio up to
+//   a cap: a phone's 3x would make four times the pixels of 1.5x for little to see.
+// - The store lives in the browser's IndexedDB (IDBFS at /store, the data folder /store/posedrop): it
+//   is read before the program starts, and written back after every write the game makes
+//   (Module.persistStore, which the program calls).
+// - Every line the game logs goes to console.log; an error line of the program's also shows on the
+//   page (the page's #error).
+var Module = typeof Module !== "undefined" ? Module : {};
+(function () {
+    var kMaxPixelRatio = 2;
+    var kMaxPixels = 1600 * 1000;  // pixels of the drawing surface at most
+    var params = new URLSearchParams(window.location.search);
+    var args = [];
+    var inputScript = null;
+    params.forEach(function (value, key) {
+        if (key === "input") {
+            inputScript = value;
+            return;
+        }
+        args.push(value === "" ? "--" + key : "--" + key + "=" + value);
+    });
+    if (!params.has("screen")) {
+        var width = Math.max(1, Math.floor(window.innerWidth));
+        var height = Math.max(1, Math.floor(window.innerHeight));
+        if (width > height) width = Math.max(1, Math.floor(height * 9 / 20));  // a desktop: a phone's shape
+        args.push("--screen=" + width + "x" + height);
+        var ratio = Math.min(window.devicePixelRatio || 1, kMaxPixelRatio);
+        ratio = Math.max(1, Math.min(ratio, Math.sqrt(kMaxPixels / (width * height))));
+        Module.pixelRatio = ratio;
+    } else {
+        Module.pixelRatio = 1;  // the screen asked for, in pixels
+    }
+    // SDL sizes the canvas by the device's pixel ratio; it sees the capped one.
+    Object.defineProperty(window, "devicePixelRatio", {
+        get: function () { return Module.pixelRatio; },
+        configurable: true,
+    });
+    Module.arguments = args;
+
+    var errorLine = document.getElementById("error");
+    Module.print = function (text) { console.log(text); };
+    Module.printErr = function (text) {
+        console.error(text);
+        if (errorLine && text.indexOf("posedrop: ") === 0 && !errorLine.textContent) {
+            errorLine.textContent = text;
+            errorLine.hidden = false;
+        }
+    };
+    Module.canvas = document.getElementById("canvas");
+    var bar = document.getElementById("progress");
+    var loading = document.getElementById("loading");
+    Module.setStatus = function (text) {
+        var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+        if (m && bar) bar.value = Number(m[1]) / Number(m[2]);
+        if (!text && loading) loading.style.display = "none";
+    };
+
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+        ENV.POSEDROP_RESOURCES = "/resources";
+        ENV.XDG_DATA_HOME = "/store";
+        FS.mkdir("/store");
+        FS.mount(IDBFS, {}, "/store");
+        addRunDependency("store");
+        FS.syncfs(true, function (error) {
+            if (error) console.error("posedrop: the browser's storage cannot be read (" + error + "); progress will not be kept");
+            removeRunDependency("store");
+        });
+        if (inputScript !== null) {
+            var name = inputScript.split("/").pop() || "input.script";
+            args.push("--input=/input/" + name);
+            addRunDependency("input");
+            fetch(inputScript).then(function (response) {
+                if (!response.ok) throw new Error("HTTP " + response.status);
+                return response.text();
+            }).then(function (text) {
+                FS.mkdirTree("/input");
+                FS.writeFile("/input/" + name, text);
+            }).catch(function (error) {
+                Module.printErr("posedrop: cannot fetch the input script " + inputScript + ": " + error.message);
+            }).finally(function () { removeRunDependency("input"); });
+        }
+    });
+
+    // Writes the store through to IndexedDB. Writes made while one is on its way are written by the
+    // next, which starts once it is done: each is a whole copy of the folder, in one transaction.
+    var persisting = false, again = false;
+    Module.persistStore = function () {
+        if (persisting) {
+            again = true;
+            return;
+        }
+        persisting = true;
+        FS.syncfs(false, function (error) {
+            persisting = false;
+            if (error) console.error("posedrop: cannot write the store to the browser's storage: " + error);
+            if (again) {
+                again = false;
+                Module.persistStore();
+            } else if (Module.onStorePersisted) {
+                Module.onStorePersisted();
+            }
+        });
+    };
+})();

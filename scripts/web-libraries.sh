@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links (SDL2, Bullet, SQLite, pugixml) with emscripten, from
+# Debian's source packages of the versions this machine's -dev packages have, and prints the folder
+# that holds them. The build is kept in a cache keyed by those versions and emscripten's
+# (${POSEDROP_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/posedrop-web}/<versions>), so it runs once a
+# machine: later calls, and later clones, only print the folder.
+#
+# The sources come through `apt-get source` with an APT configuration of our own (its own sources list
+# with the deb-src entries, its own lists and cache folders under the cache): the machine's
+# /etc/apt stays as it is. Nothing is downloaded from anywhere else.
+set -euo pipefail
+
+source_version() {  # the source package and version behind an installed binary package
+    dpkg-query -W -f='${source:Package}=${source:Version}' "$1"
+}
+sources=(
+    "$(source_version libsdl2-dev)"
+    "$(source_version libbullet-dev)"
+    "$(source_version libsqlite3-dev)"
+    "$(source_version libpugixml-dev)"
+)
+emscripten="emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
+key="$(printf '%s_' "${sources[@]}" "${emscripten}" | tr '=+:~' '-___' | sed 's/_$//')"
+root="${POSEDROP_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME}/.cache}/posedrop-web}"
+prefix="${root}/${key}"
+if [ -f "${prefix}/done" ]; then
+    echo "${prefix}"
+    exit 0
+fi
+
+# Debian's em++ finds its JavaScript tools (acorn, terser) only through NODE_PATH.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+jobs="${WEB_JOBS:-4}"
+work="${root}/work-${key}"
+rm -rf "${work}" "${prefix}"
+mkdir -p "${work}/apt/lists/partial" "${work}/apt/cache/archives/partial" "${work}/apt/parts" \
+    "${work}/src" "${prefix}/lib" "${prefix}/include"
+log="${work}/build.log"
+echo "building the browser's libraries into ${prefix} (log: ${log})" >&2
+
+# The suites this machine installs from, as source entries.
+codename="$(. /etc/os-release && echo "${VERSION_CODENAME}")"
+cat >"${work}/apt/sources.list" <<EOF
+deb-src http://deb.debian.org/debian ${codename} main
+deb-src http://deb.debian.org/debian ${codename}-updates main
+deb-src http://deb.debian.org/debian-security ${codename}-security main
+EOF
+apt_options=(
+    -o "Dir::Etc::SourceList=${work}/apt/sources.list" -o "Dir::Etc::SourceParts=${work}/apt/parts"
+    -o "Dir::State::Lists=${work}/apt/lists" -o "Dir::Cache=${work}/apt/cache"
+    -o APT::Sandbox::User=root -qq
+)
+apt-get "${apt_options[@]}" update >>"${log}" 2>&1
+(cd "${work}/src" && apt-get "${apt_options[@]}" source "${sources[@]}" >>"${log}" 2>&1)
+src() { find "${work}/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+
+# SDL2 with its own CMake build, static, nothing but what the browser has.
+sdl="$(src libsdl2)"
+emcmake cmake -S "${sdl}" -B "${work}/sdl-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="${prefix}" >>"${log}" 2>&1
+cmake --build "${work}/sdl-build" -j "${jobs}" --target install >>"${log}" 2>&1
+
+# Bullet: its three unity files, single precision like Debian's build.
+bullet="$(src bullet)"
+mkdir -p "${work}/bullet" "${prefix}/include/bullet"
+for unit in btLinearMathAll btBulletCollisionAll btBulletDynamicsAll; do
+    em++ -O2 -fno-strict-aliasing -I"${bullet}/src" -c "${bullet}/src/${unit}.cpp" \
+        -o "${work}/bullet/${unit}.o" >>"${log}" 2>&1 &
+done
+wait
+emar rcs "${prefix}/lib/libbullet.a" "${work}"/bullet/*.o
+(cd "${bullet}/src" && find . -name '*.h' -exec cp --parents {} "${prefix}/include/bullet/" \;)
+
+# SQLite: the amalgamation its configure makes. One thread, no extensions to load.
+sqlite="$(src sqlite3)"
+(cd "${sqlite}" && ./configure >>"${log}" 2>&1 && make sqlite3.c >>"${log}" 2>&1)
+emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0 \
+    -c "${sqlite}/sqlite3.c" -o "${work}/sqlite3.o" >>"${log}" 2>&1
+emar rcs "${prefix}/lib/libsqlite3.a" "${work}/sqlite3.o"
+cp "${sqlite}/sqlite3.h" "${prefix}/include/"
+
+# pugixml: one file.
+pugixml="$(src pugixml)"
+em++ -O2 -c "${pugixml}/src/pugixml.cpp" -o "${work}/pugixml.o" >>"${log}" 2>&1
+emar rcs "${prefix}/lib/libpugixml.a" "${work}/pugixml.o"
+cp "${pugixml}/src/pugixml.hpp" "${pugixml}/src/pugiconfig.hpp" "${prefix}/include/"
+
+printf '%s\n' "${sources[@]}" "${emscripten}" >"${prefix}/versions"
+touch "${prefix}/done"
+rm -rf "${work}"
+echo "${prefix}"
