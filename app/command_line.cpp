@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -172,6 +173,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                       "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
                                       "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")
                            ->type_name("auto|N");
+    std::string renderScale;
+    auto* renderScaleOption =
+        cli.add_option("--render-scale", renderScale,
+                       "Window runs: the 3D scene's resolution against the screen's (the UI is always "
+                       "drawn at full resolution), auto (the default: at most 540 x 1200 pixels on a "
+                       "software renderer, full on a GPU) or a scale from 0.25 to 1, e.g. 0.75")
+            ->type_name("auto|S");
 
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
@@ -310,6 +318,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.multisamples = std::stoi(msaa);
         else
             return fail("--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + msaa + "'");
+    }
+    if (renderScaleOption->count() > 0) {
+        char* end = nullptr;
+        const float scale = std::strtof(renderScale.c_str(), &end);
+        if (renderScale == "auto")
+            o.renderScale = engine::kAutoRenderScale;
+        else if (!renderScale.empty() && end && *end == '\0' && scale >= 0.25f && scale <= 1.0f)
+            o.renderScale = scale;
+        else
+            return fail("--render-scale takes auto or a scale from 0.25 to 1, e.g. 0.75; got '" +
+                        renderScale + "'");
     }
     if (latencyOption->count() > 0 && !ParseLatency(adLatency, o.adLatency))
         return fail("--ad-latency takes seconds from 0 to 3600, e.g. 0.5; got '" + adLatency + "'");

@@ -190,6 +190,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.dt = options.dt;
             window.stats = stats;
             window.multisamples = options.multisamples;
+            window.renderScale = options.renderScale;
             window.programCache = dataDir / "programs.bin";
             if (options.capture) window.capturePath = *options.capture;
             const int result = engine::RunWindow(scene, window, build);

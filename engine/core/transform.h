@@ -1,8 +1,11 @@
 #pragma once
 // Transform: the pose of a GameObject relative to its parent, and its place in the object tree.
 // Units are metres and degrees (see engine/math/math.h for the axis and Euler conventions).
-// World values are computed from the chain of parents on every call; nothing is cached, so a
-// parent's move is seen at once by every descendant.
+// World values are computed from the chain of parents. Every change of a local pose or of a parent
+// advances the `version()` of the transform and of all its descendants, so a parent's move is seen at
+// once by every descendant, and whoever keeps something computed from a world pose (the world matrix
+// here, the physics world its bodies' poses) can tell that it still holds without walking the chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +30,9 @@ public:
     [[nodiscard]] const Quaternion& localRotation() const { return localRotation_; }
     [[nodiscard]] const Vector3& localScale() const { return localScale_; }
     [[nodiscard]] Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalPosition(const Vector3& position);
+    void SetLocalRotation(const Quaternion& rotation);
+    void SetLocalScale(const Vector3& scale);
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
     [[nodiscard]] Vector3 position() const;
@@ -45,6 +48,8 @@ public:
     [[nodiscard]] Matrix4 localMatrix() const {
         return ComposeTrs(localPosition_, localRotation_, localScale_);
     }
+    /// Kept until this transform or one of its parents changes; computed as the product of the local
+    /// matrices from the parents down, the same float operations in the same order every time.
     [[nodiscard]] Matrix4 localToWorldMatrix() const;
     [[nodiscard]] Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const;
@@ -71,10 +76,16 @@ public:
     [[nodiscard]] Transform* Find(std::string_view path) const;
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    /// Changes whenever the world pose may have changed: a local pose set to another value, here or on
+    /// a parent, or a new parent. Equal versions mean an equal world pose.
+    [[nodiscard]] uint64_t version() const { return version_; }
+
 private:
     friend class Scene;
     void AttachChild(Transform& child, int index = -1);
     void DetachChild(Transform& child);
+    /// Advances the version of this transform and of every descendant.
+    void Changed();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -82,6 +93,9 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    uint64_t version_ = 1;
+    mutable uint64_t worldMatrixVersion_ = 0;  // the version worldMatrix_ was computed at
+    mutable Matrix4 worldMatrix_{1.0f};
 };
 
 }  // namespace engine

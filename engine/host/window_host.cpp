@@ -69,13 +69,6 @@ constexpr std::string_view kNoDisplayHint =
 
 }  // namespace
 
-bool IsSoftwareRenderer(std::string_view renderer) {
-    for (const std::string_view software :
-         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
-        if (renderer.find(software) != std::string_view::npos) return true;
-    return false;
-}
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (std::string why = sdl::Load(sdl::Library::Sdl); !why.empty()) {
         error = std::move(why);
@@ -348,6 +341,7 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
         Log::Error("cannot draw in the window; {}", kNoDisplayHint);
         return kWindowFailed;
     }
+    renderer.SetRenderScale(options.renderScale);
     renderer.SetKeepLastFrame(!options.capturePath.empty());
     if (!scene.loaded()) scene.Load();
     renderer.UploadOverlayTextures();
