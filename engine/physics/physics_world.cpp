@@ -120,7 +120,10 @@ struct PhysicsWorld::Impl {
         colliders.erase(id);
         c.id_ = 0;
         triggers.Forget(id);
-        if (reconcile) Reconcile(c.gameObject());
+        // An object on its way out takes all its bodies with it: none is built for what stays of it
+        // until its next component leaves (a pile emptied at once would otherwise add each body to
+        // Bullet again only to take it out).
+        if (reconcile && !c.gameObject().isDestroyed()) Reconcile(c.gameObject());
     }
 
     void Attach(Rigidbody& r) {
@@ -135,7 +138,7 @@ struct PhysicsWorld::Impl {
         if (r.body_) DestroyBody(*r.body_);
         r.registered_ = false;
         std::erase(rigidbodies, &r);
-        if (reconcile) Reconcile(r.gameObject());
+        if (reconcile && !r.gameObject().isDestroyed()) Reconcile(r.gameObject());
     }
 
     // Builds the bodies of `o` afresh from its physics components that are in the world: one rigid
