@@ -47,14 +47,9 @@ void Transform::Changed() {
     for (Transform* child : children_) child->Changed();
 }
 
-// Not the parent's kept matrix times the local one: the product runs from the local matrix up, as it
-// always has, so that a kept matrix is the very one a fresh walk gives.
 Matrix4 Transform::localToWorldMatrix() const {
-    if (worldMatrixVersion_ == version_) return worldMatrix_;
     Matrix4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    worldMatrix_ = m;
-    worldMatrixVersion_ = version_;
     return m;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Transform: the pose of a GameObject relative to its parent, and its place in the object tree.
 // Units are metres and degrees (see engine/math/math.h for the axis and Euler conventions).
-// World values are computed from the chain of parents. Every change of a local pose or of a parent
-// advances the `version()` of the transform and of all its descendants, so a parent's move is seen at
-// once by every descendant, and whoever keeps something computed from a world pose (the world matrix
-// here, the physics world its bodies' poses) can tell that it still holds without walking the chain.
+// World values are computed from the chain of parents on every call; nothing is cached, so a
+// parent's move is seen at once by every descendant. Every change of a local pose or of a parent
+// advances the `version()` of the transform and of all its descendants, so that whoever keeps
+// something computed from a world pose (the physics world its bodies' poses) can tell that it still
+// holds without walking the chain.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,6 @@ public:
     [[nodiscard]] Matrix4 localMatrix() const {
         return ComposeTrs(localPosition_, localRotation_, localScale_);
     }
-    /// Kept until this transform or one of its parents changes; computed as the product of the local
-    /// matrices from the parents down, the same float operations in the same order every time.
     [[nodiscard]] Matrix4 localToWorldMatrix() const;
     [[nodiscard]] Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const;
@@ -94,8 +93,6 @@ private:
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     uint64_t version_ = 1;
-    mutable uint64_t worldMatrixVersion_ = 0;  // the version worldMatrix_ was computed at
-    mutable Matrix4 worldMatrix_{1.0f};
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -206,39 +205,6 @@ TEST(Transform, VersionMovesWithEveryChangeOfTheWorldPoseAndOnlyThen) {
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i] != before[i], c.moved[i]) << "transform " << i;
     }
-}
-
-// The kept world matrix must be the very one the walk from the local matrix up gives, bit for bit (the
-// drawn frames and the logged positions depend on the order of the float operations).
-Matrix4 FreshWorldMatrix(const Transform& t) {
-    Matrix4 m = t.localMatrix();
-    for (const Transform* p = t.parent(); p; p = p->parent()) m = p->localMatrix() * m;
-    return m;
-}
-
-TEST(Transform, KeptWorldMatrixIsTheFreshOneAfterAnyChangeAbove) {
-    Family f;
-    const Transform& leaf = f.grandchild.transform();
-    const auto expectFresh = [&](const char* after) {
-        const Matrix4 kept = leaf.localToWorldMatrix();
-        const Matrix4 fresh = FreshWorldMatrix(leaf);
-        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof(Matrix4)), 0) << after;
-    };
-    expectFresh("the first reading");
-    f.root.transform().SetLocalEulerAngles({10, 20, 30});
-    expectFresh("the root turned");
-    f.child.transform().SetLocalScale({1, 3, 1});
-    expectFresh("the child stretched");
-    f.child.transform().SetParent(&f.sibling.transform(), false);
-    expectFresh("the child moved under the scaled sibling");
-    f.sibling.transform().SetPosition({-1, 0, 2});
-    expectFresh("the new parent moved");
-    ExpectNear(leaf.position(), Vector3(FreshWorldMatrix(leaf)[3]));
-    const GameObject& copy = f.scene.Instantiate(f.child, &f.root.transform());
-    const Transform& copiedLeaf = *copy.transform().GetChild(0);
-    const Matrix4 kept = copiedLeaf.localToWorldMatrix();
-    const Matrix4 fresh = FreshWorldMatrix(copiedLeaf);
-    EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof(Matrix4)), 0) << "a copy under another parent";
 }
 
 }  // namespace
