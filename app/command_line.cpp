@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace app {
@@ -109,8 +110,9 @@ struct DeviceWords {
     CLI::Option* osOption = nullptr;
 };
 struct WindowWords {
-    std::string msaa;
+    std::string msaa, renderScale;
     CLI::Option* msaaOption = nullptr;
+    CLI::Option* renderScaleOption = nullptr;
 };
 struct AdWords {
     std::string fill, latency;
@@ -224,19 +226,37 @@ void AddWindowOptions(CLI::App& cli, Options& o, WindowWords& w) {
                                   "Window runs: anti-aliasing, auto (the default: 4 samples a pixel on "
                                   "a GPU, none on a software renderer), 0 (none), 2, 4 or 8")
                        ->type_name("auto|N");
+    w.renderScaleOption =
+        cli.add_option("--render-scale", w.renderScale,
+                       "Window runs: the 3D scene's resolution against the screen's (the UI is always "
+                       "drawn at full resolution), auto (the default: at most 540 x 1200 pixels on a "
+                       "software renderer, full on a GPU) or a scale from 0.25 to 1, e.g. 0.75")
+            ->type_name("auto|S");
     cli.add_flag("--dev-hooks", o.devHooks,
                  "Developer hooks: P saves a screenshot into DATA_DIR/posedrop_Screenshot/WxH/ and freezes "
                  "the game for good");
 }
 
 Problem CheckWindowOptions(Options& o, const WindowWords& w) {
-    if (w.msaaOption->count() == 0) return {};
-    if (w.msaa == "auto")
-        o.multisamples = engine::kAutoMultisamples;
-    else if (w.msaa == "0" || w.msaa == "2" || w.msaa == "4" || w.msaa == "8")
-        o.multisamples = std::stoi(w.msaa);
-    else
-        return "--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + w.msaa + "'";
+    if (w.msaaOption->count() > 0) {
+        if (w.msaa == "auto")
+            o.multisamples = engine::kAutoMultisamples;
+        else if (w.msaa == "0" || w.msaa == "2" || w.msaa == "4" || w.msaa == "8")
+            o.multisamples = std::stoi(w.msaa);
+        else
+            return "--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + w.msaa + "'";
+    }
+    if (w.renderScaleOption->count() > 0) {
+        char* end = nullptr;
+        const float scale = std::strtof(w.renderScale.c_str(), &end);
+        if (w.renderScale == "auto")
+            o.renderScale = engine::kAutoRenderScale;
+        else if (!w.renderScale.empty() && end && *end == '\0' && scale >= 0.25f && scale <= 1.0f)
+            o.renderScale = scale;
+        else
+            return "--render-scale takes auto or a scale from 0.25 to 1, e.g. 0.75; got '" + w.renderScale +
+                   "'";
+    }
     return {};
 }
 

@@ -45,6 +45,9 @@ struct Options {
     /// Window runs: samples a pixel for anti-aliasing (--msaa), 0 for none, engine::kAutoMultisamples
     /// for the window's own choice.
     int multisamples = engine::kDefaultMultisamples;
+    /// Window runs: the 3D pass's resolution against the screen's (--render-scale), a scale in
+    /// [0.25, 1] or engine::kAutoRenderScale.
+    float renderScale = engine::kAutoRenderScale;
     /// Place the developer hooks that change the game (the screenshot key, P).
     bool devHooks = false;
     /// How the stand-in ad network answers (--ads), and the seconds it takes to start and to answer

@@ -249,6 +249,7 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             window.dt = options.dt;
             window.stats = stats;
             window.multisamples = options.multisamples;
+            window.renderScale = options.renderScale;
 #ifndef __EMSCRIPTEN__  // WebGL has no program binaries
             window.programCache = dataDir / "programs.bin";
 #endif

@@ -12,6 +12,14 @@
 //   BM_BatchLands           240 props of level 20 dropped on the 2 280 of levels 1 to 19, 5 s of game
 //                           time from the broadcast.
 //   BM_BatchLandsNoSleeping the same landing with sleeping turned off (a second, identical scene).
+//   BM_UnloadIntoBox        the unload of a big catch: on the full field, the 600 props nearest the car
+//                           caught and lifted (under the prop holder, kinematic, as the limb shapes
+//                           leave them), the count-down stopped as a drop stops it, then the game's own
+//                           unload from the elevator's return to the top (MoveCar), 10 s of game time:
+//                           the car carries the catch to the box, the props are let go and fall in,
+//                           the box counts them and, holding too many, empties itself. "unloaded"
+//                           is the most props the box's container held, "counted" the most the box
+//                           had counted (both before it emptied itself).
 //
 // Frame times are the main thread's processor time (the machine is shared: a frame pre-empted by
 // another program would otherwise count the other program's time); "wall_max_ms" is the longest in
@@ -44,7 +52,9 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/event_center.h"
+#include "game/ride/count_down.h"
 #include "game/ride/drop.h"
+#include "game/ride/prop_catch.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -55,6 +65,7 @@ using game::EventCenter;
 using game::MyEventType;
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kElevatorTravel = 1.1f;  // the elevator's way down and up again
 
 double ThreadMilliseconds() {
     timespec now{};
@@ -167,6 +178,45 @@ public:
     [[nodiscard]] int Caught() const { return scene_.Find("PropParent")->transform().childCount(); }
     [[nodiscard]] int Awake() const { return world_->bodyCount() - world_->sleepingBodyCount(); }
 
+    /// A catch of `count` props, as the limb shapes make one where the car stands and the elevator
+    /// lifts it: the props nearest the car (across the field), each raised by the elevator's travel and
+    /// put under the prop holder, kinematic. Their places in the pile keep them apart.
+    int CatchProps(int count) {
+        engine::Transform* holder = &scene_.Find("PropParent")->transform();
+        const float carX = car_->transform().position().x;
+        std::vector<GameObject*> props;
+        for (GameObject* prop : scene_.FindGameObjectsWithTag("Prop"))
+            if (prop->activeInHierarchy()) props.push_back(prop);
+        const auto distance = [carX](const GameObject* prop) {
+            return std::abs(prop->transform().position().x - carX);
+        };
+        std::sort(props.begin(), props.end(),
+                  [&](const GameObject* a, const GameObject* b) { return distance(a) < distance(b); });
+        props.resize(std::min(props.size(), static_cast<size_t>(count)));
+        for (GameObject* prop : props) {
+            prop->transform().SetPosition(prop->transform().position() +
+                                          Vector3(0.0f, kElevatorTravel, 0.0f));
+            game::prop_catch::Catch(*prop, holder);
+        }
+        return static_cast<int>(props.size());
+    }
+    /// The ride's count-down, running (the done button starts it with the ride).
+    void StartCountDown() {
+        for (game::CountDown* countDown : scene_.FindObjectsOfType<game::CountDown>())
+            countDown->gameObject().SetActive(true);
+    }
+    /// Props in the box's container, the box's own parts left out.
+    [[nodiscard]] int InTheBox() const {
+        const engine::Transform* container = scene_.FindWithTag("Box")->transform().parent();
+        int count = 0;
+        for (const engine::Transform* child : container->children())
+            if (child->gameObject().CompareTag("Prop") || child->gameObject().CompareTag("OldProp")) ++count;
+        return count;
+    }
+    [[nodiscard]] int Counted() const {
+        return static_cast<int>(scene_.FindGameObjectsWithTag("OldProp").size());
+    }
+
     /// The drop button's press.
     void PressDrop() { scene_.Find("DropBtn")->GetComponent<game::Drop>()->StartDrop(); }
     void PutCarAt(float x) {
@@ -227,6 +277,32 @@ void BM_DropIntoPile(benchmark::State& state) {
     state.counters["awake"] = field.Awake();
 }
 
+void BM_UnloadIntoBox(benchmark::State& state) {
+    FrameTimes times;
+    int unloaded = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        GameField field(true);
+        field.Fill(2, 20);
+        field.StartCountDown();
+        EventCenter::Broadcast(MyEventType::StopCountTimer);  // as the drop stops it
+        field.PutCarAt(3.8f);
+        field.Untimed(2);
+        state.counters["caught"] = field.CatchProps(600);
+        field.Untimed(2);
+        EventCenter::Broadcast(MyEventType::MoveCar);  // the elevator is back at the top
+        // The box empties itself once it holds too many: the most it held, and counted, before that.
+        times = field.Play(10.0f, [&](float) {
+            unloaded = std::max(unloaded, field.InTheBox());
+            counted = std::max(counted, field.Counted());
+        });
+        state.SetIterationTime(times.Total() / 1000.0);
+    }
+    times.Report(state);
+    state.counters["unloaded"] = unloaded;
+    state.counters["counted"] = counted;
+}
+
 // The landing's total processor time with sleeping on, for the speed-up of the run without it.
 double landingWithSleeping = 0.0;
 
@@ -261,5 +337,6 @@ BENCHMARK(BM_FieldAtRest)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_DropIntoPile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchLands)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchLandsNoSleeping)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadIntoBox)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

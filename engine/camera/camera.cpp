@@ -8,6 +8,31 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+
+// The enabled cameras of a scene.
+class EnabledCameras : public SceneService {
+public:
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+const std::vector<Camera*>& Camera::enabledCameras(const Scene& scene) {
+    static const std::vector<Camera*> kNone;
+    const auto* list = scene.GetService<EnabledCameras>();
+    return list ? list->cameras : kNone;
+}
+
+void Camera::OnEnable() {
+    auto* list = scene().GetService<EnabledCameras>();
+    if (!list) list = &scene().AddService<EnabledCameras>();
+    list->cameras.push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* list = scene().GetService<EnabledCameras>()) std::erase(list->cameras, this);
+}
 
 Camera* Camera::main(const Scene& scene) {
     Camera* tagged = nullptr;

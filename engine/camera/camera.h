@@ -2,6 +2,8 @@
 // Camera: a perspective camera on its object's transform, looking along its local -z.
 // Screen points are in pixels with the origin at the bottom left; their z is the distance in front
 // of the camera along its view direction (negative behind it).
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
@@ -30,6 +32,10 @@ public:
     /// The enabled camera on an active object tagged "MainCamera" (hierarchy order), else the first
     /// enabled camera; nullptr when the scene has none.
     static Camera* main(const Scene& scene);
+    /// The cameras enabled on active objects, in the order they were enabled: each registers in its
+    /// enable step and leaves in its disable step, so that whoever draws them every frame (the
+    /// renderer) needs no walk of the object tree.
+    static const std::vector<Camera*>& enabledCameras(const Scene& scene);
 
     [[nodiscard]] int pixelWidth() const;
     [[nodiscard]] int pixelHeight() const;
@@ -42,6 +48,10 @@ public:
     /// The world point at pixel (x, y) and `screen.z` in front of the camera.
     [[nodiscard]] Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     [[nodiscard]] Ray ScreenPointToRay(const Vector2& screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -165,6 +165,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.Changed();
     for (const auto& component : original.components_) {
         if (component->destroyed_) continue;
         if (!component->cloner_) {

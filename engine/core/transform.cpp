@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,6 +11,40 @@ namespace engine {
 
 const LifeToken& Transform::lifeToken() const {
     return owner_->lifeToken();
+}
+
+namespace {
+
+// Bit for bit, so that -0 over 0 (or a NaN over itself) is still a change to keep.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    if (SameBits(position, localPosition_)) return;
+    localPosition_ = position;
+    Changed();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    const Quaternion normalized = glm::normalize(rotation);
+    if (SameBits(normalized, localRotation_)) return;
+    localRotation_ = normalized;
+    Changed();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    if (SameBits(scale, localScale_)) return;
+    localScale_ = scale;
+    Changed();
+}
+
+void Transform::Changed() {
+    ++version_;
+    for (Transform* child : children_) child->Changed();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -36,12 +71,11 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
-    const Quaternion q = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
-    localRotation_ = glm::normalize(q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
@@ -94,9 +128,9 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1.0f);
-        localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+        SetLocalScale(Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                              parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                              parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     gameObject().scene().OnActiveChanged(gameObject());
     return true;
@@ -147,6 +181,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::AttachChild(Transform& child, int index) {
     child.parent_ = this;
+    child.Changed();
     if (index < 0 || index >= childCount())
         children_.push_back(&child);
     else
@@ -156,6 +191,7 @@ void Transform::AttachChild(Transform& child, int index) {
 void Transform::DetachChild(Transform& child) {
     std::erase(children_, &child);
     child.parent_ = nullptr;
+    child.Changed();
 }
 
 }  // namespace engine

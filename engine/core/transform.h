@@ -2,7 +2,11 @@
 // Transform: the pose of a GameObject relative to its parent, and its place in the object tree.
 // Units are metres and degrees (see engine/math/math.h for the axis and Euler conventions).
 // World values are computed from the chain of parents on every call; nothing is cached, so a
-// parent's move is seen at once by every descendant.
+// parent's move is seen at once by every descendant. Every change of a local pose or of a parent
+// advances the `version()` of the transform and of all its descendants, so that whoever keeps
+// something computed from a world pose (the physics world its bodies' poses) can tell that it still
+// holds without walking the chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +31,9 @@ public:
     [[nodiscard]] const Quaternion& localRotation() const { return localRotation_; }
     [[nodiscard]] const Vector3& localScale() const { return localScale_; }
     [[nodiscard]] Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalPosition(const Vector3& position);
+    void SetLocalRotation(const Quaternion& rotation);
+    void SetLocalScale(const Vector3& scale);
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
 
     [[nodiscard]] Vector3 position() const;
@@ -71,10 +75,16 @@ public:
     [[nodiscard]] Transform* Find(std::string_view path) const;
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    /// Changes whenever the world pose may have changed: a local pose set to another value, here or on
+    /// a parent, or a new parent. Equal versions mean an equal world pose.
+    [[nodiscard]] uint64_t version() const { return version_; }
+
 private:
     friend class Scene;
     void AttachChild(Transform& child, int index = -1);
     void DetachChild(Transform& child);
+    /// Advances the version of this transform and of every descendant.
+    void Changed();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -82,6 +92,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    uint64_t version_ = 1;
 };
 
 }  // namespace engine

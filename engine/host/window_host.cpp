@@ -9,13 +9,6 @@
 // Puts the stack pointer back at `pointer` once main has returned, before anything else runs.
 EM_JS(void, posedrop_keep_stack_at, (uintptr_t pointer),
       { addOnPostRun(function() { stackRestore(pointer); }); });
-
-// WebGL names itself "WebKit WebGL"; the renderer underneath (SwiftShader, a phone's GPU) is behind
-// an extension. The caller frees the text.
-EM_JS(char*, posedrop_webgl_renderer, (), {
-    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
-    return allocateUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER)));
-});
 #endif
 #include "engine/render/gl_functions.h"
 
@@ -84,13 +77,6 @@ constexpr std::string_view kNoDisplayHint =
     "run with --headless for no window, or set SDL_VIDEODRIVER=offscreen to draw without a screen";
 
 }  // namespace
-
-bool IsSoftwareRenderer(std::string_view renderer) {
-    for (const std::string_view software :
-         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
-        if (renderer.find(software) != std::string_view::npos) return true;
-    return false;
-}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -164,15 +150,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         if (!create(0)) return nullptr;
     } else if (automatic) {
         SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
-#ifdef __EMSCRIPTEN__
-        char* unmasked = posedrop_webgl_renderer();
-        const std::string renderer = unmasked ? unmasked : "";
-        std::free(unmasked);
-        if (!IsSoftwareRenderer(renderer)) {
-#else
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        if (!IsSoftwareRenderer(renderer ? renderer : "")) {
-#endif
+        if (!IsSoftwareRenderer(CurrentRendererName())) {
             SDL_GL_DeleteContext(static_cast<SDL_GLContext>(window->context_));
             window->context_ = nullptr;
             SDL_DestroyWindow(window->window_);
@@ -375,6 +353,7 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
         Log::Error("cannot draw in the window; {}", kNoDisplayHint);
         return kWindowFailed;
     }
+    renderer.SetRenderScale(options.renderScale);
     renderer.SetKeepLastFrame(!options.capturePath.empty());
     if (!scene.loaded()) scene.Load();
     renderer.UploadOverlayTextures();

@@ -28,6 +28,7 @@
 #include "engine/host/frame_loop.h"
 #include "engine/host/frame_stats.h"
 #include "engine/math/math.h"
+#include "engine/render/renderer.h"  // IsSoftwareRenderer, kAutoRenderScale
 
 struct SDL_Window;
 union SDL_Event;
@@ -43,10 +44,6 @@ class Screen;
 inline constexpr int kAutoMultisamples = -1;
 inline constexpr int kDefaultMultisamples = kAutoMultisamples;
 inline constexpr int kGpuMultisamples = 4;
-
-/// True for the GL_RENDERER strings of the software renderers (Mesa's llvmpipe, softpipe and swrast,
-/// SwiftShader, Apple's and Microsoft's software rasterizers).
-[[nodiscard]] bool IsSoftwareRenderer(std::string_view renderer);
 
 struct WindowOptions {
     std::string title = "posedrop";
@@ -65,6 +62,9 @@ struct WindowOptions {
     std::filesystem::path capturePath;
     /// When set, every frame's simulation and drawing times go here.
     FrameStats* stats = nullptr;
+    /// The resolution of the 3D pass against the window's (Renderer::SetRenderScale): a scale in
+    /// (0, 1], or kAutoRenderScale, which holds it to kSoftwareScenePixels on a software renderer.
+    float renderScale = kAutoRenderScale;
     /// The file in which the renderer keeps its compiled shaders between runs; empty: none.
     std::filesystem::path programCache;
     /// Called with RunWindow's result once the window has closed, before RunWindow returns. In the

@@ -120,7 +120,10 @@ struct PhysicsWorld::Impl {
         colliders.erase(id);
         c.id_ = 0;
         triggers.Forget(id);
-        if (reconcile) Reconcile(c.gameObject());
+        // An object on its way out takes all its bodies with it: none is built for what stays of it
+        // until its next component leaves (a pile emptied at once would otherwise add each body to
+        // Bullet again only to take it out).
+        if (reconcile && !c.gameObject().isDestroyed()) Reconcile(c.gameObject());
     }
 
     void Attach(Rigidbody& r) {
@@ -135,7 +138,7 @@ struct PhysicsWorld::Impl {
         if (r.body_) DestroyBody(*r.body_);
         r.registered_ = false;
         std::erase(rigidbodies, &r);
-        if (reconcile) Reconcile(r.gameObject());
+        if (reconcile && !r.gameObject().isDestroyed()) Reconcile(r.gameObject());
     }
 
     // Builds the bodies of `o` afresh from its physics components that are in the world: one rigid
@@ -224,6 +227,7 @@ struct PhysicsWorld::Impl {
         b.shape.reset();
         const WorldPose pose = PoseOf(*b.transform);
         b.synced = pose;
+        b.syncedVersion = b.transform->version();
         b.trigger = b.collider && b.collider->isTrigger_;
         b.center = b.collider ? b.collider->shapeCenter() : Vector3(0.0f);
         b.kind = !b.rigidbody                ? PhysicsBody::Kind::Static
@@ -318,13 +322,20 @@ struct PhysicsWorld::Impl {
             PhysicsBody& b = *bodies[i];
             btCollisionObject* object = b.bullet.get();
             if (!object) continue;
-            const WorldPose pose = PoseOf(*b.transform);
-            if (pose.scale != b.synced.scale) {
-                Build(b);  // a new size: a new shape, placed at the new pose
-                object = b.bullet.get();
-                if (!object) continue;
+            // A transform whose version is the one last taken or written has not moved: the chain of
+            // parents is walked only for the others (a resting field of props is mostly the former).
+            bool moved = false;
+            WorldPose pose;
+            if (b.transform->version() != b.syncedVersion) {
+                pose = PoseOf(*b.transform);
+                if (pose.scale != b.synced.scale) {
+                    Build(b);  // a new size: a new shape, placed at the new pose
+                    object = b.bullet.get();
+                    if (!object) continue;
+                }
+                b.syncedVersion = b.transform->version();
+                moved = pose.position != b.synced.position || pose.rotation != b.synced.rotation;
             }
-            const bool moved = pose.position != b.synced.position || pose.rotation != b.synced.rotation;
             if (moved) {
                 b.synced = pose;
                 const btTransform placed = Placement(b, pose);
@@ -421,6 +432,7 @@ struct PhysicsWorld::Impl {
                 t.SetLocalRotation(rotation);
             }
             b.synced = PoseOf(t);
+            b.syncedVersion = t.version();
             // Still for the sleeping delay: asleep now, whatever its neighbours do (Bullet would wait
             // for its whole island to be still).
             btRigidBody& body = *b.rigid();

@@ -25,7 +25,7 @@ namespace {
 constexpr float kPhoneWidth = 360.0f;
 constexpr float kPhoneHeight = 800.0f;
 
-const Vector4 kCurtain{0.06f, 0.07f, 0.11f, 0.97f};
+const Vector4 kCurtain{0.06f, 0.07f, 0.11f, 1.0f};  // opaque: nothing beneath it is drawn
 const Vector4 kCard{0.98f, 0.72f, 0.24f, 1.0f};
 const Vector4 kInk{0.10f, 0.10f, 0.14f, 1.0f};
 const Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};

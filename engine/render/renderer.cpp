@@ -2,9 +2,22 @@
 
 #include "engine/render/gl_functions.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The caller frees the text.
+EM_JS(char*, posedrop_webgl_renderer, (), {
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    return allocateUTF8(String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER)));
+});
+#endif
+
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -64,14 +77,52 @@ struct CameraView {
     Vector3 lightColor;
 };
 
-// The enabled cameras on active objects by depth; the stable sort keeps hierarchy order among equal
-// depths.
-std::vector<Camera*> CamerasByDepth(const Scene& scene) {
-    std::vector<Camera*> cameras = scene.FindObjectsOfType<Camera>();
+// Where `t` stands in the hierarchy: the sibling index of each of its parents from the root down, then
+// its own; comparing two of them compares hierarchy order.
+void HierarchyPlace(const Transform& t, std::vector<int>& place) {
+    place.clear();
+    for (const Transform* at = &t; at; at = at->parent()) place.push_back(at->GetSiblingIndex());
+    std::reverse(place.begin(), place.end());
+}
+
+// The enabled cameras on active objects (as they registered, no walk of the tree) by depth, and in
+// hierarchy order among equal depths. A scene has a few cameras, so finding their places is cheap.
+void CamerasByDepth(const Scene& scene, std::vector<Camera*>& cameras) {
+    cameras = Camera::enabledCameras(scene);
     std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return cameras;
+    if (cameras.size() < 2) return;
+    std::vector<std::pair<Camera*, std::vector<int>>> placed(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        placed[i].first = cameras[i];
+        HierarchyPlace(cameras[i]->transform(), placed[i].second);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.first->depth != b.first->depth) return a.first->depth < b.first->depth;
+        return a.second < b.second;
+    });
+    for (size_t i = 0; i < cameras.size(); ++i) cameras[i] = placed[i].first;
+}
+
+// Collects the overlay's quads, so that the renderer knows before it draws anything what they cover.
+class RecordingSink final : public QuadSink {
+public:
+    explicit RecordingSink(std::vector<Quad2D>& quads) : quads_(quads) {}
+    void Draw(const Quad2D& quad) override { quads_.push_back(quad); }
+
+private:
+    std::vector<Quad2D>& quads_;
+};
+
+// A quad of plain opaque colour whose sides run along the screen's edges or beyond them: nothing
+// drawn before it shows.
+bool CoversScreen(const Quad2D& quad, int width, int height) {
+    if (quad.texture || quad.color.a < 1.0f || quad.radialFill < 1.0f) return false;
+    const Vector2* c = quad.corners;  // bottom-left, bottom-right, top-right, top-left
+    const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y;
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    const float bottom = std::min(c[0].y, c[3].y), top = std::max(c[0].y, c[3].y);
+    return upright && left <= 0.0f && bottom <= 0.0f && right >= static_cast<float>(width) &&
+           top >= static_cast<float>(height);
 }
 
 // Clears what the camera asks for; the first camera of a frame clears everything.
@@ -123,6 +174,12 @@ struct Renderer::Gpu {
     std::vector<uint32_t> order;
     std::vector<float> upload;
     std::vector<BlobShadow::Disc> discs;
+    std::vector<Camera*> cameras;
+    std::vector<Quad2D> overlayQuads;
+
+    // The cameras' own buffer when they draw at less than the screen's resolution.
+    GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
 
     bool Init(gl::ProgramCache& programs);
     void Release();
@@ -142,7 +199,37 @@ struct Renderer::Gpu {
     /// The shadow vertex array must be bound.
     void EnsureShadowIndices(size_t discs);
     void DrawRuns(const std::vector<uint32_t>& indices, Stats& stats);
+    /// Binds a colour and depth buffer of `width` x `height` for the cameras, made or remade as needed.
+    void BindSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
 };
+
+void Renderer::Gpu::BindSceneTarget(int width, int height) {
+    if (!sceneFramebuffer) {
+        glGenFramebuffers(1, &sceneFramebuffer);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    if (width == sceneWidth && height == sceneHeight) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    sceneWidth = width;
+    sceneHeight = height;
+}
+
+void Renderer::Gpu::ReleaseSceneTarget() {
+    if (sceneFramebuffer) glDeleteFramebuffers(1, &sceneFramebuffer);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFramebuffer = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
 
 bool Renderer::Gpu::Init(gl::ProgramCache& programs) {
     meshProgram = programs.Build("mesh", gl::kMeshVertex, gl::kMeshFragment);
@@ -178,6 +265,7 @@ bool Renderer::Gpu::Init(gl::ProgramCache& programs) {
 }
 
 void Renderer::Gpu::Release() {
+    ReleaseSceneTarget();
     meshes.Clear();
     textures.Clear();
     quads.Release();
@@ -415,6 +503,7 @@ bool Renderer::AttachGpu(const std::filesystem::path& programCache) {
                    version ? version : "no version");
         return false;
     }
+    softwareRenderer_ = IsSoftwareRenderer(CurrentRendererName());
     auto gpu = std::make_unique<Gpu>();
     gl::ProgramCache programs(programCache);
     if (!gpu->Init(programs)) {
@@ -449,6 +538,37 @@ const Renderer::Stats& Renderer::stats() const {
     return stats_;
 }
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (const std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+std::string CurrentRendererName() {
+#ifdef __EMSCRIPTEN__
+    char* unmasked = posedrop_webgl_renderer();
+    std::string name = unmasked ? unmasked : "";
+    std::free(unmasked);
+    return name;
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+#endif
+}
+
+float ResolveRenderScale(float asked, bool softwareRenderer, int width, int height) {
+    if (asked > 0.0f && asked <= 1.0f) return asked;
+    if (asked != kAutoRenderScale || !softwareRenderer || width <= 0 || height <= 0) return 1.0f;
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    if (pixels <= kSoftwareScenePixels) return 1.0f;
+    return static_cast<float>(std::sqrt(kSoftwareScenePixels / pixels));
+}
+
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = scale;
+}
+
 void Renderer::RenderFrame() {
     stats_ = {};
     if (!gpu_) return;
@@ -456,16 +576,72 @@ void Renderer::RenderFrame() {
     Gpu& gpu = *gpu_;
     const int64_t frame = ++gpu.frame;
     const Screen screen = Screen::SizeOf(scene_);
+
+    // The overlay first, as quads: the last one that covers the screen hides all before it.
+    gpu.overlayQuads.clear();
+    if (overlay_) {
+        RecordingSink recording(gpu.overlayQuads);
+        overlay_(recording);  // a throw leaves through the Render hook's boundary
+    }
+    size_t visibleFrom = gpu.overlayQuads.size();
+    while (visibleFrom > 0 &&
+           !CoversScreen(gpu.overlayQuads[visibleFrom - 1], screen.width(), screen.height()))
+        --visibleFrom;
+    stats_.covered = visibleFrom > 0;
+    if (stats_.covered) visibleFrom -= 1;  // the covering quad itself is drawn
+
     glViewport(0, 0, screen.width(), screen.height());
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    const std::vector<Camera*> cameras = CamerasByDepth(scene_);
+    std::vector<Camera*>& cameras = gpu.cameras;
+    cameras.clear();
+    if (!stats_.covered) CamerasByDepth(scene_, cameras);
     stats_.cameras = static_cast<int>(cameras.size());
+    if (!cameras.empty()) {
+        DrawCameras(cameras, frame);
+    } else if (!stats_.covered) {
+        glClearColor(0.08f, 0.08f, 0.10f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawOverlay(screen, frame, visibleFrom);
+    glUseProgram(0);
+
+    if (frame % kCollectEvery == 0) {
+        gpu.meshes.Collect(frame - kKeepUnused);
+        gpu.textures.Collect(frame - kKeepUnused);
+    }
+    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The cameras by depth, into their own smaller buffer when the render scale asks for one, which is
+// then stretched over the screen.
+void Renderer::DrawCameras(const std::vector<Camera*>& cameras, int64_t frame) {
+    Gpu& gpu = *gpu_;
+    const Screen screen = Screen::SizeOf(scene_);
+    const float scale = ResolveRenderScale(renderScale_, softwareRenderer_, screen.width(), screen.height());
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.width()) * scale)));
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.height()) * scale)));
+    bool scaled = width < screen.width() || height < screen.height();
+    if (scaled) {
+        // A stretched copy cannot go into a multisampled surface: such a window draws at full size.
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        scaled = samples <= 1;
+    }
+    GLint window = 0;
+    if (scaled) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+        gpu.BindSceneTarget(width, height);
+        glViewport(0, 0, width, height);
+    }
+    stats_.sceneWidth = scaled ? width : screen.width();
+    stats_.sceneHeight = scaled ? height : screen.height();
+
     RenderWorld& world = RenderWorld::Of(scene_);
     gpu.items.clear();
     gpu.discs.clear();
-    if (!cameras.empty()) gpu.Gather(world, frame);
+    gpu.Gather(world, frame);
     bool first = true;
     for (const Camera* camera : cameras) {
         ClearFor(*camera, first);
@@ -476,26 +652,22 @@ void Renderer::RenderFrame() {
         gpu.DrawTransparent(view, stats_);
         gpu.DrawBillboards(view, world, frame, stats_);
     }
-    if (cameras.empty()) {
-        glClearColor(0.08f, 0.08f, 0.10f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    DrawOverlay(screen, frame);
-    glUseProgram(0);
-
-    if (frame % kCollectEvery == 0) {
-        gpu.meshes.Collect(frame - kKeepUnused);
-        gpu.textures.Collect(frame - kKeepUnused);
-    }
-    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!scaled) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, screen.width(), screen.height(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+    glViewport(0, 0, screen.width(), screen.height());
+    ++stats_.drawCalls;
 }
 
-// The overlay's quads and the billboards of overlay sets over the whole screen, after every camera.
-void Renderer::DrawOverlay(const Screen& screen, int64_t frame) {
-    if (!overlay_) return;
+// The overlay's quads from `from` on (those before it are hidden), over the whole screen, after
+// every camera.
+void Renderer::DrawOverlay(const Screen& screen, int64_t frame, size_t from) {
     Gpu& gpu = *gpu_;
+    if (!overlay_) return;
     gpu.quads.Begin(gpu.textures, screen.width(), screen.height(), frame);
-    overlay_(gpu.quads);  // a throw leaves through the Render hook's boundary; End runs next frame
+    for (size_t i = from; i < gpu.overlayQuads.size(); ++i) gpu.quads.Draw(gpu.overlayQuads[i]);
     gpu.quads.End();
     stats_.quads = gpu.quads.quadCount();
     stats_.drawCalls += gpu.quads.drawCalls();

@@ -8,6 +8,13 @@
 // culled to its frustum and lit by the first directional light and the ambient light. Then the overlay (the
 // UI's quads) is drawn over the whole screen. The viewport is the scene's Screen size in pixels.
 //
+// The cameras may draw at a lower resolution than the screen (the render scale), into a buffer of
+// their own that is then stretched over the screen; the overlay is always drawn at full resolution,
+// so texts stay sharp. A software renderer fills pixels on the CPU, and its time grows with them: by
+// default (kAutoRenderScale) the cameras' pass is held to kSoftwareScenePixels there, full resolution
+// on a GPU. An overlay quad that covers the whole screen in an opaque colour (a full-screen ad)
+// hides everything drawn before it: while one shows, the cameras and the quads beneath draw nothing.
+//
 // The renderer can live in a scene without a GPU (a headless run): it then draws nothing. The host
 // calls AttachGpu once its GL context is current and DetachGpu before that context goes.
 #include <cstdint>
@@ -15,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -23,8 +32,30 @@
 
 namespace engine {
 
+class Camera;
 class RenderWorld;
 class Screen;
+
+/// The render scale that picks itself: kSoftwareScenePixels at most on a software renderer, the
+/// screen's own resolution on a GPU.
+inline constexpr float kAutoRenderScale = 0.0f;
+/// The most pixels the cameras' pass draws on a software renderer under kAutoRenderScale: the
+/// default screen's 540 x 1200, which Mesa's llvmpipe fills in budget (drawing time grows with the
+/// pixels: a 1080 x 2400 screen at full resolution took 2.8 times as long), so a bigger screen gets
+/// the default screen's 3D frame, stretched, under its own sharp UI.
+inline constexpr int kSoftwareScenePixels = 540 * 1200;
+
+/// True for the GL_RENDERER strings of the software renderers (Mesa's llvmpipe, softpipe and swrast,
+/// SwiftShader, Apple's and Microsoft's software rasterizers).
+[[nodiscard]] bool IsSoftwareRenderer(std::string_view renderer);
+/// The current context's renderer as IsSoftwareRenderer reads it: GL_RENDERER, or in a browser the
+/// renderer under WebGL (which names itself "WebKit WebGL"; SwiftShader or the phone's GPU is behind
+/// an extension). Empty when the context names none.
+[[nodiscard]] std::string CurrentRendererName();
+/// The scale the cameras' pass draws at: `asked` when it is a scale (0 to 1), else (kAutoRenderScale)
+/// on a software renderer the largest that keeps width x height x scale² within kSoftwareScenePixels,
+/// and 1 on a GPU.
+[[nodiscard]] float ResolveRenderScale(float asked, bool softwareRenderer, int width, int height);
 
 class Renderer : public SceneService {
 public:
@@ -73,6 +104,12 @@ public:
     /// The pixels drawn so far this frame, top row first; nothing without a GPU.
     [[nodiscard]] std::optional<Bitmap> ReadFrame() const;
 
+    /// The resolution of the cameras' pass against the screen's: a scale in (0, 1], or kAutoRenderScale.
+    /// Anything else is taken as 1. With a multisampled window the cameras draw at full resolution
+    /// (a stretched copy cannot go into a multisampled surface).
+    void SetRenderScale(float scale);
+    [[nodiscard]] float renderScale() const { return renderScale_; }
+
     /// Draws the frame now (the Render phase calls this).
     void RenderFrame();
     /// Waits until the GPU has finished what it was given (benchmarks time the drawing with it).
@@ -87,6 +124,11 @@ public:
         int shadows = 0;
         int quads = 0;
         int billboards = 0;  // particles and the like, summed over cameras
+        /// The size the cameras drew at (the screen's at full resolution); 0 x 0 when none drew.
+        int sceneWidth = 0;
+        int sceneHeight = 0;
+        /// An opaque overlay quad covered the screen, and nothing beneath it was drawn.
+        bool covered = false;
         /// CPU time of the Render phase (the GPU may still be drawing; see Finish).
         double cpuSeconds = 0.0;
     };
@@ -94,7 +136,8 @@ public:
 
 private:
     struct Gpu;
-    void DrawOverlay(const Screen& screen, int64_t frame);
+    void DrawCameras(const std::vector<Camera*>& cameras, int64_t frame);
+    void DrawOverlay(const Screen& screen, int64_t frame, size_t from);
     void EndOfFrame();
 
     Scene& scene_;
@@ -104,6 +147,8 @@ private:
     int capturesFailed_ = 0;
     bool keepLastFrame_ = false;
     int programsLoaded_ = 0;
+    float renderScale_ = kAutoRenderScale;
+    bool softwareRenderer_ = false;
     Bitmap lastFrame_;
     Stats stats_;
 };

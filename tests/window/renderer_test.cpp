@@ -22,6 +22,7 @@
 #include "engine/host/window_host.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/gl_functions.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -490,6 +491,110 @@ TEST(SoftwareRenderer, IsToldByItsRendererString) {
                           Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
                           Case{"Mali-G78", false}, Case{"", false}}) {
         EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    }
+}
+
+TEST(RenderScale, AutoHoldsASoftwareRendererToItsPixelsAndLeavesAGpuAtFullResolution) {
+    struct Case {
+        const char* name;
+        float asked;
+        bool software;
+        int width, height;
+        float scale;
+    } cases[] = {
+        {"the default screen on a software renderer", kAutoRenderScale, true, 540, 1200, 1.0f},
+        {"a smaller one", kAutoRenderScale, true, 320, 480, 1.0f},
+        {"twice the default screen each way", kAutoRenderScale, true, 1080, 2400, 0.5f},
+        {"a wide desktop window", kAutoRenderScale, true, 2160, 1200, 0.5f},
+        {"a big screen on a GPU", kAutoRenderScale, false, 1080, 2400, 1.0f},
+        {"a scale asked for, on a GPU too", 0.75f, false, 1080, 2400, 0.75f},
+        {"full resolution asked for on a software renderer", 1.0f, true, 1080, 2400, 1.0f},
+        {"more than full resolution", 1.5f, true, 1080, 2400, 1.0f},
+        {"a negative scale", -0.5f, true, 1080, 2400, 1.0f},
+        {"no screen yet", kAutoRenderScale, true, 0, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ResolveRenderScale(c.asked, c.software, c.width, c.height), c.scale) << c.name;
+    }
+}
+
+// A single-sampled buffer of the test screen's size, bound as the frame the renderer draws into (the
+// shared test window may be multisampled, which draws its scene at full size).
+class PlainFrame {
+public:
+    PlainFrame() {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(2, buffers_);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+    }
+    ~PlainFrame() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteRenderbuffers(2, buffers_);
+    }
+    PlainFrame(const PlainFrame&) = delete;
+    PlainFrame& operator=(const PlainFrame&) = delete;
+
+private:
+    GLuint framebuffer_ = 0;
+    GLuint buffers_[2] = {0, 0};
+};
+
+TEST_F(QuadFixture, AScenePassBelowFullResolutionIsStretchedUnderASharpOverlay) {
+    const PlainFrame frame;
+    Add("Box", MakeBox({1.5f, 1.5f, 0.1f}), {0, 1, 0, 1}, {0, 0, 0});
+    quads.push_back(Rect(10, 0, 11, kSize, {1, 1, 1, 1}));  // one pixel wide, over the whole height
+    struct Case {
+        float scale;
+        int sceneSize;
+    } cases[] = {{0.5f, kSize / 2}, {0.75f, kSize * 3 / 4}, {1.0f, kSize}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        renderer->SetRenderScale(c.scale);
+        const Bitmap image = Draw();
+        EXPECT_EQ(renderer->stats().sceneWidth, c.sceneSize);
+        EXPECT_EQ(renderer->stats().sceneHeight, c.sceneSize);
+        ExpectColor(AtWorld(image, {0, 0, 0.05f}), {0, 255, 0}, "the box, stretched to the screen");
+        ExpectColor(At(image, 2, 2), {0, 0, 0}, "the background");
+        ExpectColor(At(image, 10, 40), {255, 255, 255}, "the line, on its own pixel column");
+        ExpectColor(At(image, 9, 40), {0, 0, 0}, "left of the line", 0);
+        ExpectColor(At(image, 11, 40), {0, 0, 0}, "right of the line", 0);
+    }
+}
+
+TEST_F(QuadFixture, AnOpaquePanelOverTheWholeScreenHidesTheSceneAndTheQuadsBeneath) {
+    Add("Box", MakeBox({10, 10, 0.1f}), {0, 1, 0, 1}, {0, 0, 0});
+    const float s = static_cast<float>(kSize);
+    struct Case {
+        const char* name;
+        Quad2D panel;
+        bool covers;
+    } cases[] = {
+        {"opaque, edge to edge", Rect(0, 0, s, s, {0.2f, 0.2f, 0.6f, 1}), true},
+        {"opaque, beyond the edges", Rect(-5, -5, s + 5, s + 5, {0.2f, 0.2f, 0.6f, 1}), true},
+        {"nearly opaque", Rect(0, 0, s, s, {0.2f, 0.2f, 0.6f, 0.99f}), false},
+        {"a pixel short of the top", Rect(0, 0, s, s - 1, {0.2f, 0.2f, 0.6f, 1}), false},
+        {"textured (its pixels may let the scene through)", Rect(0, 0, s, s, {1, 1, 1, 1}), false},
+    };
+    cases[4].panel.texture = std::make_shared<Texture>(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quads = {Rect(0, 0, 8, 8, {1, 0, 0, 1}), c.panel, Rect(20, 20, 28, 28, {1, 1, 1, 1})};
+        const Bitmap image = Draw();
+        EXPECT_EQ(renderer->stats().covered, c.covers);
+        EXPECT_EQ(renderer->stats().cameras, c.covers ? 0 : 1);
+        EXPECT_EQ(renderer->stats().quads, c.covers ? 2 : 3) << "the quad beneath is left out when covered";
+        ExpectColor(At(image, 24, 24), {255, 255, 255}, "the quad over the panel");
+        if (c.covers) {
+            ExpectColor(At(image, 40, 40), {51, 51, 153}, "the panel", 6);
+            ExpectColor(At(image, 4, 4), {51, 51, 153}, "the panel over the red quad", 6);
+        }
     }
 }
 

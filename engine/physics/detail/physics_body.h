@@ -49,7 +49,8 @@ struct PhysicsBody {
     bool frozen = false;  // a sleeping dynamic body made fixed for Bullet (resting_bodies.h)
     int group = 0;        // its broadphase group and mask, as built
     int mask = 0;
-    WorldPose synced;  // the transform's pose when the body last took it or wrote it
+    WorldPose synced;            // the transform's pose when the body last took it or wrote it
+    uint64_t syncedVersion = 0;  // the transform's version then: while it holds, the pose does too
     Vector3 center{0.0f};
 
     [[nodiscard]] btRigidBody* rigid() const {

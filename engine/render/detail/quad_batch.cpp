@@ -30,7 +30,12 @@ void main() {
 // A radially filled quad is drawn on its own: uFill is the part of a full turn kept, clockwise from
 // the top centre, and the texture coordinates less uFillCenter, times uFillScale, are the point in the
 // quad's own square (-1..1). Neither gl_FragCoord nor a varying of its own: either would need a
-// triangle-setup routine of its own. atan(x, y) is the angle from +y towards +x.
+// triangle-setup routine of its own. The turn is told by half-planes, not by an angle: uFillEdge is
+// the direction (x, y) = (sin, cos) of the turn's end, and a point is past it when it lies clockwise
+// of that direction (the cross product's sign) in the same half of the square (left or right of the
+// vertical). A software renderer runs both sides of a branch for every pixel, so the test must cost
+// the plain quads next to nothing: an arctangent in its place took half of the overlay's time on
+// Mesa's llvmpipe.
 const char* const kQuadFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;  // the fill's square is found from it, in a small part of a texture too
@@ -39,13 +44,14 @@ uniform sampler2D uTexture;
 uniform float uFill;
 uniform highp vec2 uFillCenter;
 uniform highp vec2 uFillScale;
+uniform highp vec2 uFillEdge;
 out vec4 fragColor;
 void main() {
     if (uFill < 0.9999) {
         highp vec2 local = (vUv - uFillCenter) * uFillScale;
-        float turn = atan(local.x, local.y) / 6.2831853;
-        if (turn < 0.0) turn += 1.0;
-        if (turn >= uFill) discard;
+        bool pastEdge = local.x * uFillEdge.y - local.y * uFillEdge.x >= 0.0;
+        bool left = local.x < 0.0;
+        if (uFill <= 0.5 ? (left || pastEdge) : (left && pastEdge)) discard;
     }
     fragColor = texture(uTexture, vUv) * vColor;
 }
@@ -61,6 +67,7 @@ bool QuadBatch::Init(ProgramCache& programs) {
     fill_ = Uniform(program_, "uFill");
     fillCenter_ = Uniform(program_, "uFillCenter");
     fillScale_ = Uniform(program_, "uFillScale");
+    fillEdge_ = Uniform(program_, "uFillEdge");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -162,6 +169,8 @@ void QuadBatch::SetFill(float fill, Vector2& uvMin, Vector2& uvMax) {
     glUniform1f(fill_, fill);
     glUniform2f(fillCenter_, center.x, center.y);
     glUniform2f(fillScale_, 2.0f / span.x, 2.0f / span.y);
+    const float edge = fill * 6.2831853f;
+    glUniform2f(fillEdge_, std::sin(edge), std::cos(edge));
     batchFill_ = fill;
 }
 

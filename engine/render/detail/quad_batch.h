@@ -38,7 +38,7 @@ private:
     GLuint program_ = 0;
     GLint screenSize_ = -1;
     GLint sampler_ = -1;
-    GLint fill_ = -1, fillCenter_ = -1, fillScale_ = -1;
+    GLint fill_ = -1, fillCenter_ = -1, fillScale_ = -1, fillEdge_ = -1;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/math/vector_text.h"
@@ -129,6 +132,79 @@ TEST(Transform, SetPositionUnderAParentScaledToNothingStaysFinite) {
     parent.transform().SetLocalScale(Vector3(2.0f));
     child.transform().SetPosition({1, 1, 0});
     ExpectNear(child.transform().position(), {1, 1, 0});
+}
+
+// A root with a child and a grandchild, and a second child beside the first: which versions move.
+struct Family {
+    Scene scene;
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& child = scene.CreateObject("Child", &root.transform());
+    GameObject& grandchild = scene.CreateObject("Grandchild", &child.transform());
+    GameObject& sibling = scene.CreateObject("Sibling", &root.transform());
+    Family() {
+        root.transform().SetLocalPosition({1, 2, 3});
+        child.transform().SetLocalEulerAngles({0, 30, 0});
+        grandchild.transform().SetLocalPosition({0, 0.5f, 0});
+        sibling.transform().SetLocalScale(Vector3(2.0f));
+    }
+    [[nodiscard]] std::vector<uint64_t> Versions() const {
+        return {root.transform().version(), child.transform().version(), grandchild.transform().version(),
+                sibling.transform().version()};
+    }
+};
+
+TEST(Transform, VersionMovesWithEveryChangeOfTheWorldPoseAndOnlyThen) {
+    struct Case {
+        const char* name;
+        std::function<void(Family&)> change;
+        std::vector<bool> moved;  // root, child, grandchild, sibling
+    } cases[] = {
+        {"the root moves",
+         [](Family& f) {
+             f.root.transform().SetLocalPosition({0, 0, 0});
+         },
+         {true, true, true, true}},
+        {"the child turns",
+         [](Family& f) {
+             f.child.transform().SetLocalEulerAngles({0, 45, 0});
+         },
+         {false, true, true, false}},
+        {"the grandchild grows",
+         [](Family& f) { f.grandchild.transform().SetLocalScale(Vector3(3.0f)); },
+         {false, false, true, false}},
+        {"the child's world position",
+         [](Family& f) {
+             f.child.transform().SetPosition({4, 4, 4});
+         },
+         {false, true, true, false}},
+        {"the same values again",
+         [](Family& f) {
+             f.root.transform().SetLocalPosition({1, 2, 3});
+             f.sibling.transform().SetLocalScale(Vector3(2.0f));
+             f.grandchild.transform().SetLocalRotation(f.grandchild.transform().localRotation());
+         },
+         {false, false, false, false}},
+        {"-0 over 0, a different value bit for bit",
+         [](Family& f) {
+             f.grandchild.transform().SetLocalPosition({-0.0f, 0.5f, 0});
+         },
+         {false, false, true, false}},
+        {"the child under the sibling, the world pose kept",
+         [](Family& f) { f.child.transform().SetParent(&f.sibling.transform(), true); },
+         {false, true, true, false}},
+        {"the grandchild to the root of the scene",
+         [](Family& f) { f.grandchild.transform().SetParent(nullptr, false); },
+         {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Family f;
+        const std::vector<uint64_t> before = f.Versions();
+        c.change(f);
+        const std::vector<uint64_t> after = f.Versions();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] != before[i], c.moved[i]) << "transform " << i;
+    }
 }
 
 }  // namespace

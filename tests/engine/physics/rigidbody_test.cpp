@@ -123,6 +123,35 @@ TEST(Rigidbody, KinematicBodyMadeDynamicFalls) {
     EXPECT_NEAR(prop.transform().position().y, 0.1f, 0.01f);
 }
 
+TEST(Rigidbody, DestroyingAPropTakesItsBodyAndDestroyingItsColliderLeavesTheBodyFalling) {
+    PhysicsScene s;
+    s.Floor();
+    const int floorOnly = s.world.bodyCount();
+    struct Case {
+        const char* name;
+        bool wholeObject;
+        int bodiesLeft;  // beyond the floor's
+    } cases[] = {{"the whole prop", true, 0}, {"only its collider", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& prop = s.Object("Prop", {0, 2, 0});
+        Collider& box = s.Box(prop, Vector3(0.2f));
+        prop.AddComponent<Rigidbody>();
+        s.Run(0.1f);
+        if (c.wholeObject)
+            s.scene.Destroy(prop);
+        else
+            s.scene.Destroy(box);
+        s.Run(1.0f);
+        EXPECT_EQ(s.world.bodyCount(), floorOnly + c.bodiesLeft);
+        if (!c.wholeObject) {
+            EXPECT_LT(prop.transform().position().y, 0.0f) << "no collider: it falls through the floor";
+            s.scene.Destroy(prop);
+            s.Run(kFrame);
+        }
+    }
+}
+
 TEST(Rigidbody, WithoutGravityItFloatsAndWithGravityItFallsAgain) {
     PhysicsScene s;
     s.Floor();
