@@ -4,7 +4,8 @@
 //   runs `posedrop --seed=7 --autoplay=1`; a parameter without a value is a flag (`?autoplay`).
 //   `?input=NAME` fetches the input script NAME from beside the page and plays it.
 // - Without `screen`, the game takes the whole viewport (portrait), at the device's pixel ratio up to
-//   a cap: a phone's 3x would make four times the pixels of 1.5x for little to see.
+//   a cap: a phone's 3x would make four times the pixels of 1.5x for little to see. `screen` is then
+//   the canvas's size in pixels; given in the address, it is the page's points at a ratio of 1.
 // - The store lives in the browser's IndexedDB (IDBFS at /store, the data folder /store/posedrop): it
 //   is read before the program starts, and written back after every write the game makes
 //   (Module.persistStore, which the program calls).
@@ -28,10 +29,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
         var width = Math.max(1, Math.floor(window.innerWidth));
         var height = Math.max(1, Math.floor(window.innerHeight));
         if (width > height) width = Math.max(1, Math.floor(height * 9 / 20));  // a desktop: a phone's shape
-        args.push("--screen=" + width + "x" + height);
         var ratio = Math.min(window.devicePixelRatio || 1, kMaxPixelRatio);
         ratio = Math.max(1, Math.min(ratio, Math.sqrt(kMaxPixels / (width * height))));
         Module.pixelRatio = ratio;
+        // The screen is the canvas's pixels (as SDL counts them: the points times the ratio, floored),
+        // so that the game lays itself out for what it draws; the window's host turns it into points.
+        args.push("--screen=" + Math.floor(width * ratio) + "x" + Math.floor(height * ratio));
     } else {
         Module.pixelRatio = 1;  // the screen asked for, in pixels
     }

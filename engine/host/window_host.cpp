@@ -4,6 +4,7 @@
 #include <malloc.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <emscripten/stack.h>
 
 // Puts the stack pointer back at `pointer` once main has returned, before anything else runs.
@@ -13,6 +14,7 @@ EM_JS(void, posedrop_keep_stack_at, (uintptr_t pointer),
 #include "engine/render/gl_functions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -100,14 +102,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    // A phone-shaped window taller than the display is made smaller, keeping its shape.
     int width = std::max(options.width, 1), height = std::max(options.height, 1);
+#ifdef __EMSCRIPTEN__
+    // The page asks for the screen in the canvas's pixels, so that the scene is built for the pixels
+    // it is drawn in; SDL counts a window in the page's points and makes its canvas that many points
+    // times the device's pixel ratio (floored, as the page floored them).
+    const double pixelRatio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    width = std::max(1, static_cast<int>(std::ceil(width / pixelRatio - 1e-4)));
+    height = std::max(1, static_cast<int>(std::ceil(height / pixelRatio - 1e-4)));
+#else
+    // A phone-shaped window taller than the display is made smaller, keeping its shape.
     SDL_Rect usable;
     if (!window->offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
         height > usable.h) {
         width = std::max(1, width * usable.h / height);
         height = usable.h;
     }
+#endif
     // The surface's samples are chosen with the window; a display without multisampled surfaces gets
     // one without, rather than no window.
     auto create = [&](int samples) {

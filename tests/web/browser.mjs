@@ -45,8 +45,10 @@ export async function startServer(extraFiles = {}, folder = dist) {
 
 // Chromium as a child process of ours (so that a test can kill it), its profile in `profile`.
 export async function startBrowser(profile) {
+    // Chromium refuses to start as root with its sandbox on; any other user keeps the sandbox.
+    const asRoot = process.getuid?.() === 0;
     const child = spawn(chromiumBinary, [
-        "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+        "--headless=new", ...(asRoot ? ["--no-sandbox"] : []), "--no-first-run", "--no-default-browser-check",
         "--remote-debugging-port=0", `--user-data-dir=${profile}`,
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
         // The game's sound starts at the first touch; a test that never touches still opens it.

@@ -65,9 +65,12 @@ describe("the page", () => {
                 const size = await game.page.evaluate(() => {
                     const canvas = document.querySelector("canvas");
                     const box = canvas.getBoundingClientRect();
-                    return [canvas.width, canvas.height, Math.round(box.width), Math.round(box.height)];
+                    const screen = Module.arguments.find((word) => word.startsWith("--screen="));
+                    return [canvas.width, canvas.height, Math.round(box.width), Math.round(box.height), screen];
                 });
-                assert.deepEqual(size, [390 * ratio, 844 * ratio, 390, 844], `device pixel ratio ${scale}`);
+                // The game is laid out for the pixels it draws in, not for the page's points.
+                assert.deepEqual(size, [390 * ratio, 844 * ratio, 390, 844, `--screen=${390 * ratio}x${844 * ratio}`],
+                                 `device pixel ratio ${scale}`);
             } finally {
                 await context.close();
             }
