@@ -35,7 +35,6 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/event_center.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -72,7 +71,6 @@ void GameScreen(benchmark::State& state) {
         return;
     }
     engine::Log::SetStdoutEnabled(false);
-    game::EventCenter::ResetForTests();
     const auto [width, height] = window->drawableSize();
     auto scene = std::make_unique<engine::Scene>(1);
     scene->AddService<engine::Screen>(width, height);
@@ -139,7 +137,6 @@ void GameScreen(benchmark::State& state) {
     renderer.DetachGpu();
     scene->Shutdown();
     engine::AdNetwork::SetCurrent(nullptr);
-    game::EventCenter::ResetForTests();
     engine::Log::SetStdoutEnabled(true);
 }
 
