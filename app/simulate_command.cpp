@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/simulate_chart.h"
+#include "app/chart_program.h"
 #include "engine/core/log.h"
 #include "engine/platform/app_paths.h"
 #include "engine/platform/data_folder_lock.h"
@@ -272,7 +272,7 @@ int RunSimulateCommand(const SimulateOptions& simulate, const SimulateOutput& ou
     if (simulate.sessionLevels > 0)
         chart.subtitle += fmt::format(", a session every {} level{}, {} minutes away", simulate.sessionLevels,
                                       simulate.sessionLevels == 1 ? "" : "s", simulate.awayMinutes);
-    const std::string chartProblem = DrawEconomyChart(records, chartPath, chart);
+    const std::string chartProblem = DrawEconomyChartWith(ChartProgram(), records, chartPath, chart);
     if (!chartProblem.empty()) {
         err << "simulate: no chart: " << chartProblem << '\n';
         code = kIncomplete;

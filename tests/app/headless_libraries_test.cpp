@@ -1,5 +1,6 @@
 // No run needs SDL2_mixer or SDL2_ttf: a headless run plays the posing stage, clicks, sounds and
-// texts included, with neither in the process.
+// texts included, with neither in the process. PLplot is not in the game at all: the economy chart
+// is drawn by a program of its own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheSoundOrTextLibraries) {
     engine::Log::SetStdoutEnabled(true);
     ASSERT_EQ(code, 0);
 
-    for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0"}) {
+    for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libplplot.so.17"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(dlopen(file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
     }
