@@ -21,7 +21,7 @@ DeferredAudioBackend::~DeferredAudioBackend() {
     // A device still opening is waited for, and closed here as an open one is: on this thread, which
     // started the platform (closing a device stops its part of SDL).
     // One that has not begun (the browser's, which opens between frames) is not opened to be closed.
-    if (stage_ != Stage::Opening || opening_.DropWaiting() > 0) return;
+    if (stage_ != Stage::Opening || opening_.DropIdleWaiting() > 0) return;
     opening_.WaitUntilIdle();
     try {
         opened_.get().reset();

@@ -120,15 +120,14 @@ void Worker::WaitUntilIdle() {
     idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
 }
 
-size_t Worker::DropWaiting() {
-    std::lock_guard lock(mutex_);
-    size_t dropped = tasks_.size();
-    tasks_.clear();
+size_t Worker::DropIdleWaiting() {
 #ifdef __EMSCRIPTEN__
-    dropped += idleQueue_->tasks.size();
+    const size_t dropped = idleQueue_->tasks.size();
     idleQueue_->tasks.clear();
-#endif
     return dropped;
+#else
+    return 0;
+#endif
 }
 
 void Worker::Run() {

@@ -58,8 +58,9 @@ public:
     void Post(std::function<void()> task);
     /// Returns once every task given so far has run (in the browser's idle mode: runs them, here).
     void WaitUntilIdle();
-    /// Drops the tasks that have not started (a running one goes on); returns how many.
-    size_t DropWaiting();
+    /// Drops the tasks waiting for the browser's idle time and returns how many; none in a build
+    /// with threads, where a task given is under way.
+    size_t DropIdleWaiting();
 
 private:
     void Run();

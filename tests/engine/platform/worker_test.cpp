@@ -80,31 +80,6 @@ TEST(Worker, EndsByFinishingTheRunningTaskAndDroppingTheRest) {
     EXPECT_FALSE(queuedRan) << "a task not yet started is dropped";
 }
 
-TEST(Worker, DropsTheTasksNotStartedWhileTheRunningOneGoesOn) {
-    std::promise<void> started, release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> finished{false};
-    std::atomic<int> laterRan{0};
-    Worker worker;
-    worker.Post([&] {
-        started.set_value();
-        released.wait();
-        finished = true;
-    });
-    worker.Post([&] { ++laterRan; });
-    worker.Post([&] { ++laterRan; });
-    started.get_future().wait();
-    EXPECT_EQ(worker.DropWaiting(), 2u) << "the two behind the running one";
-    release.set_value();
-    worker.WaitUntilIdle();
-    EXPECT_TRUE(finished) << "the running task is not cut short";
-    EXPECT_EQ(laterRan, 0);
-    EXPECT_EQ(worker.DropWaiting(), 0u) << "nothing left to drop";
-    worker.Post([&] { ++laterRan; });
-    worker.WaitUntilIdle();
-    EXPECT_EQ(laterRan, 1) << "the worker goes on taking tasks";
-}
-
 TEST(Worker, RunsAtTheLowestPriorityWhenAsked) {
     struct Case {
         const char* name;
