@@ -6,7 +6,7 @@
 // - Without `screen`, the game takes the whole viewport (portrait), at the device's pixel ratio up to
 //   a cap: a phone's 3x would make four times the pixels of 1.5x for little to see.
 // - The store lives in the browser's IndexedDB (IDBFS at /store, the data folder /store/posedrop): it
-//   is read while the program compiles, before it starts, and written back after every write the game makes
+//   is read before the program starts, and written back after every write the game makes
 //   (Module.persistStore, which the program calls).
 // - Every line the game logs goes to console.log; an error line of the program's also shows on the
 //   page (the page's #error).
@@ -60,9 +60,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
         if (!text && loading) loading.style.display = "none";
     };
 
-    // The store is read from IndexedDB while the program compiles: this runs once the whole script
-    // has (its file system is there, the compile has begun), and the program starts when both are done.
-    Promise.resolve().then(function () {
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+        ENV.POSEDROP_RESOURCES = "/resources";
+        ENV.XDG_DATA_HOME = "/store";
         FS.mkdir("/store");
         FS.mount(IDBFS, {}, "/store");
         addRunDependency("store");
@@ -70,12 +71,6 @@ var Module = typeof Module !== "undefined" ? Module : {};
             if (error) console.error("posedrop: the browser's storage cannot be read (" + error + "); progress will not be kept");
             removeRunDependency("store");
         });
-    });
-
-    Module.preRun = Module.preRun || [];
-    Module.preRun.push(function () {
-        ENV.POSEDROP_RESOURCES = "/resources";
-        ENV.XDG_DATA_HOME = "/store";
         if (inputScript !== null) {
             var name = inputScript.split("/").pop() || "input.script";
             args.push("--input=/input/" + name);
