@@ -2,6 +2,9 @@
 // - the transfer size: posedrop.wasm, .js and .data gzipped (-9), as a static host sends them;
 // - the first frame from the navigation, the game's page (`?frames=1&stats`) against the bare SDL +
 //   WebGL2 page built the same way (bare/), the median of RUNS loads each (default 5), alternating;
+//   twice: when each page logs its line (the game's "frames: " comes after its run has ended and its
+//   window is gone, the bare page's "first frame" at its first swap), and when the first animation
+//   frame that drew anything returned to the browser (the same moment on both pages);
 // - a whole level at 540 x 1200 (the README's walkthrough to the box, 30 s in real time): the frames
 //   drawn and the median frame in the browser against the desktop's window on SDL's offscreen driver.
 //
@@ -50,6 +53,24 @@ const stamp = () => {
         window.logTimes.push([performance.now(), String(args[0])]);
         return log.apply(this, args);
     };
+    // The end of the first animation frame in which the page drew (cleared or drew anything).
+    window.presentedAt = null;
+    let drew = false;
+    const gl = WebGL2RenderingContext.prototype;
+    for (const name of ["clear", "drawArrays", "drawElements"]) {
+        const call = gl[name];
+        gl[name] = function (...args) {
+            drew = true;
+            return call.apply(this, args);
+        };
+    }
+    const request = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (callback) {
+        return request.call(window, (time) => {
+            callback(time);
+            if (drew && window.presentedAt === null) window.presentedAt = performance.now();
+        });
+    };
 };
 async function firstFrame(url, line) {
     const context = await browser.browser.newContext({ viewport: { width: 540, height: 1200 } });
@@ -58,15 +79,19 @@ async function firstFrame(url, line) {
     await page.goto(url);
     await waitFor(() => page.evaluate((text) => window.logTimes.some(([, l]) => l.startsWith(text)), line), 60_000, `no "${line}" at ${url}`);
     const time = await page.evaluate((text) => window.logTimes.find(([, l]) => l.startsWith(text))[0], line);
+    const presented = await page.evaluate(() => window.presentedAt);
     await context.close();
-    return time;
+    return { time, presented };
 }
 const gameTimes = [], bareTimes = [];
 for (let i = 0; i < runs; ++i) {
     gameTimes.push(await firstFrame(`${game.url}?frames=1&stats&screen=540x1200`, "frames: "));
     bareTimes.push(await firstFrame(bare.url, "first frame"));
 }
-console.log(`first frame from the navigation (median of ${runs}): game ${median(gameTimes).toFixed(0)} ms, bare SDL + WebGL2 page ${median(bareTimes).toFixed(0)} ms, ${(median(gameTimes) / median(bareTimes)).toFixed(2)}x`);
+for (const [what, key] of [["logged", "time"], ["drawn", "presented"]]) {
+    const g = median(gameTimes.map((t) => t[key])), b = median(bareTimes.map((t) => t[key]));
+    console.log(`first frame from the navigation, ${what} (median of ${runs}): game ${g.toFixed(0)} ms, bare SDL + WebGL2 page ${b.toFixed(0)} ms, ${(g / b).toFixed(2)}x`);
+}
 
 const context = await browser.browser.newContext({ viewport: { width: 540, height: 1200 } });
 const level = await openGame(context, game.url, { input: "level.script", seconds: "30", stats: "", screen: "540x1200" });

@@ -20,7 +20,8 @@ DeferredAudioBackend::DeferredAudioBackend(std::function<std::unique_ptr<AudioBa
 DeferredAudioBackend::~DeferredAudioBackend() {
     // A device still opening is waited for, and closed here as an open one is: on this thread, which
     // started the platform (closing a device stops its part of SDL).
-    if (stage_ != Stage::Opening) return;
+    // One that has not begun (the browser's, which opens between frames) is not opened to be closed.
+    if (stage_ != Stage::Opening || opening_.DropIdleWaiting() > 0) return;
     opening_.WaitUntilIdle();
     try {
         opened_.get().reset();
@@ -105,6 +106,7 @@ void DeferredAudioBackend::MoveMadeVoices() {
 void DeferredAudioBackend::WaitUntilOpened() {
     if (stage_ == Stage::NotStarted) StartOpening();
     if (stage_ == Stage::Opening) {
+        opening_.WaitUntilIdle();  // a worker on this thread (the browser's) opens it here
         opened_.wait();
         TakeOpened();
     }

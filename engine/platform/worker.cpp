@@ -8,10 +8,50 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdint>
+
+// Calls fn(arg) once the browser is idle (between frames; within half a second at the latest), or
+// soon where the browser has no idle callbacks.
+// clang-format off
+// The callback is its index in the program's table (EM_JS takes no function-pointer type).
+EM_JS(void, posedrop_when_idle, (uintptr_t fn, void* arg), {
+    var run = function() { getWasmTableEntry(fn)(arg); };
+    if (typeof requestIdleCallback === "function") requestIdleCallback(run, {timeout: 500});
+    else setTimeout(run, 1);
+});
+// clang-format on
+#endif
+
 namespace engine {
 namespace {
 constexpr int kLowestPriority = 19;  // a nice value
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+void Worker::Schedule(const std::shared_ptr<IdleQueue>& queue) {
+    if (queue->scheduled || queue->tasks.empty()) return;
+    queue->scheduled = true;
+    void (*callback)(void*) = &Worker::RunWhenIdle;
+    posedrop_when_idle(reinterpret_cast<uintptr_t>(callback), new std::weak_ptr<IdleQueue>(queue));
+}
+
+void Worker::RunWhenIdle(void* arg) {
+    const std::shared_ptr<IdleQueue> queue = [arg] {
+        std::unique_ptr<std::weak_ptr<IdleQueue>> held(static_cast<std::weak_ptr<IdleQueue>*>(arg));
+        return held->lock();
+    }();
+    if (!queue) return;  // the worker has ended
+    queue->scheduled = false;
+    if (queue->tasks.empty()) return;
+    std::function<void()> task = std::move(queue->tasks.front());
+    queue->tasks.pop_front();
+    Schedule(queue);  // the next one in the next idle time
+    RunTask(task);
+}
+#endif
 
 Worker::Worker() : Worker(Options{}) {}
 
@@ -22,6 +62,9 @@ Worker::~Worker() {
         std::lock_guard lock(mutex_);
         ending_ = true;
         tasks_.clear();  // not started: dropped
+#ifdef __EMSCRIPTEN__
+        idleQueue_->tasks.clear();
+#endif
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -53,12 +96,38 @@ void Worker::Post(std::function<void()> task) {
             return;
         }
     }
+#ifdef __EMSCRIPTEN__
+    if (options_.mode == Mode::Idle) {
+        idleQueue_->tasks.push_back(std::move(task));
+        Schedule(idleQueue_);
+        return;
+    }
+#endif
     RunTask(task);
 }
 
 void Worker::WaitUntilIdle() {
+#ifdef __EMSCRIPTEN__
+    // A task that posts another has it run here too. The callback already asked for finds the
+    // queue empty.
+    while (!idleQueue_->tasks.empty()) {
+        std::function<void()> task = std::move(idleQueue_->tasks.front());
+        idleQueue_->tasks.pop_front();
+        RunTask(task);
+    }
+#endif
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
+}
+
+size_t Worker::DropIdleWaiting() {
+#ifdef __EMSCRIPTEN__
+    const size_t dropped = idleQueue_->tasks.size();
+    idleQueue_->tasks.clear();
+    return dropped;
+#else
+    return 0;
+#endif
 }
 
 void Worker::Run() {
