@@ -5,7 +5,6 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace app {
@@ -90,6 +89,7 @@ CLI::Validator NumberIn(NumberRange range, std::string typeName) {
 constexpr NumberRange kRunLength{0.0, 31536000.0, true};
 constexpr NumberRange kFrameSeconds{1e-4, 1.0, false};
 constexpr NumberRange kAdLatency{0.0, 3600.0, false};
+constexpr NumberRange kRenderScale{0.25, 1.0, false};
 
 // The options' texts as given, and the options whose presence matters, between the parse and the
 // checks that turn them into Options. One group a topic, in the order --help lists them: a new option
@@ -247,12 +247,11 @@ Problem CheckWindowOptions(Options& o, const WindowWords& w) {
             return "--msaa takes auto, 0, 2, 4 or 8 samples a pixel; got '" + w.msaa + "'";
     }
     if (w.renderScaleOption->count() > 0) {
-        char* end = nullptr;
-        const float scale = std::strtof(w.renderScale.c_str(), &end);
+        const std::optional<double> scale = ParseNumber(w.renderScale);
         if (w.renderScale == "auto")
             o.renderScale = engine::kAutoRenderScale;
-        else if (!w.renderScale.empty() && end && *end == '\0' && scale >= 0.25f && scale <= 1.0f)
-            o.renderScale = scale;
+        else if (scale && kRenderScale.Holds(*scale))
+            o.renderScale = static_cast<float>(*scale);
         else
             return "--render-scale takes auto or a scale from 0.25 to 1, e.g. 0.75; got '" + w.renderScale +
                    "'";
