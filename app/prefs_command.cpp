@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/platform/app_paths.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/store/sqlite_settings_store.h"
 
 namespace app {
@@ -113,6 +114,14 @@ int Get(const fs::path& storePath, std::string_view key, std::ostream& out) {
 int Set(const fs::path& dataDir, std::string_view key, const engine::SettingValue& value, std::ostream& err) {
     if (const std::string problem = engine::EnsureDirectory(dataDir); !problem.empty()) {
         err << "prefs: " << problem << '\n';
+        return kStoreFailed;
+    }
+    // A game running on the folder writes back the values it read at its start, so a value set
+    // beneath it would be lost as soon as it saves: refuse, and say why.
+    const engine::DataFolderClaim claim = engine::TakeDataFolder(dataDir);
+    if (!claim.lock) {
+        err << "prefs: " << dataDir.string() << " is in use by " << claim.refusal
+            << "; end that game first (nothing was changed)\n";
         return kStoreFailed;
     }
     const auto store = engine::SqliteSettingsStore::Open(dataDir / kStoreFile);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 
+#include "engine/platform/data_folder_lock.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "tests/engine/store/store_test_support.h"
 
@@ -191,6 +195,42 @@ TEST_F(PrefsCommand, StoreTroubleGoesToErrAndLeavesTheAnswerClean) {
     const Outcome set = RunRaw({"--data-dir", (dir.path() / "file").string(), "set", "Key", "int", "1"});
     EXPECT_EQ(set.code, 3);
     EXPECT_NE(set.err.find("cannot create the folder"), std::string::npos) << set.err;
+}
+
+// A game holds the folder while it runs and writes back what it read at its start: a value set
+// beneath it would be lost at its next save, so `set` refuses while reading goes on.
+TEST_F(PrefsCommand, SetRefusesAFolderAnotherGameIsUsingAndReadsStillWork) {
+    ASSERT_EQ(Run({"set", "TotalMoney", "int", "250"}).code, 0);
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const engine::DataFolderClaim claim = engine::TakeDataFolder(dataDir);
+        const char byte = claim.lock ? 'y' : 'n';
+        char wait = 0;
+        _exit(write(ready[1], &byte, 1) == 1 && read(done[0], &wait, 1) >= 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    const Outcome refused = Run({"set", "TotalMoney", "int", "9000"});
+    const Outcome read = Run({"get", "TotalMoney"});
+    const char go = 'g';
+    EXPECT_EQ(write(done[1], &go, 1), 1);
+    waitpid(holder, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_NE(refused.err.find(dataDir.string() + " is in use by another posedrop (process " +
+                               std::to_string(holder) + "); end that game first (nothing was changed)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(read.code, 0);
+    EXPECT_EQ(read.out, "250\n");
+    // Once the game has ended the folder is free again.
+    EXPECT_EQ(Run({"set", "TotalMoney", "int", "9000"}).code, 0);
+    EXPECT_EQ(Run({"get", "TotalMoney"}).out, "9000\n");
 }
 
 }  // namespace
