@@ -13,7 +13,8 @@
 // so texts stay sharp. A software renderer fills pixels on the CPU, and its time grows with them: by
 // default (kAutoRenderScale) the cameras' pass is held to kSoftwareScenePixels there, full resolution
 // on a GPU. An overlay quad that covers the whole screen in an opaque colour (a full-screen ad)
-// hides everything drawn before it: while one shows, the cameras and the quads beneath draw nothing.
+// hides everything drawn before it: while one shows, the cameras and the quads beneath draw nothing,
+// and the quad itself is drawn as a clear of the screen to its colour.
 //
 // The renderer can live in a scene without a GPU (a headless run): it then draws nothing. The host
 // calls AttachGpu once its GL context is current and DetachGpu before that context goes.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/screen.h"
@@ -595,6 +596,29 @@ TEST_F(QuadFixture, AnOpaquePanelOverTheWholeScreenHidesTheSceneAndTheQuadsBenea
             ExpectColor(At(image, 40, 40), {51, 51, 153}, "the panel", 6);
             ExpectColor(At(image, 4, 4), {51, 51, 153}, "the panel over the red quad", 6);
         }
+    }
+}
+
+// The covering panel is filled by a clear, not drawn: its pixels must be the ones the same panel drawn
+// as a quad gets (else the ad's curtain would change colour with the screen it stands on), for the
+// curtain's own colour, colours beyond 0..1, and colours that fall between two bytes, which a clear and
+// a drawn pixel may round to neighbouring bytes (Mesa's software renderer draws 0.998 as 255 and
+// clears it as 254).
+TEST_F(QuadFixture, ACoveringPanelShowsTheColourItWouldBeDrawnIn) {
+    const float s = static_cast<float>(kSize);
+    const Vector4 colors[] = {
+        {0.06f, 0.07f, 0.11f, 1}, {0.2f, 0.2f, 0.6f, 1}, {1.3f, -0.2f, 1, 1}, {0.502f, 0.498f, 0.998f, 1}};
+    for (const Vector4& color : colors) {
+        SCOPED_TRACE(::testing::Message() << color.r << " " << color.g << " " << color.b);
+        quads = {Rect(0, 0, s, s, color)};
+        const Bitmap cleared = Draw();
+        ASSERT_TRUE(renderer->stats().covered);
+        quads = {Rect(0, 0, s, s - 1, color)};  // a pixel short of the top: drawn
+        const Bitmap drawn = Draw();
+        ASSERT_FALSE(renderer->stats().covered);
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{kSize / 2, kSize / 3}, std::pair{kSize - 1, kSize - 2}})
+            ExpectColor(At(cleared, x, y), At(drawn, x, y), "the cleared panel against the drawn one", 1);
     }
 }
 
