@@ -130,4 +130,16 @@ Dynamics::Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, 
     m_islandManager = new (memory) IslandManager(settings);
 }
 
+void Dynamics::removeRigidBody(btRigidBody* body) {
+    // The same place as Bullet's search from the front finds (a body is in the list once), and the
+    // same swap with the last one.
+    for (int i = m_nonStaticRigidBodies.size() - 1; i >= 0; --i) {
+        if (m_nonStaticRigidBodies[i] == body) {
+            m_nonStaticRigidBodies.removeAtIndex(i);
+            break;
+        }
+    }
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 }  // namespace engine::resting_bodies

@@ -35,6 +35,10 @@ class Dynamics : public btDiscreteDynamicsWorld {
 public:
     Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
              btCollisionConfiguration* configuration, const PhysicsSettings& settings);
+
+    /// As Bullet's, with the body looked for from the end of the list of moving bodies, where the
+    /// ones made last are (a box emptied of its catch removes the bodies rebuilt when they were let go).
+    void removeRigidBody(btRigidBody* body) override;
 };
 
 }  // namespace resting_bodies
