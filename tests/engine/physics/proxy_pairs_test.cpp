@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -206,6 +207,43 @@ TEST(ProxyPairCache, KnowsEachProxysPartnersAsPairsComeAndGo) {
     broadphase.destroyProxy(a, &dispatcher);
     broadphase.destroyProxy(b, &dispatcher);
     broadphase.destroyProxy(far, &dispatcher);
+    EXPECT_EQ(cache.getNumOverlappingPairs(), 0);
+}
+
+// A proxy under many (a floor under a pile) loses them in any order; each small one keeps its own.
+TEST(ProxyPairCache, AHubLosesItsPartnersInAnyOrder) {
+    ProxyPairCache cache;
+    btDbvtBroadphase broadphase(&cache);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    const auto box = [&](float x, float width) {
+        return broadphase.createProxy(btVector3(x, 0, 0), btVector3(x + width, 1, 1), BOX_SHAPE_PROXYTYPE,
+                                      nullptr, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                      &dispatcher);
+    };
+    btBroadphaseProxy* hub = box(0.0f, 10.0f);
+    std::vector<btBroadphaseProxy*> small;
+    for (int i = 0; i < 7; ++i) small.push_back(box(1.2f * static_cast<float>(i), 1.0f));  // neighbours apart
+    const auto sorted = [](std::vector<btBroadphaseProxy*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    std::vector<btBroadphaseProxy*> left = small;
+    for (int gone : {2, 0, 6, 3}) {
+        broadphase.destroyProxy(small[gone], &dispatcher);
+        std::erase(left, small[gone]);
+        EXPECT_EQ(sorted(cache.PartnersOf(hub)), sorted(left));
+        for (btBroadphaseProxy* p : left)
+            EXPECT_EQ(cache.PartnersOf(p), std::vector<btBroadphaseProxy*>{hub});
+    }
+    cache.removeOverlappingPair(left[1], hub, &dispatcher);  // from the small one's side
+    EXPECT_TRUE(cache.PartnersOf(left[1]).empty());
+    EXPECT_EQ(sorted(cache.PartnersOf(hub)), sorted({left[0], left[2]}));
+    broadphase.destroyProxy(hub, &dispatcher);
+    for (btBroadphaseProxy* p : left) {
+        EXPECT_TRUE(cache.PartnersOf(p).empty());
+        broadphase.destroyProxy(p, &dispatcher);
+    }
     EXPECT_EQ(cache.getNumOverlappingPairs(), 0);
 }
 
