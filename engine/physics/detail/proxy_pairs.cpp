@@ -7,7 +7,10 @@ namespace engine {
 btBroadphasePair* ProxyPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
-    if (getNumOverlappingPairs() != before) Connect(proxy0, proxy1);
+    if (getNumOverlappingPairs() != before) {
+        Link(proxy0, proxy1);
+        Link(proxy1, proxy0);
+    }
     return pair;
 }
 
@@ -15,7 +18,10 @@ void* ProxyPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadph
                                             btDispatcher* dispatcher) {
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
-    if (getNumOverlappingPairs() != before) Disconnect(proxy0, proxy1);
+    if (getNumOverlappingPairs() != before) {
+        Unlink(proxy0, proxy1);
+        Unlink(proxy1, proxy0);
+    }
     return info;
 }
 
@@ -44,63 +50,37 @@ void ProxyPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* pr
         else
             ++first;
     }
-    const auto found = links_.find(proxy);
-    if (found == links_.end()) return;
-    if (!found->second.empty())
-        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
-    links_.erase(proxy);  // the proxy is on its way out of the broadphase
+    if (PartnersOf(proxy).empty()) return;
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
 }
 
-std::vector<btBroadphaseProxy*> ProxyPairCache::PartnersOf(const btBroadphaseProxy* proxy) const {
-    std::vector<btBroadphaseProxy*> partners;
-    if (const auto found = links_.find(proxy); found != links_.end())
-        for (const Link& link : found->second) partners.push_back(link.partner);
-    return partners;
+const std::vector<btBroadphaseProxy*>& ProxyPairCache::PartnersOf(const btBroadphaseProxy* proxy) const {
+    static const std::vector<btBroadphaseProxy*> kNone;
+    const auto found = partners_.find(proxy);
+    return found == partners_.end() ? kNone : found->second;
 }
 
-void ProxyPairCache::Connect(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    Links& fromA = links_[a];
-    Links& fromB = links_[b];  // references into the map stay valid as it grows
-    fromA.push_back({b, fromB.size()});
-    fromB.push_back({a, fromA.size() - 1});
+void ProxyPairCache::Link(const btBroadphaseProxy* proxy, btBroadphaseProxy* partner) {
+    partners_[proxy].push_back(partner);
 }
 
-void ProxyPairCache::Disconnect(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-    const auto foundA = links_.find(a);
-    const auto foundB = links_.find(b);
-    if (foundA == links_.end() || foundB == links_.end()) return;
-    Links& fromA = foundA->second;
-    Links& fromB = foundB->second;
-    // Look in the shorter list; the link found tells where its other half is.
-    const bool searchA = fromA.size() <= fromB.size();
-    const Links& searched = searchA ? fromA : fromB;
-    const btBroadphaseProxy* wanted = searchA ? b : a;
-    size_t at = 0;
-    while (at < searched.size() && searched[at].partner != wanted) ++at;
-    if (at == searched.size()) return;
-    const size_t atA = searchA ? at : fromB[at].back;
-    const size_t atB = searchA ? fromA[at].back : at;
-    Drop(fromA, atA);
-    Drop(fromB, atB);
-}
-
-void ProxyPairCache::Drop(Links& links, size_t at) {
-    if (at != links.size() - 1) {
-        links[at] = links.back();
-        // The moved link's other half now points here.
-        links_.find(links[at].partner)->second[links[at].back].back = at;
+void ProxyPairCache::Unlink(const btBroadphaseProxy* proxy, const btBroadphaseProxy* partner) {
+    const auto found = partners_.find(proxy);
+    if (found == partners_.end()) return;
+    std::vector<btBroadphaseProxy*>& list = found->second;
+    if (const auto at = std::find(list.begin(), list.end(), partner); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
     }
-    links.pop_back();
+    if (list.empty()) partners_.erase(found);
 }
 
 void ProxyPairCache::SortedPlaces(const btBroadphaseProxy* proxy) {
     places_.clear();
     const btBroadphasePair* pairs = getOverlappingPairArrayPtr();
     auto* self = const_cast<btBroadphaseProxy*>(proxy);
-    const auto found = links_.find(proxy);
-    if (found == links_.end()) return;
-    for (const Link& link : found->second)
-        if (const btBroadphasePair* pair = findPair(self, link.partner)) places_.push_back(int(pair - pairs));
+    for (btBroadphaseProxy* partner : PartnersOf(proxy))
+        if (const btBroadphasePair* pair = findPair(self, partner)) places_.push_back(int(pair - pairs));
     std::sort(places_.begin(), places_.end());
 }
 

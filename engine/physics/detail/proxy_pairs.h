@@ -11,7 +11,6 @@
 // walk leaves them, and the simulation after a removal is the same to the bit.
 #include <btBulletCollisionCommon.h>
 
-#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -26,27 +25,15 @@ public:
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
     /// The proxies `proxy` is paired with (any order); empty for one without pairs.
-    [[nodiscard]] std::vector<btBroadphaseProxy*> PartnersOf(const btBroadphaseProxy* proxy) const;
+    [[nodiscard]] const std::vector<btBroadphaseProxy*>& PartnersOf(const btBroadphaseProxy* proxy) const;
 
 private:
-    // One side of a pair: the partner, and where the link back to this proxy sits in the partner's
-    // list, so that a pair leaves both lists without searching the longer one (a floor under a
-    // pile has hundreds).
-    struct Link {
-        btBroadphaseProxy* partner;
-        size_t back;
-    };
-    using Links = std::vector<Link>;
-
-    void Connect(btBroadphaseProxy* a, btBroadphaseProxy* b);
-    void Disconnect(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
-    // Takes out links[at], moving the last link into its place.
-    void Drop(Links& links, size_t at);
+    void Link(const btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
+    void Unlink(const btBroadphaseProxy* proxy, const btBroadphaseProxy* partner);
     // The places in the pair array of the pairs of `proxy`, lowest first.
     void SortedPlaces(const btBroadphaseProxy* proxy);
 
-    // A proxy's entry stays (empty) until the proxy leaves the broadphase.
-    std::unordered_map<const btBroadphaseProxy*, Links> links_;
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
     std::vector<int> places_;  // scratch
 };
 
