@@ -191,6 +191,7 @@ private:
     bool startQueued_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    size_t liveIndex_ = 0;  // its slot in the scene's list of components
 };
 
 /// dynamic_cast<T*>(component), remembered per most-derived type. A component of one most-derived

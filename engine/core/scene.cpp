@@ -217,6 +217,7 @@ int Scene::RootIndex(const Transform& root) const {
 }
 
 void Scene::OnComponentAttached(Component& component) {
+    component.liveIndex_ = live_.size();
     live_.push_back(&component);
     GameObject& owner = *component.owner_;
     if (!loaded_ || copying_ || !owner.activeInHierarchy_) return;
@@ -357,6 +358,7 @@ void Scene::FlushDestroys() {
     }
     if (retiredSlots_) {
         std::erase(live_, nullptr);
+        for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
         retiredSlots_ = false;
     }
 }
@@ -396,9 +398,9 @@ void Scene::RetireComponent(Component& c) {
     c.on_ = false;
     invokes_.CancelAll(c);
     std::erase(startQueue_, &c);
-    const auto it = std::find(live_.begin(), live_.end(), &c);
-    if (it != live_.end()) {
-        *it = nullptr;
+    // Its slot holds until the flush's end closes the gaps (emptying a box retires thousands).
+    if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
+        live_[c.liveIndex_] = nullptr;
         retiredSlots_ = true;
     }
 }

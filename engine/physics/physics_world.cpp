@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/physics_body.h"
+#include "engine/physics/detail/proxy_pairs.h"
 #include "engine/physics/detail/resting_bodies.h"
 #include "engine/physics/detail/trigger_contacts.h"
 #include "engine/physics/rigidbody.h"
@@ -77,6 +79,7 @@ struct PhysicsWorld::Impl {
           settings(init),
           configuration(PoolSizes()),
           dispatcher(&configuration, this),
+          broadphase(&pairCache),
           dynamics(&dispatcher, &broadphase, &solver, &configuration, settings) {
         if (settings.maxStepsPerFrame < 1) settings.maxStepsPerFrame = 1;
         dynamics.setGravity(ToBullet(settings.gravity));
@@ -129,7 +132,7 @@ struct PhysicsWorld::Impl {
     void Attach(Rigidbody& r) {
         if (r.registered_) return;
         r.registered_ = true;
-        rigidbodies.push_back(&r);
+        rigidbodies.insert(&r);
         Reconcile(r.gameObject());
     }
 
@@ -137,7 +140,7 @@ struct PhysicsWorld::Impl {
         if (!r.registered_) return;
         if (r.body_) DestroyBody(*r.body_);
         r.registered_ = false;
-        std::erase(rigidbodies, &r);
+        rigidbodies.erase(&r);
         if (reconcile && !r.gameObject().isDestroyed()) Reconcile(r.gameObject());
     }
 
@@ -543,12 +546,13 @@ struct PhysicsWorld::Impl {
     PhysicsSettings settings;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher;
+    ProxyPairCache pairCache;  // the broadphase's, which leaves it to its owner
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     resting_bodies::Dynamics dynamics;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<uint64_t, Collider*> colliders;  // by the id of their current enable
-    std::vector<Rigidbody*> rigidbodies;
+    std::unordered_set<Rigidbody*> rigidbodies;
     uint64_t nextId = 0;
     TriggerContacts triggers;
     std::vector<PhysicsBody*> movers;  // the awake colliders without a rigid body, before a step

@@ -130,4 +130,33 @@ Dynamics::Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, 
     m_islandManager = new (memory) IslandManager(settings);
 }
 
+void Dynamics::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    NotePlace(body, before);
+}
+
+void Dynamics::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    NotePlace(body, before);
+}
+
+void Dynamics::NotePlace(btRigidBody* body, int sizeBefore) {
+    // Bullet lists only the bodies that are not static when they come in.
+    body->setUserIndex3(m_nonStaticRigidBodies.size() > sizeBefore ? sizeBefore : -1);
+}
+
+void Dynamics::removeRigidBody(btRigidBody* body) {
+    const int place = body->getUserIndex3();
+    if (place >= 0 && place < m_nonStaticRigidBodies.size() && m_nonStaticRigidBodies[place] == body) {
+        m_nonStaticRigidBodies.removeAtIndex(place);
+        if (place < m_nonStaticRigidBodies.size()) m_nonStaticRigidBodies[place]->setUserIndex3(place);
+    } else {
+        m_nonStaticRigidBodies.remove(body);  // not listed (or placed by someone else): Bullet's search
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 }  // namespace engine::resting_bodies

@@ -35,6 +35,16 @@ class Dynamics : public btDiscreteDynamicsWorld {
 public:
     Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
              btCollisionConfiguration* configuration, const PhysicsSettings& settings);
+
+    /// As Bullet's, each moving body knowing its place in Bullet's list of them (its third user
+    /// index), so that a removal does not search the list: the same place, the same swap with the
+    /// last one, in constant time (a box emptied of its catch removes hundreds).
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+private:
+    void NotePlace(btRigidBody* body, int sizeBefore);
 };
 
 }  // namespace resting_bodies

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,51 @@ TEST(Scene, ADisableStepMayDestroyASiblingWhileItsObjectIsDestroyed) {
     scene.Destroy(object);
     scene.Frame(0.1f);  // under ASan: no use of the freed sibling
     EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Destroys come in waves, each closing the gaps it leaves in the scene's list of components: what
+// stays keeps updating in creation order, once a frame, and what went never updates again.
+TEST(Scene, DestroysOverSeveralFramesLeaveTheOthersUpdatingInOrder) {
+    Journal journal;
+    Scene scene;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& o = scene.CreateObject("O" + std::to_string(i));
+        o.AddComponent<Recorder>(journal, std::to_string(i)).recordFrames = false;
+        objects.push_back(&o);
+    }
+    scene.Load();
+    for (GameObject* o : objects) o->GetComponent<Recorder>()->recordFrames = true;
+    // The labels of the components that updated, in order.
+    const auto updates = [&journal] {
+        std::istringstream entries(journal.Take());
+        std::string order;
+        for (std::string entry; entries >> entry;)
+            if (entry.ends_with(":update")) order += entry.substr(0, entry.size() - 7);
+        return order;
+    };
+    scene.Frame(0.1f);
+    EXPECT_EQ(updates(), "01234567");
+    scene.Destroy(*objects[2]);
+    scene.Destroy(*objects[5]);
+    scene.Frame(0.1f);  // the two leave at this frame's end
+    EXPECT_EQ(updates(), "01234567");
+    scene.Destroy(*objects[7]);
+    scene.Destroy(*objects[0]->GetComponent<Recorder>());
+    scene.CreateObject("New").AddComponent<Recorder>(journal, "8");
+    scene.Frame(0.1f);
+    EXPECT_EQ(updates(), "0134678");  // the new one updates from its first frame
+    scene.Destroy(*objects[3]);
+    scene.Frame(0.1f);
+    EXPECT_EQ(updates(), "13468");
+    scene.Frame(0.1f);
+    EXPECT_EQ(updates(), "1468");
 }
 
 }  // namespace
