@@ -63,12 +63,35 @@ var Module = typeof Module !== "undefined" ? Module : {};
         if (!text && loading) loading.style.display = "none";
     };
 
+    // The store's IndexedDB database is opened now, while the program downloads and compiles, so that
+    // reading it before the program starts takes only the read. Only the connection is made early:
+    // the file system is filled in preRun, once the program's memory exists. The database has the
+    // shape IDBFS gives its own (IDBFS opens it itself when this one is not ready in time).
+    var storeDatabase = null;
+    try {
+        var opening = indexedDB.open("/store", 21);
+        opening.onupgradeneeded = function () {
+            var files = opening.result.objectStoreNames.contains("FILE_DATA")
+                ? opening.transaction.objectStore("FILE_DATA")
+                : opening.result.createObjectStore("FILE_DATA");
+            if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
+        };
+        opening.onsuccess = function () {
+            if (IDBFS.dbs["/store"]) opening.result.close();  // too late: IDBFS has its own
+            else storeDatabase = opening.result;
+        };
+        opening.onerror = function (event) { event.preventDefault(); };  // IDBFS tries again, and says why
+    } catch (error) {
+        // no IndexedDB here: IDBFS reports it in preRun
+    }
+
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function () {
         ENV.POSEDROP_RESOURCES = "/resources";
         ENV.XDG_DATA_HOME = "/store";
         FS.mkdir("/store");
         FS.mount(IDBFS, {}, "/store");
+        if (storeDatabase && !IDBFS.dbs["/store"]) IDBFS.dbs["/store"] = storeDatabase;
         addRunDependency("store");
         FS.syncfs(true, function (error) {
             if (error) console.error("posedrop: the browser's storage cannot be read (" + error + "); progress will not be kept");
