@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/demo_scene.h"
@@ -39,6 +40,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/platform/worker.h"
 // The page copies the data folder to the browser's storage (app/web/pre.js).
 EM_JS(void, posedrop_persist_store, (), {
     if (Module.persistStore) Module.persistStore();
@@ -91,6 +95,38 @@ std::optional<std::vector<engine::InputAction>> LoadInputScript(const std::files
     }
     return std::move(parsed.actions);
 }
+
+#ifdef __EMSCRIPTEN__
+/// Painting the UI ahead, the browser's way. There the scene is built on the thread that draws the
+/// frames, so painting all of the UI before the first frame would only make it later: the first frame
+/// paints what it shows itself, and the rest (what is on but not shown yet) is painted after it, in
+/// the browser's idle time, so that what shows later only uploads its pictures. Nothing of it runs
+/// once this is gone (or stopped, at the run's end).
+class PaintingAfterFirstFrame {
+public:
+    explicit PaintingAfterFirstFrame(engine::Scene& scene)
+        : scene_(scene), frameRequest_(emscripten_request_animation_frame(&OnFirstFrame, this)) {}
+    ~PaintingAfterFirstFrame() {
+        if (frameRequest_ != 0) emscripten_cancel_animation_frame(frameRequest_);
+    }
+    PaintingAfterFirstFrame(const PaintingAfterFirstFrame&) = delete;
+    PaintingAfterFirstFrame& operator=(const PaintingAfterFirstFrame&) = delete;
+
+private:
+    // At the start of the browser's next frame, the first: asked for before the frame loop's own
+    // callback, it runs before it, and the idle time it waits for comes once that frame is drawn.
+    static EM_BOOL OnFirstFrame(double /*time*/, void* self) {
+        auto& painting = *static_cast<PaintingAfterFirstFrame*>(self);
+        painting.frameRequest_ = 0;
+        painting.idle_.Post([&scene = painting.scene_] { engine::PaintUiAhead(scene); });
+        return EM_FALSE;
+    }
+
+    engine::Scene& scene_;
+    engine::Worker idle_;  // the browser's idle time; drops what has not run when it goes
+    long frameRequest_ = 0;
+};
+#endif
 
 /// The data folder's store, with the folder held for this run. When another game holds the folder,
 /// this one plays from the progress saved there and keeps its changes in memory (one warning line):
@@ -174,6 +210,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
     {
         DataFolderStore store = OpenStore(dataDir);
         engine::Scene scene(options.seed);
+#ifdef __EMSCRIPTEN__
+        std::optional<PaintingAfterFirstFrame> painting;  // after the scene: gone before it
+#endif
         scene.AddService<engine::Screen>(options.screenWidth, options.screenHeight);
         scene.AddService<engine::Application>(dataDir);
         scene.AddService<engine::Settings>(std::move(store.store));
@@ -219,9 +258,13 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
                     scene, game::AutoPlayer::Options{options.seed, options.levels, options.autoplayPolicy,
                                                      game::PlayStyle::Careful, options.autoplayRewarded});
             if (beforeLoad) beforeLoad(scene);
-            // Still on the building thread: the window's first frame then only uploads the UI's
-            // pictures and texts.
+                // Still on the building thread: the window's first frame then only uploads the UI's
+                // pictures and texts. The browser paints after its first frame instead.
+#ifdef __EMSCRIPTEN__
+            if (!options.headless) painting.emplace(scene);
+#else
             if (!options.headless) engine::PaintUiAhead(scene);
+#endif
         };
 
         // The end of the run: its exit code, and the scene shut down (which flushes the store).
@@ -230,6 +273,9 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
             if (const auto* autoPlayer = scene.GetService<game::AutoPlayer>();
                 exitCode == 0 && autoPlayer != nullptr && autoPlayer->gaveUp())
                 exitCode = kExitAutoplayGaveUp;
+#ifdef __EMSCRIPTEN__
+            painting.reset();
+#endif
             scene.Shutdown();
             engine::AdNetwork::SetCurrent(nullptr);
         };

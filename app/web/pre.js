@@ -63,17 +63,83 @@ var Module = typeof Module !== "undefined" ? Module : {};
         if (!text && loading) loading.style.display = "none";
     };
 
+    // The store's IndexedDB database is opened and read now, while the program downloads and
+    // compiles, so that the store is there when it starts. Only the reading is early: the files are
+    // written into the file system in preRun, once the program's memory exists (IDBFS writes them as
+    // it does when it reads them itself; they are what one transaction read, a whole copy). The
+    // database has the shape IDBFS gives its own, and when this has not finished in time IDBFS opens
+    // and reads it itself, as before.
+    var storeDatabase = null;
+    var storeFiles = null;  // path -> IDBFS's record of it, as read
+    try {
+        var opening = indexedDB.open("/store", 21);
+        opening.onupgradeneeded = function () {
+            var files = opening.result.objectStoreNames.contains("FILE_DATA")
+                ? opening.transaction.objectStore("FILE_DATA")
+                : opening.result.createObjectStore("FILE_DATA");
+            if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
+        };
+        opening.onsuccess = function () {
+            if (IDBFS.dbs["/store"]) {
+                opening.result.close();  // too late: IDBFS has its own
+                return;
+            }
+            storeDatabase = opening.result;
+            var read = {};
+            var cursor = storeDatabase.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").openCursor();
+            cursor.onsuccess = function () {
+                var file = cursor.result;
+                if (!file) {
+                    storeFiles = read;
+                    return;
+                }
+                read[file.primaryKey] = file.value;
+                file.continue();
+            };
+        };
+        opening.onerror = function (event) { event.preventDefault(); };  // IDBFS tries again, and says why
+    } catch (error) {
+        // no IndexedDB here: IDBFS reports it in preRun
+    }
+
+    function storeRead(error) {
+        if (error) console.error("posedrop: the browser's storage cannot be read (" + error + "); progress will not be kept");
+        removeRunDependency("store");
+    }
+
+    // IDBFS's reading of the store, from what was read early: its list of files and each file.
+    function populateFromEarlyRead() {
+        var getRemoteSet = IDBFS.getRemoteSet, loadRemoteEntry = IDBFS.loadRemoteEntry;
+        IDBFS.getRemoteSet = function (mount, callback) {
+            var entries = {};
+            Object.keys(storeFiles).forEach(function (path) {
+                entries[path] = { timestamp: storeFiles[path].timestamp };
+            });
+            callback(null, { type: "remote", db: storeDatabase, entries: entries });
+        };
+        IDBFS.loadRemoteEntry = function (store, path, callback) { callback(null, storeFiles[path]); };
+        try {
+            FS.syncfs(true, storeRead);
+        } finally {
+            // IDBFS asks for the list and the files while it starts; later copies read the database.
+            IDBFS.getRemoteSet = getRemoteSet;
+            IDBFS.loadRemoteEntry = loadRemoteEntry;
+        }
+    }
+
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function () {
         ENV.POSEDROP_RESOURCES = "/resources";
         ENV.XDG_DATA_HOME = "/store";
         FS.mkdir("/store");
         FS.mount(IDBFS, {}, "/store");
+        if (storeDatabase && !IDBFS.dbs["/store"]) IDBFS.dbs["/store"] = storeDatabase;
         addRunDependency("store");
-        FS.syncfs(true, function (error) {
-            if (error) console.error("posedrop: the browser's storage cannot be read (" + error + "); progress will not be kept");
-            removeRunDependency("store");
-        });
+        if (storeFiles) {
+            populateFromEarlyRead();
+        } else {
+            FS.syncfs(true, storeRead);
+        }
         if (inputScript !== null) {
             var name = inputScript.split("/").pop() || "input.script";
             args.push("--input=/input/" + name);
