@@ -2,7 +2,8 @@
 //
 // - The address's query parameters are the long options of the command line: `?seed=7&autoplay=1`
 //   runs `posedrop --seed=7 --autoplay=1`; a parameter without a value is a flag (`?autoplay`).
-//   `?input=NAME` fetches the input script NAME from beside the page and plays it.
+//   `?input=NAME` fetches the input script NAME from beside the page (its own origin) and plays it;
+//   `?data-dir` is refused: the data folder is the one kept in the browser's storage.
 // - Without `screen`, the game takes the whole viewport (portrait), at the device's pixel ratio up to
 //   a cap: a phone's 3x would make four times the pixels of 1.5x for little to see. `screen` is then
 //   the canvas's size in pixels; given in the address, it is the page's points at a ratio of 1.
@@ -18,13 +19,31 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var params = new URLSearchParams(window.location.search);
     var args = [];
     var inputScript = null;
+    var refusal = null;  // a parameter the page itself refuses: the program then does not start
     params.forEach(function (value, key) {
         if (key === "input") {
             inputScript = value;
             return;
         }
+        if (key === "data-dir") {
+            // Only the store's own folder is kept in the browser's storage: a game elsewhere would
+            // lose its progress at the next visit.
+            refusal = "posedrop: --data-dir cannot be chosen in the browser, where progress is kept in its storage";
+            return;
+        }
         args.push(value === "" ? "--" + key : "--" + key + "=" + value);
     });
+    // The input script is a file beside the page: of the page's own origin, never another site's.
+    var inputUrl = null;
+    if (inputScript !== null) {
+        try {
+            inputUrl = new URL(inputScript, window.location.href);
+        } catch (error) {
+            inputUrl = null;
+        }
+        if (!inputUrl || inputUrl.origin !== window.location.origin || !/[^/]$/.test(inputUrl.pathname))
+            refusal = "posedrop: --input takes the name of a script served beside the page; got '" + inputScript + "'";
+    }
     if (!params.has("screen")) {
         var width = Math.max(1, Math.floor(window.innerWidth));
         var height = Math.max(1, Math.floor(window.innerHeight));
@@ -128,7 +147,17 @@ var Module = typeof Module !== "undefined" ? Module : {};
     }
 
     Module.preRun = Module.preRun || [];
+    // Says why and keeps the program from starting (its run waits on a dependency never met).
+    function refuse(line) {
+        Module.printErr(line);
+        if (loading) loading.style.display = "none";
+        addRunDependency("refused");
+    }
     Module.preRun.push(function () {
+        if (refusal !== null) {
+            refuse(refusal);
+            return;
+        }
         ENV.POSEDROP_RESOURCES = "/resources";
         ENV.XDG_DATA_HOME = "/store";
         FS.mkdir("/store");
@@ -140,19 +169,22 @@ var Module = typeof Module !== "undefined" ? Module : {};
         } else {
             FS.syncfs(true, storeRead);
         }
-        if (inputScript !== null) {
-            var name = inputScript.split("/").pop() || "input.script";
+        if (inputUrl !== null) {
+            var name = decodeURIComponent(inputUrl.pathname.split("/").pop());
+            if (name === "." || name === ".." || name.indexOf("/") >= 0) name = "input.script";
             args.push("--input=/input/" + name);
             addRunDependency("input");
-            fetch(inputScript).then(function (response) {
+            fetch(inputUrl.href).then(function (response) {
                 if (!response.ok) throw new Error("HTTP " + response.status);
                 return response.text();
             }).then(function (text) {
                 FS.mkdirTree("/input");
                 FS.writeFile("/input/" + name, text);
+                removeRunDependency("input");
             }).catch(function (error) {
-                Module.printErr("posedrop: cannot fetch the input script " + inputScript + ": " + error.message);
-            }).finally(function () { removeRunDependency("input"); });
+                // The game is not started without the script it was asked to play.
+                refuse("posedrop: cannot fetch the input script " + inputScript + ": " + error.message);
+            });
         }
     });
 

@@ -83,6 +83,9 @@ describe("the page", () => {
             [{ screen: "0x0" }, /screen/],
             [{ "no-such-option": "1" }, /no-such-option/],
             [{ clock: "2027-02-31 09:00:00" }, /clock/],
+            [{ input: "no-such.script" }, /cannot fetch the input script no-such.script: HTTP 404/],
+            [{ input: "http://127.0.0.2:9/posing.script" }, /served beside the page/],
+            [{ "data-dir": "/tmp" }, /data-dir/],
         ]) {
             const context = await freshContext();
             try {
