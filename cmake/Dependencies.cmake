@@ -50,7 +50,7 @@ endif()
 # them Bullet's calls to itself. Where the sources cannot be had, Debian's shared libraries.
 option(POSEDROP_BULLET_ARCHIVE "Link Bullet from an archive built from Debian's source package" ON)
 pkg_check_modules(BULLET REQUIRED bullet)
-if(POSEDROP_BULLET_ARCHIVE)
+if(POSEDROP_BULLET_ARCHIVE AND NOT POSEDROP_BULLET_ARCHIVE_FAILED)
     execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/bullet-archive.sh"
                     OUTPUT_VARIABLE bullet_archive OUTPUT_STRIP_TRAILING_WHITESPACE
                     ERROR_VARIABLE bullet_archive_log RESULT_VARIABLE bullet_archive_failed)
@@ -58,7 +58,11 @@ if(POSEDROP_BULLET_ARCHIVE)
         add_library(PkgConfig::BULLET STATIC IMPORTED GLOBAL)
         set_target_properties(PkgConfig::BULLET PROPERTIES IMPORTED_LOCATION "${bullet_archive}")
     else()
+        # Not tried again at each configure of this folder (a machine offline would wait each time).
+        set(POSEDROP_BULLET_ARCHIVE_FAILED ON CACHE INTERNAL "")
         string(STRIP "${bullet_archive_log}" bullet_archive_log)
-        message(STATUS "Bullet: Debian's shared libraries (${bullet_archive_log})")
+        string(REGEX REPLACE ".*\n" "" bullet_archive_log "${bullet_archive_log}")
+        message(WARNING "Bullet is linked from Debian's shared libraries: ${bullet_archive_log}; "
+                        "-UPOSEDROP_BULLET_ARCHIVE_FAILED tries the archive again")
     endif()
 endif()

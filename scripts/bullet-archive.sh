@@ -44,10 +44,12 @@ apt_options=(
     -o "Dir::Etc::SourceList=${work}/apt/sources.list" -o "Dir::Etc::SourceParts=${work}/apt/parts"
     -o "Dir::State::Lists=${work}/apt/lists" -o "Dir::Cache=${work}/apt/cache"
     -o APT::Sandbox::User=root -qq
+    # A machine without Debian's archive in reach gives up in seconds, not minutes.
+    -o Acquire::http::Timeout=10 -o Acquire::https::Timeout=10 -o Acquire::Retries=0
 )
-fail() {
-    echo "cannot build Bullet's archive: $1 (log: ${log})" >&2
+fail() {  # the work folder goes on exit: its log is kept beside the cache
     cp "${log}" "${root}/last-failure.log" 2>/dev/null || true
+    echo "cannot build Bullet's archive: $1 (log: ${root}/last-failure.log)" >&2
     exit 1
 }
 apt-get "${apt_options[@]}" update >>"${log}" 2>&1 || fail "apt-get update failed"
