@@ -57,10 +57,10 @@ using engine::Log;
 /// button (headless and scripted runs).
 constexpr float kUnattendedAdSeconds = 5.0f;
 // Free memory the window's heap keeps at its top instead of giving it back to the system. A frame
-// allocates and frees some 4-8 MB there; the
-// window host fixes glibc's thresholds (which would otherwise grow to fit), and at the default 128 KiB
-// every frame gave those pages back and faulted them in afresh: ~90 brk calls and ~650 page faults a
-// frame. Kept, they are resident anyway at the frame's peak, so the peak does not grow.
+// allocates and frees some 4-8 MB there; the window host fixes glibc's thresholds (which would
+// otherwise grow to fit), and at the default 128 KiB every frame gave those pages back and faulted them
+// in afresh: ~90 brk calls and ~650 page faults a frame. Kept, they are resident anyway at the frame's
+// peak, so the peak does not grow.
 constexpr int kKeptHeapTopBytes = 16 << 20;
 
 /// The exit code of a window run that went through but could not write its --capture or a capture of
