@@ -14,8 +14,25 @@
 # Every run starts with new progress, as a new player; the window's program cache (programs.bin in
 # the data folder) is kept from a first run, as on every start after the first, except in the lines
 # marked "first start".
-#   bench/window_vs_bare.sh [BUILD_DIR]    (default build/release)
+#
+# CPUS=N runs everything as on a machine of N processors (root only): in a mount namespace of its own
+# the kernel's lists of online, possible and present processors say 0-(N-1), so glibc, the C++ library
+# and Mesa all count N (taskset alone leaves them counting the host's), and the processes are pinned to
+# N processors (CPU_LIST, default 0-(N-1)).
+#   [CPUS=N [CPU_LIST=...]] bench/window_vs_bare.sh [BUILD_DIR]    (default build/release)
 set -eu
+if [ -n "${CPUS:-}" ] && [ -z "${WINDOW_VS_BARE_CPUS_SET:-}" ]; then
+    list=${CPU_LIST:-0-$((CPUS - 1))}
+    export WINDOW_VS_BARE_CPUS_SET=1
+    exec unshare -m sh -c '
+        online=$(mktemp)
+        echo "0-$(($1 - 1))" >"$online"
+        for file in online possible present; do mount --bind "$online" /sys/devices/system/cpu/$file; done
+        rm -f "$online"
+        list=$2
+        shift 2
+        exec taskset -c "$list" sh "$@"' sh "$CPUS" "$list" "$0" "$@"
+fi
 build=${1:-build/release}
 runs=${RUNS:-5}
 game=$build/app/posedrop

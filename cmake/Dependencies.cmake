@@ -4,6 +4,13 @@ if(EMSCRIPTEN)
     include(cmake/WebDependencies.cmake)
     return()
 endif()
+# fmt in its header-only mode, as the browser build has it: the targets that link fmt::fmt build its
+# formatting in instead of loading libfmt.so at each start. Defined before fmt's package is looked
+# for, which then keeps them (its own check of the version still runs).
+add_library(fmt::fmt INTERFACE IMPORTED)
+add_library(fmt::fmt-header-only INTERFACE IMPORTED)
+set_target_properties(fmt::fmt-header-only PROPERTIES INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY=1")
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_LINK_LIBRARIES fmt::fmt-header-only)
 find_package(fmt CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -36,4 +43,26 @@ if(POSEDROP_STB_ARCHIVE)
 endif()
 if(POSEDROP_UUID_ARCHIVE)
     set_property(TARGET PkgConfig::uuid PROPERTY INTERFACE_LINK_LIBRARIES "${POSEDROP_UUID_ARCHIVE}")
+endif()
+
+# Bullet from an archive scripts/bullet-archive.sh builds once (cached) from Debian's source package of
+# the installed version: its three shared libraries cost each start ~3 000 symbol look-ups, most of
+# them Bullet's calls to itself. Where the sources cannot be had, Debian's shared libraries.
+option(POSEDROP_BULLET_ARCHIVE "Link Bullet from an archive built from Debian's source package" ON)
+pkg_check_modules(BULLET REQUIRED bullet)
+if(POSEDROP_BULLET_ARCHIVE AND NOT POSEDROP_BULLET_ARCHIVE_FAILED)
+    execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/bullet-archive.sh"
+                    OUTPUT_VARIABLE bullet_archive OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_VARIABLE bullet_archive_log RESULT_VARIABLE bullet_archive_failed)
+    if(bullet_archive_failed EQUAL 0 AND EXISTS "${bullet_archive}")
+        add_library(PkgConfig::BULLET STATIC IMPORTED GLOBAL)
+        set_target_properties(PkgConfig::BULLET PROPERTIES IMPORTED_LOCATION "${bullet_archive}")
+    else()
+        # Not tried again at each configure of this folder (a machine offline would wait each time).
+        set(POSEDROP_BULLET_ARCHIVE_FAILED ON CACHE INTERNAL "")
+        string(STRIP "${bullet_archive_log}" bullet_archive_log)
+        string(REGEX REPLACE ".*\n" "" bullet_archive_log "${bullet_archive_log}")
+        message(WARNING "Bullet is linked from Debian's shared libraries: ${bullet_archive_log}; "
+                        "-UPOSEDROP_BULLET_ARCHIVE_FAILED tries the archive again")
+    endif()
 endif()

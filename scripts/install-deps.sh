@@ -8,6 +8,8 @@ build_packages=(
     libfmt-dev libglm-dev libsqlite3-dev libcli11-dev libpugixml-dev
     uuid-dev libsdl2-dev libgles-dev libstb-dev libbullet-dev
     libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri
+    # apt-get source unpacks Bullet's source package with it (scripts/bullet-archive.sh).
+    dpkg-dev
     # PLplot's header and library (loaded when a simulation draws its chart) and its PNG device.
     libplplot-dev plplot-driver-cairo
 )

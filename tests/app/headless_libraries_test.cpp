@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_app.h"
@@ -29,6 +30,20 @@ TEST(HeadlessRun, PlaysWithoutLoadingTheSoundOrTextLibraries) {
     ASSERT_EQ(code, 0);
 
     for (const char* file : {"libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libplplot.so.17"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(dlopen(file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
+    }
+}
+
+// fmt is built in (header-only), and Bullet too where the build made its archive: none of their
+// shared libraries is mapped, so a start binds none of their symbols.
+TEST(HeadlessRun, MapsNeitherFmtNorBulletAsSharedLibraries) {
+    std::vector<const char*> files = {"libfmt.so.9"};
+#ifdef POSEDROP_BULLET_LINKED_IN
+    files.insert(files.end(),
+                 {"libLinearMath.so.3.24", "libBulletCollision.so.3.24", "libBulletDynamics.so.3.24"});
+#endif
+    for (const char* file : files) {
         SCOPED_TRACE(file);
         EXPECT_EQ(dlopen(file, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "the library is in the process";
     }
