@@ -38,9 +38,6 @@
 #include "game/autoplay/auto_player.h"
 #include "game/scene/game_scene.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -60,12 +57,6 @@ using engine::Log;
 /// Seconds after which a full-screen ad closes by itself when no one is there to press its close
 /// button (headless and scripted runs).
 constexpr float kUnattendedAdSeconds = 5.0f;
-// Free memory the window's heap keeps at its top instead of giving it back to the system. A frame
-// allocates and frees some 4-8 MB there; the window host fixes glibc's thresholds (which would
-// otherwise grow to fit), and at the default 128 KiB every frame gave those pages back and faulted them
-// in afresh: ~90 brk calls and ~650 page faults a frame. Kept, they are resident anyway at the frame's
-// peak, so the peak does not grow.
-constexpr int kKeptHeapTopBytes = 16 << 20;
 
 /// The exit code of a window run that went through but could not write its --capture or a capture of
 /// its input script.
@@ -324,9 +315,6 @@ int RunGame(const Options& options, const std::function<void(engine::Scene&)>& b
                 afterScene();
                 std::cout << std::flush;
             };
-#endif
-#ifdef __GLIBC__
-            mallopt(M_TRIM_THRESHOLD, kKeptHeapTopBytes);
 #endif
             [[maybe_unused]] const int result = engine::RunWindow(scene, window, build);
 #ifndef __EMSCRIPTEN__

@@ -73,6 +73,8 @@ bool AskedFor(std::string_view driver) {
 // 128 to 256 KB every frame (the instances and vertices it is given), and taking those from the
 // system and giving them back each time made a frame a third slower (the fresh pages fault in).
 constexpr int kLargeBlockBytes = 512 << 10;
+// Free memory the heap keeps at its top instead of giving it back to the system.
+constexpr int kKeptHeapTopBytes = 16 << 20;
 #endif
 
 constexpr std::string_view kNoDisplayHint =
@@ -319,6 +321,11 @@ int RunWindow(Scene& scene, const WindowOptions& options, const std::function<vo
     // as holes in the heap once glibc has raised its threshold for them.
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    // Fixing that threshold fixes the heap's trim threshold too, at 128 KiB: a frame allocates and
+    // frees some 4-8 MB, and every frame gave those pages back to the system and faulted them in
+    // afresh (~90 brk calls and ~650 page faults a frame). Kept, they are resident at each frame's
+    // peak anyway, so the peak does not grow.
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapTopBytes);
     // One heap for every thread from here on: what the building thread paints and lets go once it is
     // uploaded is then reused by the main thread, instead of staying resident in an arena of its own.
     mallopt(M_ARENA_MAX, 1);
