@@ -157,6 +157,10 @@ struct LayerCase {
     bool asleep;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpawnerOverALayer : public Spawner, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(SpawnerOverALayer, RaisesANewPropAboveThePropsAtRestOnly) {
