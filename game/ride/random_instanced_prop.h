@@ -3,7 +3,9 @@
 // by the wallet at start-up and after each price upgrade): twelve a level, of the kind of the level.
 // Props are never taken away here: every broadcast adds to those already in the scene. A stored level
 // beyond the game's 20 (a corrupt store) makes the props of level 20, with one warning line, instead of
-// millions of them; a level of 0 or less makes none.
+// millions of them; a level of 0 or less makes none. A prop is never made inside the props at rest: its
+// spot is raised above those under it (a high pile reaches into the spawn height), so it falls onto the
+// pile instead of shaking inside it for ever.
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -22,7 +24,7 @@ public:
 
     /// The prop kinds, index 0 to 3 (templates; the copies become children of this object).
     std::vector<engine::Ref<engine::GameObject>> prop;
-    /// The spot last drawn, in this object's space.
+    /// The spot last drawn (raised above the props at rest under it), in this object's space.
     float areaX = 0.0f;
     float areaY = 0.0f;
     float areaZ = 0.0f;
@@ -34,6 +36,19 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    /// A prop asleep among this object's children: where it is (this object's space) and the radius
+    /// that holds its colliders.
+    struct Resting {
+        engine::Vector3 at;
+        float reach;
+    };
+    void NoteResting();
+    /// The height at `spot` at which a prop of `reach` clears every resting prop.
+    [[nodiscard]] float LiftedAbove(const engine::Vector3& spot, float reach) const;
+
+    std::vector<Resting> resting_;
 };
 
 }  // namespace game

@@ -148,6 +148,63 @@ INSTANTIATE_TEST_SUITE_P(Spawner, AbsurdLevels,
                                            AbsurdCase{"AMillion", 1000000}, AbsurdCase{"Largest", INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A layer of props in the spawn height under the whole spawn area, a ball of radius 0.05 every 0.1 m
+// at 1.3 m in the spawner's frame: asleep (the pile of earlier levels at rest), a new prop is raised
+// above them and falls onto them (made inside them it is held from every side and shakes for ever);
+// awake (a batch still landing), they push a new prop out themselves and its spot is the one drawn.
+struct LayerCase {
+    const char* name;
+    bool asleep;
+};
+
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpawnerOverALayer : public Spawner, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(SpawnerOverALayer, RaisesANewPropAboveThePropsAtRestOnly) {
+    constexpr float kLayerY = 1.3f, kApart = 0.1f;  // two fixture balls' radii
+    std::vector<GameObject*> layer;
+    for (float x = 1.0f; x < 6.45f; x += kApart)
+        for (float z = -0.7f; z < 0.75f; z += kApart)
+            layer.push_back(&Prop("Prop", spawnerObject.transform().TransformPoint({x, kLayerY, z}), false,
+                                  &spawnerObject.transform()));
+    Frame();
+    for (GameObject* prop : layer) {
+        auto* body = prop->GetComponent<engine::Rigidbody>();
+        if (GetParam().asleep) body->Sleep();
+        ASSERT_EQ(body->IsSleeping(), GetParam().asleep);
+    }
+    const size_t before = spawnerObject.transform().childCount();
+    EventCenter::Broadcast(MyEventType::RandomProp, 20);
+    const auto& children = spawnerObject.transform().children();
+    ASSERT_EQ(children.size(), before + 240u);
+    int inside = 0, below = 0;
+    for (size_t i = before; i < children.size(); ++i) {
+        const Vector3 p = children[i]->localPosition();
+        if (p.y < kLayerY) ++below;
+        for (const GameObject* rest : layer)
+            if (glm::length(rest->transform().localPosition() - p) < kApart - 1e-4f) {
+                ++inside;
+                break;
+            }
+    }
+    if (GetParam().asleep) {
+        EXPECT_EQ(inside, 0) << "made inside the resting layer";
+        EXPECT_EQ(below, 0) << "every spot is in the layer's reach: all come above it";
+    } else {
+        EXPECT_GT(inside, 0) << "the drawn spots, some inside the layer";
+        EXPECT_GT(below, 0);
+    }
+    const Vector3 last = children.back()->localPosition();
+    EXPECT_EQ(Vector3(spawner.areaX, spawner.areaY, spawner.areaZ), last) << "the spot last used";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spawner, SpawnerOverALayer,
+                         ::testing::Values(LayerCase{"Asleep", true}, LayerCase{"Awake", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Spawner, FewerKindsThanTheLevelAsksForUseTheLastOne) {
     spawner.prop.resize(2);
     EventCenter::Broadcast(MyEventType::RandomProp, 12);

@@ -5,6 +5,7 @@
 // in all that the catch holds around the feet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/ride/box.h"
@@ -110,6 +112,25 @@ TEST_F(SceneProps, ABatchOfTheTopLevelLandsInsideTheBorderAndSleeps) {
             << prop->transform().position().z;
         EXPECT_TRUE(prop->GetComponent<engine::Rigidbody>()->IsSleeping());
     }
+}
+
+// Every price level's batch in turn, as a run that buys its way to the top level fills the field: the
+// heap in the bowl grows into the spawn height, and still each batch comes to rest, every prop asleep
+// (none held inside the heap, shaking for ever).
+TEST_F(SceneProps, AFieldFilledToTheTopLevelComesToRestAfterEveryBatch) {
+    scene.Load();
+    Run(0.2f);
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::Find(scene);
+    float highest = 0.0f;
+    for (int level = 1; level <= RandomInstancedProp::kTopLevel; ++level) {
+        if (level > 1) EventCenter::Broadcast(MyEventType::RandomProp, level);
+        for (float t = 0.0f; t < 20.0f && world.sleepingBodyCount() < world.bodyCount(); t += 0.25f)
+            Run(0.25f);
+        ASSERT_EQ(world.bodyCount() - world.sleepingBodyCount(), 0) << "awake 20 s after level " << level;
+        for (const GameObject* prop : PropsInPlay())
+            highest = std::max(highest, prop->transform().position().y);
+    }
+    EXPECT_GT(highest, 1.0f) << "the heap reaches the lowest spawn height";
 }
 
 TEST_F(SceneProps, APropThatEscapedTheFieldLeavesPlay) {
