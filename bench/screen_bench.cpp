@@ -1,16 +1,18 @@
 // The game's own scene drawn in a window (SDL's offscreen driver, Mesa's software renderer), as a phone
-// screen shows it: the start view, and the same view under the full-screen ad, on the default
-// 540 x 1200 screen and on a 1080 x 2400 one, at the render scale the game picks (auto) and at full
-// resolution (scale 1). The scene is game::BuildGameScene with the services the app gives it, the UI
-// as its overlay and the desktop ad network's placeholders; nothing of it is simulated here but what a
-// frame at rest does.
+// screen shows it: the start view, the same view with a full field (the spawner's batches of price
+// levels 2 to 20 landed in it, 12 x (1 + ... + 20) = 2 520 props) and the start view under the
+// full-screen ad, on the default 540 x 1200 screen and on a 1080 x 2400 one, at the render scale the game
+// picks (auto) and at full resolution (scale 1). The scene is game::BuildGameScene with the services the app
+// gives it, the UI as its overlay and the desktop ad network's placeholders; nothing of it is simulated here
+// but what a frame at rest does (once the full field has landed and fallen asleep).
 //
 // A frame is Scene::Frame, the wait for the GPU to finish it, and the swap; its time is wall-clock
 // (the drawing runs on Mesa's threads). Counters: median_ms, p95_ms and max_ms of the frames, cpu_ms
 // the processor time of all the process's threads a frame (the work, which the machine's other
 // programs do not change as much as they change the wall-clock times),
 // scene_px the pixels the cameras drew (0 under the ad: the scene beneath it is not drawn), quads the
-// overlay's quads drawn. Mesa draws on LP_NUM_THREADS threads (default: one a core).
+// overlay's quads drawn, drawn the drawables the cameras drew. Mesa draws on LP_NUM_THREADS threads
+// (default: one a core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include "engine/store/settings_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/event_center.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -56,7 +59,8 @@ double Quantile(std::vector<double> ms, double q) {
     return ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1) + 0.5)];
 }
 
-// Args: screen width, height, render scale in hundredths (0: auto), 1 with the full-screen ad showing.
+// Args: screen width, height, render scale in hundredths (0: auto), 1 with the full-screen ad showing,
+// 1 with the full field.
 void GameScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowOptions options;
@@ -79,7 +83,7 @@ void GameScreen(benchmark::State& state) {
     scene->AddService<engine::UiSystem>(*scene);
     scene->AddService<engine::TweenService>(*scene);
     scene->AddService<engine::AnimationSystem>(*scene);
-    scene->AddService<engine::PhysicsWorld>(*scene);
+    engine::PhysicsWorld& world = scene->AddService<engine::PhysicsWorld>(*scene);
     engine::Renderer& renderer = engine::Renderer::Of(*scene);
     renderer.SetOverlay([&scene](engine::QuadSink& sink) {
         if (auto* ui = scene->GetService<engine::UiSystem>()) ui->Draw(sink);
@@ -102,6 +106,15 @@ void GameScreen(benchmark::State& state) {
         scene->Frame(kDt);
         renderer.Finish();
         window->Swap();
+    }
+    // Each batch lands and falls asleep (at most 30 s) before the next, as the game's levels bring them.
+    for (int level = 2; state.range(4) != 0 && level <= 20; ++level) {
+        game::EventCenter::Broadcast(game::MyEventType::RandomProp, level);
+        for (int i = 0; i < 30 * 60 && (i < 2 || world.sleepingBodyCount() < world.bodyCount()); ++i) {
+            scene->Frame(kDt);
+            renderer.Finish();
+            window->Swap();
+        }
     }
     if (state.range(3) != 0) {
         if (!adNetwork->isInterstitialReady()) {
@@ -134,6 +147,7 @@ void GameScreen(benchmark::State& state) {
     state.counters["max_ms"] = Quantile(ms, 1.0);
     state.counters["scene_px"] = renderer.stats().sceneWidth * renderer.stats().sceneHeight;
     state.counters["quads"] = renderer.stats().quads;
+    state.counters["drawn"] = renderer.stats().instances;
     renderer.DetachGpu();
     scene->Shutdown();
     engine::AdNetwork::SetCurrent(nullptr);
@@ -141,16 +155,18 @@ void GameScreen(benchmark::State& state) {
 }
 
 BENCHMARK(GameScreen)
-    ->ArgNames({"w", "h", "scale", "ad"})
-    ->Args({540, 1200, 0, 0})
-    ->Args({540, 1200, 0, 1})
-    ->Args({1080, 2400, 0, 0})
-    ->Args({1080, 2400, 0, 1})
-    ->Args({1080, 2400, 100, 0})
-    ->Args({1080, 2400, 100, 1})
-    ->Args({1080, 2400, 40, 0})
-    ->Args({1080, 2400, 60, 0})
-    ->Args({1080, 2400, 70, 0})
+    ->ArgNames({"w", "h", "scale", "ad", "full"})
+    ->Args({540, 1200, 0, 0, 0})
+    ->Args({540, 1200, 0, 1, 0})
+    ->Args({1080, 2400, 0, 0, 0})
+    ->Args({1080, 2400, 0, 1, 0})
+    ->Args({1080, 2400, 100, 0, 0})
+    ->Args({1080, 2400, 100, 1, 0})
+    ->Args({1080, 2400, 40, 0, 0})
+    ->Args({1080, 2400, 60, 0, 0})
+    ->Args({1080, 2400, 70, 0, 0})
+    ->Args({540, 1200, 0, 0, 1})
+    ->Args({1080, 2400, 0, 0, 1})
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
