@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 
-#include "engine/platform/data_folder_lock.h"
 #include "engine/store/sqlite_settings_store.h"
+#include "tests/engine/platform/folder_held_elsewhere.h"
 #include "tests/engine/store/store_test_support.h"
 
 namespace app {
@@ -201,25 +198,15 @@ TEST_F(PrefsCommand, StoreTroubleGoesToErrAndLeavesTheAnswerClean) {
 // beneath it would be lost at its next save, so `set` refuses while reading goes on.
 TEST_F(PrefsCommand, SetRefusesAFolderAnotherGameIsUsingAndReadsStillWork) {
     ASSERT_EQ(Run({"set", "TotalMoney", "int", "250"}).code, 0);
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const engine::DataFolderClaim claim = engine::TakeDataFolder(dataDir);
-        const char byte = claim.lock ? 'y' : 'n';
-        char wait = 0;
-        _exit(write(ready[1], &byte, 1) == 1 && read(done[0], &wait, 1) >= 0 ? 0 : 1);
+    Outcome refused, read;
+    pid_t holder = 0;
+    {
+        const engine::testing::FolderHeldElsewhere game(dataDir);
+        ASSERT_TRUE(game.held());
+        holder = game.pid();
+        refused = Run({"set", "TotalMoney", "int", "9000"});
+        read = Run({"get", "TotalMoney"});
     }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
-    const Outcome refused = Run({"set", "TotalMoney", "int", "9000"});
-    const Outcome read = Run({"get", "TotalMoney"});
-    const char go = 'g';
-    EXPECT_EQ(write(done[1], &go, 1), 1);
-    waitpid(holder, nullptr, 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 
     EXPECT_EQ(refused.code, 3);
     EXPECT_NE(refused.err.find(dataDir.string() + " is in use by another posedrop (process " +

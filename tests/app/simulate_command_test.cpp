@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/data_folder_lock.h"
+#include "tests/engine/platform/folder_held_elsewhere.h"
 #include "tests/engine/store/store_test_support.h"
 
 namespace app {
@@ -227,26 +224,16 @@ TEST_F(Simulate, AFolderAnotherProcessPlaysFromIsRefused) {
         fs::create_directories(dir.path() / "mine");
         std::ofstream(outDir / "levels.csv") << "earlier rows";
         std::ofstream(outDir / "data" / "progress.db") << "earlier store";
-        int ready[2], done[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t holder = fork();
-        if (holder == 0) {
-            const engine::DataFolderClaim claim = engine::TakeDataFolder(dir.path() / c.held);
-            const char byte = claim.lock ? 'y' : 'n';
-            char wait = 0;
-            _exit(write(ready[1], &byte, 1) == 1 && read(done[0], &wait, 1) >= 0 ? 0 : 1);
-        }
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        ASSERT_EQ(byte, 'y');
         SimulateOptions simulate = Levels(2);
         if (c.ownDataDir) simulate.dataDir = dir.path() / "mine";
-        const Outcome run = Run(simulate, 2);
-        const char go = 'g';
-        EXPECT_EQ(write(done[1], &go, 1), 1);
-        waitpid(holder, nullptr, 0);
-        for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+        Outcome run;
+        pid_t holder = 0;
+        {
+            const engine::testing::FolderHeldElsewhere game(dir.path() / c.held);
+            ASSERT_TRUE(game.held());
+            holder = game.pid();
+            run = Run(simulate, 2);
+        }
 
         EXPECT_EQ(run.code, 2);
         EXPECT_EQ(calls, 0);

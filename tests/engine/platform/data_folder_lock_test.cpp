@@ -5,10 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "tests/engine/platform/folder_held_elsewhere.h"
 
 namespace engine {
 namespace {
@@ -59,25 +60,11 @@ TEST_F(DataFolderLockTest, AnotherProcessIsRefusedUntilTheLastHoldHereIsLetGo) {
 }
 
 TEST_F(DataFolderLockTest, AKilledHolderLeavesNoStaleLock) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const DataFolderClaim claim = TakeDataFolder(folder);
-        const char byte = claim.lock ? 'y' : 'n';
-        if (write(ready[1], &byte, 1) != 1) _exit(2);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
+    testing::FolderHeldElsewhere holder(folder);
+    ASSERT_TRUE(holder.held());
     EXPECT_FALSE(TakeDataFolder(folder).lock) << "held by the other process";
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    holder.Kill();
     EXPECT_TRUE(TakeDataFolder(folder).lock) << "the system let go of the killed process's lock";
-    close(ready[0]);
-    close(ready[1]);
 }
 
 }  // namespace
