@@ -12,6 +12,7 @@
 # cannot be had.
 #   scripts/bullet-archive.sh [CXX]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 cxx="${1:-c++}"
 source="$(dpkg-query -W -f='${source:Package}=${source:Version}' libbullet-dev)"
@@ -30,30 +31,16 @@ fi
 
 work="${root}/work-${key}-$$"
 trap 'rm -rf "${work}"' EXIT
-mkdir -p "${work}/apt/lists/partial" "${work}/apt/cache/archives/partial" "${work}/apt/parts" "${work}/src"
+mkdir -p "${work}"
 log="${work}/build.log"
 echo "building Bullet's archive into ${prefix}" >&2
 
-codename="$(. /etc/os-release && echo "${VERSION_CODENAME}")"
-cat >"${work}/apt/sources.list" <<EOF
-deb-src http://deb.debian.org/debian ${codename} main
-deb-src http://deb.debian.org/debian ${codename}-updates main
-deb-src http://deb.debian.org/debian-security ${codename}-security main
-EOF
-apt_options=(
-    -o "Dir::Etc::SourceList=${work}/apt/sources.list" -o "Dir::Etc::SourceParts=${work}/apt/parts"
-    -o "Dir::State::Lists=${work}/apt/lists" -o "Dir::Cache=${work}/apt/cache"
-    -o APT::Sandbox::User=root -qq
-    # A machine without Debian's archive in reach gives up in seconds, not minutes.
-    -o Acquire::http::Timeout=10 -o Acquire::https::Timeout=10 -o Acquire::Retries=0
-)
 fail() {  # the work folder goes on exit: its log is kept beside the cache
     cp "${log}" "${root}/last-failure.log" 2>/dev/null || true
     echo "cannot build Bullet's archive: $1 (log: ${root}/last-failure.log)" >&2
     exit 1
 }
-apt-get "${apt_options[@]}" update >>"${log}" 2>&1 || fail "apt-get update failed"
-(cd "${work}/src" && apt-get "${apt_options[@]}" source "${source}" >>"${log}" 2>&1) || fail "no source package"
+debian_sources "${work}" "${log}" "${source}" || fail "${debian_sources_failure}"
 bullet="$(find "${work}/src" -maxdepth 1 -type d -name 'bullet-*' | head -n 1)"
 [ -n "${bullet}" ] || fail "the source package has no bullet folder"
 

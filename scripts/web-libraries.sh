@@ -5,10 +5,10 @@
 # (${POSEDROP_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/posedrop-web}/<versions>), so it runs once a
 # machine: later calls, and later clones, only print the folder.
 #
-# The sources come through `apt-get source` with an APT configuration of our own (its own sources list
-# with the deb-src entries, its own lists and cache folders under the cache): the machine's
-# /etc/apt stays as it is. Nothing is downloaded from anywhere else.
+# The sources come through `apt-get source` with an APT configuration of our own (debian-sources.sh):
+# the machine's /etc/apt stays as it is. Nothing is downloaded from anywhere else.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 source_version() {  # the source package and version behind an installed binary package
     dpkg-query -W -f='${source:Package}=${source:Version}' "$1"
@@ -35,25 +35,11 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="${WEB_JOBS:-4}"
 work="${root}/work-${key}"
 rm -rf "${work}" "${prefix}"
-mkdir -p "${work}/apt/lists/partial" "${work}/apt/cache/archives/partial" "${work}/apt/parts" \
-    "${work}/src" "${prefix}/lib" "${prefix}/include"
+mkdir -p "${work}" "${prefix}/lib" "${prefix}/include"
 log="${work}/build.log"
 echo "building the browser's libraries into ${prefix} (log: ${log})" >&2
 
-# The suites this machine installs from, as source entries.
-codename="$(. /etc/os-release && echo "${VERSION_CODENAME}")"
-cat >"${work}/apt/sources.list" <<EOF
-deb-src http://deb.debian.org/debian ${codename} main
-deb-src http://deb.debian.org/debian ${codename}-updates main
-deb-src http://deb.debian.org/debian-security ${codename}-security main
-EOF
-apt_options=(
-    -o "Dir::Etc::SourceList=${work}/apt/sources.list" -o "Dir::Etc::SourceParts=${work}/apt/parts"
-    -o "Dir::State::Lists=${work}/apt/lists" -o "Dir::Cache=${work}/apt/cache"
-    -o APT::Sandbox::User=root -qq
-)
-apt-get "${apt_options[@]}" update >>"${log}" 2>&1
-(cd "${work}/src" && apt-get "${apt_options[@]}" source "${sources[@]}" >>"${log}" 2>&1)
+debian_sources "${work}" "${log}" "${sources[@]}"
 src() { find "${work}/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
 
 # SDL2 with its own CMake build, static, nothing but what the browser has.
